@@ -1,0 +1,41 @@
+# The project's front door. `make play` and `make test` install what is missing, build and run.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# CI builds treat warnings as errors.
+ifeq ($(CI),true)
+WERROR := -DAGRIMO_WERROR=ON
+endif
+
+.PHONY: deps play test test-asan bench web-build sim clean
+
+deps:
+	@tools/install-deps
+
+build-dev: deps
+	cmake --preset dev $(WERROR) >/dev/null
+	cmake --build --preset dev -j $(JOBS)
+
+play: deps
+	cmake --preset release $(WERROR) >/dev/null
+	cmake --build --preset release -j $(JOBS) --target agrimo
+	build/release/app/agrimo
+
+test: build-dev
+	ctest --preset dev -j $(JOBS)
+
+test-asan: deps
+	cmake --preset asan $(WERROR) >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: deps
+	cmake --preset release $(WERROR) >/dev/null
+	cmake --build --preset release -j $(JOBS) --target bench_all
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+web-build:
+	tools/install-deps --web
+	tools/configure-web $(WERROR)
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+clean:
+	rm -rf build

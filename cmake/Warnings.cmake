@@ -1,0 +1,11 @@
+# Applied to every target of the project through agrimo_set_warnings().
+function(agrimo_set_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(AGRIMO_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    if(AGRIMO_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()

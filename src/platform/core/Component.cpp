@@ -1,0 +1,27 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Engine& Component::GetEngine() const { return owner_->GetEngine(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    GetEngine().NotifyActivity(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) { return GetEngine().Routines().Start(*this, std::move(routine)); }
+
+void Component::StopAllRoutines() { GetEngine().Routines().StopAllOf(*this); }
+
+void Component::Destroy() { GetEngine().Destroy(*this); }
+
+}  // namespace platform

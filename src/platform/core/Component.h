@@ -1,0 +1,69 @@
+// Base of every behaviour attached to a scene object. The engine calls, in this order over a component's life:
+//   OnCreate   once, when added (inside Engine::Instantiate: after the whole template is built);
+//   OnEnable   after OnCreate and whenever it becomes enabled with its object active in the hierarchy;
+//   OnStart    once, at the start phase of the first frame after creation in which it is active and enabled;
+//   OnUpdate   every frame after OnStart while active and enabled; OnLateUpdate after all updates, routines
+//              and tweens of the frame;
+//   OnDisable  when it stops being active and enabled (also just before destruction);
+//   OnDestroy  once, at the end of the frame in which its destruction was requested (or at engine shutdown).
+// OnPause(bool), OnFocus(bool) and OnQuit() come from the application. Any call may create, activate or destroy
+// objects; destruction is always deferred to the end of the frame, so `this` stays valid until the call returns.
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+class Transform;
+class Routine;
+class RoutineHandle;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& GetSceneObject() const { return *owner_; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Runs a routine owned by this component: it stops when the object is destroyed or deactivated. The
+    // first steps run at once, up to the first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Requests destruction of this component alone at the end of the frame.
+    void Destroy();
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnFocus(bool /*focused*/) {}
+    virtual void OnQuit() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+
+    SceneObject* owner_ = nullptr;  // non-owning: the object owns its components
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;       // OnDestroy ran
+    bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
+};
+
+}  // namespace platform

@@ -1,0 +1,317 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock, std::uint64_t seed)
+    : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()), random_(seed), routines_(time_) {
+    time_.Reset(clock_->Now());
+    previousCurrent_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // The scene goes first: its OnDestroy calls may still use services.
+    for (std::size_t i = 0; i < roots_.size(); ++i) TearDown(*roots_[i]);
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    roots_.clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    if (g_current == this) g_current = previousCurrent_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+// --- Scene
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *obj;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+        ref.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    return ref;
+}
+
+SceneObject& Engine::Instantiate(const TemplateRef& tmpl, SceneObject* parent) {
+    ++instantiateDepth_;
+    SceneObject& obj = CreateObject(tmpl ? tmpl->Name() : std::string("Object"), parent);
+    obj.sourceTemplate_ = tmpl;
+    if (tmpl) tmpl->Build(obj);
+    if (--instantiateDepth_ == 0) {
+        while (!pendingCreate_.empty()) {
+            auto batch = std::move(pendingCreate_);
+            pendingCreate_.clear();
+            for (auto& h : batch) {
+                if (Component* c = h.Get()) CreateComponent(*c);
+            }
+        }
+    }
+    return obj;
+}
+
+SceneObject& Engine::Instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                                 SceneObject* parent) {
+    // The placement is applied before the creation calls, as if the template had been authored there.
+    ++instantiateDepth_;
+    SceneObject& obj = Instantiate(tmpl, parent);
+    obj.GetTransform().SetPositionAndRotation(position, rotation);
+    --instantiateDepth_;
+    if (instantiateDepth_ == 0) {
+        while (!pendingCreate_.empty()) {
+            auto batch = std::move(pendingCreate_);
+            pendingCreate_.clear();
+            for (auto& h : batch) {
+                if (Component* c = h.Get()) CreateComponent(*c);
+            }
+        }
+    }
+    return obj;
+}
+
+namespace {
+void MarkTree(SceneObject& o, std::vector<Component*>& comps) {
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) comps.push_back(&o.ComponentAt(i));
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) MarkTree(o.Child(i), comps);
+}
+}  // namespace
+
+void Engine::Destroy(SceneObject& object) {
+    if (object.IsBeingDestroyed()) return;
+    std::vector<Component*> comps;
+    MarkTree(object, comps);
+    for (Component* c : comps) c->MarkBeingDestroyed();
+    // Mark the objects too, so that handles can tell destruction is pending.
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+        o.MarkBeingDestroyed();
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) mark(o.Child(i));
+    };
+    mark(object);
+    destroyObjects_.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.IsBeingDestroyed()) return;
+    component.MarkBeingDestroyed();
+    destroyComponents_.emplace_back(&component);
+}
+
+SceneObject* Engine::Find(std::string_view path) const {
+    std::string_view head = path;
+    std::string_view rest;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        head = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    for (auto& r : roots_) {
+        if (r->Name() == head && !r->IsBeingDestroyed()) return rest.empty() ? r.get() : r->FindChild(rest);
+    }
+    return nullptr;
+}
+
+// --- Component lifecycle
+
+void Engine::Register(Component& c) {
+    components_.emplace_back(&c);
+    if (instantiateDepth_ > 0) {
+        pendingCreate_.emplace_back(&c);
+    } else {
+        CreateComponent(c);
+    }
+}
+
+void Engine::CreateComponent(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    c.OnCreate();
+    pendingStart_.emplace_back(&c);
+    NotifyActivity(c);
+}
+
+void Engine::NotifyActivity(Component& c) {
+    if (!c.created_ || c.destroyed_) return;
+    bool active = c.IsActiveAndEnabled();
+    if (active && !c.enabledNotified_) {
+        c.enabledNotified_ = true;
+        c.OnEnable();
+    } else if (!active && c.enabledNotified_) {
+        c.enabledNotified_ = false;
+        c.OnDisable();
+    }
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& h : batch) {
+        Component* c = h.Get();
+        if (!c || c->started_ || c->destroyed_) continue;
+        if (c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) {
+            c->started_ = true;
+            c->OnStart();
+        } else {
+            pendingStart_.push_back(h);  // starts when it first becomes active
+        }
+    }
+}
+
+void Engine::RunUpdates(bool late) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].Get();
+        if (!c || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        if (late) {
+            c->OnLateUpdate();
+        } else {
+            c->OnUpdate();
+        }
+    }
+}
+
+template <class Fn>
+void Engine::ForEachLive(Fn fn) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].Get();
+        if (c && c->created_ && !c->destroyed_ && c->IsActiveAndEnabled()) fn(*c);
+    }
+}
+
+void Engine::TearDown(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enabledNotified_) {
+        c.enabledNotified_ = false;
+        if (c.created_) c.OnDisable();
+    }
+    routines_.StopAllOf(c);
+    c.destroyed_ = true;
+    if (c.created_) c.OnDestroy();
+    ++deadComponents_;
+}
+
+void Engine::TearDown(SceneObject& o) {
+    o.MarkBeingDestroyed();
+    for (std::size_t i = 0; i < o.components_.size(); ++i) TearDown(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) TearDown(*o.children_[i]);
+}
+
+void Engine::Detach(SceneObject& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::ProcessDestroyQueue() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& h : comps) {
+            Component* c = h.Get();
+            if (!c) continue;
+            TearDown(*c);
+            auto& list = c->owner_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& h : objs) {
+            SceneObject* o = h.Get();
+            if (!o) continue;
+            TearDown(*o);
+            Detach(*o);
+        }
+    }
+    Compact();
+}
+
+void Engine::Compact() {
+    // Dropping dead handles is linear, so do it only when they are a good share of the list.
+    if (deadComponents_ < 64 && deadComponents_ * 4 < components_.size()) return;
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](const auto& h) { return !h.Get(); }),
+                      components_.end());
+    deadComponents_ = 0;
+}
+
+// --- Frame loop
+
+Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    HookId id = nextHookId_++;
+    hooks_[static_cast<std::size_t>(phase)].push_back(Hook{id, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveFrameHook(HookId id) {
+    for (auto& list : hooks_) {
+        list.erase(std::remove_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; }), list.end());
+    }
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    auto& list = hooks_[static_cast<std::size_t>(phase)];
+    if (list.empty()) return;
+    // A hook may add or remove hooks.
+    std::vector<std::function<void()>> fns;
+    fns.reserve(list.size());
+    for (auto& h : list) fns.push_back(h.fn);
+    for (auto& fn : fns) fn();
+}
+
+void Engine::Tick() {
+    time_.BeginFrame(clock_->Now());
+    RunHooks(FramePhase::Input);
+    RunHooks(FramePhase::PointerEvents);
+    RunHooks(FramePhase::Physics);
+    RunStarts();
+    RunUpdates(false);
+    routines_.Step();
+    RunHooks(FramePhase::Tweens);
+    RunUpdates(true);
+    RunHooks(FramePhase::Render);
+    ProcessDestroyQueue();
+    RunHooks(FramePhase::EndOfFrame);
+}
+
+void Engine::Step(double dt) {
+    if (ManualClock* m = GetManualClock()) m->Advance(dt);
+    Tick();
+}
+
+void Engine::StepFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void Engine::StepSeconds(double seconds, double dt) {
+    if (dt <= 0.0) return;
+    auto frames = static_cast<int>(std::ceil(seconds / dt - 1e-9));
+    StepFrames(frames, dt);
+}
+
+// --- Application events
+
+void Engine::SendPause(bool paused) {
+    ForEachLive([paused](Component& c) { c.OnPause(paused); });
+    ApplicationPaused.Raise(paused);
+}
+
+void Engine::SendFocus(bool focused) {
+    ForEachLive([focused](Component& c) { c.OnFocus(focused); });
+    ApplicationFocusChanged.Raise(focused);
+}
+
+void Engine::SendQuit() {
+    ForEachLive([](Component& c) { c.OnQuit(); });
+    ApplicationQuitting.Raise();
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+// The world of one running game: owns the scene's root objects, the time, the layer table, the random
+// source, the routines and the services (physics, input, tweens, ...), and runs one frame per Tick().
+// Frame order (docs/architecture.md):
+//   input -> pointer events -> physics triggers -> OnStart of new components -> OnUpdate -> routines
+//   -> tweens and delayed calls -> OnLateUpdate -> render -> destroy queue -> end of frame (store flush)
+#pragma once
+
+#include "platform/core/LayerTable.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+#include "platform/events/Event.h"
+#include "platform/random/Random.h"
+#include "platform/routines/RoutineRunner.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Time.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// Phases of a frame that services plug into; the engine's own steps run between them.
+enum class FramePhase { Input, PointerEvents, Physics, Tweens, Render, EndOfFrame, Count };
+
+// Base of the engine's services. A service is created on first use with the engine it belongs to and lives
+// until the engine is destroyed (after the scene).
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<SteadyClock>(), std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine most recently created and still alive; for the few static entry points of the game.
+    static Engine* Current();
+
+    // --- Scene
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Builds a new object tree from the template under parent (nullptr: a root) and runs the creation calls
+    // of its components once the whole tree is built.
+    SceneObject& Instantiate(const TemplateRef& tmpl, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Deferred to the end of the frame; destroying an object destroys its children and components.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    std::size_t RootCount() const { return roots_.size(); }
+    SceneObject& Root(std::size_t i) const { return *roots_[i]; }
+    // First root object with this name (a path "a/b" descends).
+    SceneObject* Find(std::string_view path) const;
+
+    // Live components of type T, in creation order.
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const;
+
+    // --- Frame loop
+    void Tick();
+    // Tests and the simulator: advance a manual clock by dt and run one frame (dt ignored on a real clock).
+    void Step(double dt);
+    void StepFrames(int frames, double dt);
+    void StepSeconds(double seconds, double dt);
+
+    // Application events from the backend: components first, then the services' listeners.
+    void SendPause(bool paused);
+    void SendFocus(bool focused);
+    void SendQuit();
+    Event<bool> ApplicationPaused;
+    Event<bool> ApplicationFocusChanged;
+    Event<> ApplicationQuitting;
+
+    using HookId = std::uint64_t;
+    HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(HookId id);
+
+    // --- Services
+    template <class S>
+    S& GetService();
+    template <class S>
+    S* FindService() const;
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    Clock& GetClock() { return *clock_; }
+    ManualClock* GetManualClock() { return dynamic_cast<ManualClock*>(clock_.get()); }
+    LayerTable& Layers() { return layers_; }
+    const LayerTable& Layers() const { return layers_; }
+    Random& GetRandom() { return random_; }
+    RoutineRunner& Routines() { return routines_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(Component& c);
+    void CreateComponent(Component& c);
+    void NotifyActivity(Component& c);
+    void NotifyActivityRecursive(SceneObject& o);
+    void RunHooks(FramePhase phase);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void ProcessDestroyQueue();
+    void TearDown(SceneObject& o);
+    void TearDown(Component& c);
+    void Detach(SceneObject& o);
+    void Compact();
+    template <class Fn>
+    void ForEachLive(Fn fn);
+
+    std::unique_ptr<Clock> clock_;
+    Time time_;
+    LayerTable layers_;
+    Random random_;
+    RoutineRunner routines_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Handle<Component>> components_;  // every live component, creation order
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<Handle<Component>> pendingCreate_;
+    int instantiateDepth_ = 0;
+    std::vector<Handle<SceneObject>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+    std::size_t deadComponents_ = 0;
+
+    struct Hook {
+        HookId id;
+        std::function<void()> fn;
+    };
+    std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::Count)> hooks_;
+    HookId nextHookId_ = 1;
+
+    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    std::vector<std::type_index> serviceOrder_;
+    Engine* previousCurrent_ = nullptr;
+};
+
+template <class T>
+std::vector<T*> Engine::FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& h : components_) {
+        Component* c = h.Get();
+        if (!c || c->IsBeingDestroyed()) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* Engine::FindComponent(bool includeInactive) const {
+    for (auto& h : components_) {
+        Component* c = h.Get();
+        if (!c || c->IsBeingDestroyed()) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class S>
+S& Engine::GetService() {
+    static_assert(std::is_base_of_v<Service, S>, "services derive from Service");
+    auto key = std::type_index(typeid(S));
+    auto it = services_.find(key);
+    if (it != services_.end()) return static_cast<S&>(*it->second);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    services_.emplace(key, std::move(s));
+    serviceOrder_.push_back(key);
+    return ref;
+}
+
+template <class S>
+S* Engine::FindService() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+}  // namespace platform

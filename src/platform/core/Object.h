@@ -1,0 +1,55 @@
+// Base of everything a handle can point at (scene objects and components). Each object owns a small life token
+// that outlives it while handles hold it, so a handle can always tell whether its target is still there.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Object;
+
+namespace detail {
+// Single-threaded reference count: the engine runs on one thread and handles are copied often.
+struct LifeToken {
+    Object* target = nullptr;
+    std::uint32_t refs = 0;
+};
+inline void Retain(LifeToken* t) {
+    if (t) ++t->refs;
+}
+inline void Release(LifeToken* t) {
+    if (t && --t->refs == 0) delete t;
+}
+struct TokenAccess;
+}  // namespace detail
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // True from the moment destruction was requested until the object is gone at the end of the frame.
+    bool IsBeingDestroyed() const { return beingDestroyed_; }
+
+protected:
+    void MarkBeingDestroyed() { beingDestroyed_ = true; }
+
+private:
+    template <class T>
+    friend class Handle;
+    friend class Engine;
+    friend struct detail::TokenAccess;
+    detail::LifeToken* token_;
+    bool beingDestroyed_ = false;
+};
+
+namespace detail {
+// For observers (events, timers) that watch an object's lifetime without a typed handle.
+struct TokenAccess {
+    static LifeToken* Of(const Object& o) { return o.token_; }
+};
+}  // namespace detail
+
+}  // namespace platform

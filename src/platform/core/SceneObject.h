@@ -1,0 +1,176 @@
+// A node of the scene: a name, a layer, an active flag, a transform, ordered children and components.
+// Objects are owned by their parent (or by the engine for roots); everything else refers to them by Handle.
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace platform {
+
+class Component;
+class Engine;
+class Template;
+
+class SceneObject final : public Object {
+public:
+    SceneObject(Engine& engine, std::string name);
+    ~SceneObject() override;
+
+    Engine& GetEngine() const { return engine_; }
+    Handle<SceneObject> GetHandle() { return Handle<SceneObject>(this); }
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // Layer index into the engine's layer table (0 = "Default").
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayerRecursively(int layer);
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Enables or disables the components below as their effective activity changes; deactivating also stops
+    // their routines.
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+
+    SceneObject* Parent() const { return parent_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    SceneObject& Child(std::size_t i) const { return *children_[i]; }
+    std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    // Moves this object under a new parent (nullptr: a root). With worldPositionStays the world position,
+    // rotation and scale are kept; otherwise the local values are.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    bool IsDescendantOf(const SceneObject& other) const;
+    // First direct child with this name; a path "a/b" descends.
+    SceneObject* FindChild(std::string_view path) const;
+
+    // Adds a component; its creation call runs at once (or, inside Engine::Instantiate, when the whole
+    // template has been built).
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    std::size_t ComponentCount() const { return components_.size(); }
+    Component& ComponentAt(std::size_t i) const { return *components_[i]; }
+
+    // The template this object was instantiated from, if any (the pool keys instances by it).
+    const std::shared_ptr<const Template>& SourceTemplate() const { return sourceTemplate_; }
+
+    // Requests destruction at the end of the frame (Engine::Destroy).
+    void Destroy();
+
+private:
+    friend class Engine;
+    friend class Component;
+
+    Component& AttachComponent(std::unique_ptr<Component> c);
+    void UpdateActiveInHierarchy(bool parentActive);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    Engine& engine_;
+    std::string name_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    SceneObject* parent_ = nullptr;  // non-owning back link
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const Template> sourceTemplate_;
+    Transform transform_;
+};
+
+}  // namespace platform
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    AttachComponent(std::move(c));
+    return ref;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (auto& c : components_) {
+        if (c->IsBeingDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_) {
+        if (c->IsBeingDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_) {
+        if (c->IsBeingDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            out.push_back(t);
+            if (firstOnly) return;
+        }
+    }
+    for (auto& child : children_) {
+        child->CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

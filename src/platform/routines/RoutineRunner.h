@@ -1,0 +1,33 @@
+// Runs the routines of all components once per frame, in the order they were started. A routine ends when
+// its steps are done, when it is stopped, or when its component's object is destroyed or deactivated.
+#pragma once
+
+#include "platform/routines/Routine.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Time;
+
+class RoutineRunner {
+public:
+    explicit RoutineRunner(const Time& time) : time_(time) {}
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void StopAllOf(const Component& owner);
+    // Resumes every routine whose wait is over; called once per frame.
+    void Step();
+    std::size_t RunningCount() const;
+
+private:
+    void Advance(RoutineState& s);
+    bool WaitOver(const RoutineState& s) const;
+    bool OwnerCanRun(const RoutineState& s) const;
+
+    const Time& time_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Records every lifecycle call it receives into a shared log.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+
+protected:
+    void OnCreate() override { log_.push_back(tag_ + ".create"); }
+    void OnEnable() override { log_.push_back(tag_ + ".enable"); }
+    void OnDisable() override { log_.push_back(tag_ + ".disable"); }
+    void OnStart() override { log_.push_back(tag_ + ".start"); }
+    void OnUpdate() override { log_.push_back(tag_ + ".update"); }
+    void OnLateUpdate() override { log_.push_back(tag_ + ".late"); }
+    void OnDestroy() override { log_.push_back(tag_ + ".destroy"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+};
+
+struct EngineFixture : ::testing::Test {
+    Engine engine{std::make_unique<ManualClock>()};
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(EngineFixture, Lifecycle_CallsComeInDocumentedOrder) {
+    SceneObject& o = engine.CreateObject("o");
+    o.AddComponent<Recorder>(log, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a.create", "a.enable"}));
+    engine.Step(0.1);
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.update", "a.late", "a.update",
+                                             "a.late"}));
+}
+
+TEST_F(EngineFixture, Lifecycle_ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        std::vector<std::string>* log;
+        bool done = false;
+        void OnUpdate() override {
+            if (done) return;
+            done = true;
+            GetSceneObject().AddComponent<Recorder>(*log, "late");
+        }
+    };
+    auto& s = engine.CreateObject("o").AddComponent<Spawner>();
+    s.log = &log;
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.create", "late.enable"}));
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.create", "late.enable", "late.start", "late.update", "late.late"}));
+}
+
+TEST_F(EngineFixture, Destroy_IsDeferredToEndOfFrameAndTakesChildren) {
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& child = engine.CreateObject("child", &parent);
+    child.AddComponent<Recorder>(log, "c");
+    Handle<SceneObject> hp(parent), hc(child);
+    engine.Step(0.1);
+    log.clear();
+
+    engine.Destroy(parent);
+    EXPECT_TRUE(hc.IsAlive()) << "destruction waits for the end of the frame";
+    EXPECT_TRUE(hc->IsBeingDestroyed());
+    engine.Step(0.1);
+    EXPECT_FALSE(hp.IsAlive());
+    EXPECT_FALSE(hc.IsAlive());
+    // The doomed component still ran its frame, then was disabled and destroyed.
+    EXPECT_EQ(log, (std::vector<std::string>{"c.update", "c.late", "c.disable", "c.destroy"}));
+    EXPECT_EQ(engine.RootCount(), 0u);
+}
+
+TEST_F(EngineFixture, Activation_PropagatesEnableAndDisableAndDelaysStart) {
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& child = engine.CreateObject("child", &parent);
+    parent.SetActive(false);
+    child.AddComponent<Recorder>(log, "c");
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.create"})) << "no enable, start or update while inactive";
+    parent.SetActive(true);
+    engine.Step(0.1);
+    parent.SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.update", "c.late", "c.disable"}));
+}
+
+TEST_F(EngineFixture, Instantiate_RunsCreationCallsAfterWholeTreeIsBuilt) {
+    struct Reader : Component {
+        int seenChildren = -1;
+        void OnCreate() override { seenChildren = static_cast<int>(GetSceneObject().ChildCount()); }
+    };
+    auto tmpl = MakeTemplate("Thing", [](SceneObject& root) {
+        root.AddComponent<Reader>();
+        root.GetEngine().CreateObject("a", &root);
+        root.GetEngine().CreateObject("b", &root);
+    });
+    SceneObject& one = engine.Instantiate(tmpl, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    SceneObject& two = engine.Instantiate(tmpl);
+    EXPECT_EQ(one.Name(), "Thing");
+    EXPECT_EQ(one.GetComponent<Reader>()->seenChildren, 2);
+    EXPECT_EQ(two.GetComponent<Reader>()->seenChildren, 2);
+    EXPECT_EQ(one.GetTransform().Position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(one.SourceTemplate(), tmpl);
+    EXPECT_NE(&one, &two);
+}
+
+TEST_F(EngineFixture, Handle_ToDestroyedComponentIsEmptyAndCopiesAgree) {
+    SceneObject& o = engine.CreateObject("o");
+    auto& r = o.AddComponent<Recorder>(log, "r");
+    Handle<Recorder> h(r);
+    Handle<Component> base = h;
+    Handle<Recorder> copy = h;
+    EXPECT_TRUE(base == h);
+    o.Destroy();
+    engine.Step(0.1);
+    EXPECT_EQ(h.Get(), nullptr);
+    EXPECT_FALSE(base);
+    EXPECT_FALSE(copy.IsAlive());
+    EXPECT_TRUE(copy == nullptr);
+}
+
+TEST_F(EngineFixture, Reparent_KeepsWorldPositionWhenAsked) {
+    SceneObject& a = engine.CreateObject("a");
+    a.GetTransform().SetPosition({10, 0, 0});
+    a.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    SceneObject& b = engine.CreateObject("b");
+    b.GetTransform().SetPosition({10, 0, 5});
+
+    b.SetParent(&a, true);
+    EXPECT_NEAR(glm::distance(b.GetTransform().Position(), glm::vec3(10, 0, 5)), 0.f, 1e-5f);
+    // 90 degrees about y maps local +x onto world -z: the local position is (-5, 0, 0).
+    EXPECT_NEAR(glm::distance(b.GetTransform().LocalPosition(), glm::vec3(-5, 0, 0)), 0.f, 1e-5f);
+
+    SceneObject& c = engine.CreateObject("c");
+    c.GetTransform().SetLocalPosition({1, 0, 0});
+    c.SetParent(&a, false);
+    EXPECT_NEAR(glm::distance(c.GetTransform().Position(), glm::vec3(10, 0, -1)), 0.f, 1e-5f);
+    EXPECT_EQ(a.ChildCount(), 2u);
+    EXPECT_EQ(engine.RootCount(), 1u);
+}
+
+TEST_F(EngineFixture, ApplicationEvents_ReachComponentsBeforeServices) {
+    struct Pauser : Component {
+        std::vector<std::string>* log;
+        void OnPause(bool p) override { log->push_back(p ? "comp.pause" : "comp.resume"); }
+        void OnQuit() override { log->push_back("comp.quit"); }
+    };
+    engine.CreateObject("o").AddComponent<Pauser>().log = &log;
+    engine.ApplicationPaused.Subscribe([&](bool) { log.push_back("service.pause"); });
+    engine.ApplicationQuitting.Subscribe([&] { log.push_back("service.quit"); });
+    engine.SendPause(true);
+    engine.SendQuit();
+    EXPECT_EQ(log, (std::vector<std::string>{"comp.pause", "service.pause", "comp.quit", "service.quit"}));
+}
