@@ -21,7 +21,9 @@ Engine::~Engine() {
     destroyObjects_.clear();
     destroyComponents_.clear();
     roots_.clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Reset in place, newest first: a service's destructor may still look up the older ones.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.at(*it).reset();
+    services_.clear();
     if (g_current == this) g_current = previousCurrent_;
 }
 

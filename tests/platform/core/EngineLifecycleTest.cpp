@@ -29,8 +29,8 @@ private:
 };
 
 struct EngineFixture : ::testing::Test {
+    std::vector<std::string> log;  // declared first: the engine's shutdown still writes into it
     Engine engine{std::make_unique<ManualClock>()};
-    std::vector<std::string> log;
 };
 
 }  // namespace

@@ -1,0 +1,48 @@
+// Opening a web page in the system browser.
+//
+// Only https addresses are opened: the scheme "https://" in any case, a non-empty host made of letters,
+// digits, '-', '.', '_', '~', '%' (or an IPv6 literal in brackets), an optional numeric port, and no control
+// character, white space or non-ASCII byte anywhere (non-ASCII must be percent-encoded).
+//
+// Natively the address is handed to xdg-open as one argument of a new process (fork and execvp, no shell), so
+// nothing in it can run as a command. On the web OpenUrl returns false for now.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct LaunchCommand {
+    std::string program;                 // looked up in PATH
+    std::vector<std::string> arguments;  // argv[1..]
+
+    bool operator==(const LaunchCommand&) const = default;
+};
+
+// Starts a program; true when it could be started.
+using Launcher = std::function<bool(const LaunchCommand&)>;
+
+class Browser {
+public:
+    static constexpr const char* kOpener = "xdg-open";
+
+    Browser();  // launches with SpawnDetached (natively)
+    explicit Browser(Launcher launcher);
+
+    // False for an address that is not accepted, on the web, and when the opener could not be started.
+    bool OpenUrl(std::string_view url);
+
+    static bool IsAcceptedUrl(std::string_view url);
+
+private:
+    Launcher launcher_;
+};
+
+// Starts the program in its own process, detached: the game does not wait for it and no zombie is left. True
+// when the program was found and executed. Native only.
+bool SpawnDetached(const LaunchCommand& command);
+
+}  // namespace platform
