@@ -1,0 +1,223 @@
+// Plays an animator controller on its scene object: keeps the parameter values, runs the state machine
+// (transitions on conditions and exit times, crossfades), calls the states' behaviours and writes the
+// blended clip values into the transforms of its object tree. Steps every update on game time.
+//
+// Per update: the playing states advance; a finished crossfade ends; the first transition whose exit
+// time and conditions hold is taken (from any state first; a state's own transitions only when no
+// crossfade runs; a transition from any state may interrupt one); behaviours get their updates; the pose is
+// applied. Update(0) evaluates transitions and the pose at once without advancing time (for tests and for
+// showing a change in the same frame).
+//
+// Crossfades mix linearly: a value both states drive is the weighted mean of the two; a value only one
+// drives moves from where it stands by that state's weight. A crossfade interrupted by another starts
+// from the pose shown at that moment, so nothing jumps.
+// Unknown parameter names, or a parameter used with the wrong type, are ignored (logged once per name at
+// debug level).
+#pragma once
+
+#include "platform/animation/AnimationPose.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorStateInfo.h"
+#include "platform/animation/StateBehaviour.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/events/Event.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class SceneObject;
+
+class Animator : public Component {
+public:
+    Animator() = default;
+    explicit Animator(std::shared_ptr<const AnimatorController> controller) {
+        SetController(std::move(controller));
+    }
+
+    // Multiplies the speed of every state and crossfade.
+    float speed = 1.f;
+    // Plays on real time, unaffected by the time scale (for UI shown while the game is paused).
+    bool useUnscaledTime = false;
+
+    // Binds a controller: parameters take their defaults, the default state becomes current and is entered
+    // at the next update. Playing states of a previous controller are exited first. Not from inside a
+    // state behaviour or a state event.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
+
+    // A parameter's identifier from its name; compute it once and pass it instead of the name in hot code.
+    static int IdOf(std::string_view parameterName);
+    bool HasParameter(std::string_view name) const;
+
+    // A set trigger stays set until a transition that tests it is taken, or it is reset.
+    void SetTrigger(std::string_view name);
+    void SetTrigger(int id);
+    void ResetTrigger(std::string_view name);
+    void ResetTrigger(int id);
+    bool IsTriggerSet(std::string_view name) const;
+    bool IsTriggerSet(int id) const;
+    void SetBool(std::string_view name, bool value);
+    void SetBool(int id, bool value);
+    bool GetBool(std::string_view name) const;
+    bool GetBool(int id) const;
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int id, float value);
+    // Moves the float towards target, critically damped over about dampTime seconds, by one step of
+    // deltaTime; call it every frame. A direct SetFloat stops the motion.
+    void SetFloat(std::string_view name, float target, float dampTime, float deltaTime);
+    void SetFloat(int id, float target, float dampTime, float deltaTime);
+    float GetFloat(std::string_view name) const;
+    float GetFloat(int id) const;
+    void SetInteger(std::string_view name, int value);
+    void SetInteger(int id, int value);
+    int GetInteger(std::string_view name) const;
+    int GetInteger(int id) const;
+
+    // Advances by deltaTime seconds (times speed) and applies the pose; see the header comment.
+    void Update(float deltaTime);
+    // Jumps to a state at a normalised time, dropping any crossfade (the states playing are exited). Not
+    // from inside a state behaviour or a state event.
+    void Play(std::string_view state, float normalizedTime = 0.f);
+
+    // During a crossfade the current state is the one being left; the next state is the one coming in.
+    const std::string& CurrentStateName() const;
+    bool IsInTransition() const { return next_.has_value(); }
+    // 0 to 1 through the running crossfade; 0 when none runs.
+    float TransitionProgress() const;
+    AnimatorStateInfo GetCurrentStateInfo() const { return Info(current_); }
+    AnimatorStateInfo GetNextStateInfo() const { return next_ ? Info(*next_) : AnimatorStateInfo{}; }
+    // The deltaTime of the update in progress, for state behaviours that damp or count time.
+    float UpdateDeltaTime() const { return deltaTime_; }
+
+    // This animator's instance of a behaviour of type B (the first found, or the first on the named state).
+    template <class B>
+    B* GetBehaviour() const;
+    template <class B>
+    B* GetBehaviour(std::string_view state) const;
+
+    // Raised with the state's name after its behaviours' enter and exit calls.
+    Event<const std::string&> StateEntered;
+    Event<const std::string&> StateExited;
+
+protected:
+    void OnUpdate() override;
+
+private:
+    struct Param {
+        int id;
+        std::string name;
+        AnimatorParameterType type;
+        float value = 0.f;  // floats; bools and triggers as 0 or 1
+        int intValue = 0;
+        float velocity = 0.f;  // of a damped float
+    };
+    struct Condition {
+        AnimatorConditionMode mode;
+        std::size_t param;
+        float threshold;
+    };
+    struct Transition {
+        const AnimatorTransition* authored;
+        int destination = -1;
+        std::vector<Condition> conditions;
+        bool valid = false;  // an authoring error (unknown state or parameter) disables it
+    };
+    struct StateRuntime {
+        const AnimatorState* authored;
+        std::vector<Transition> transitions;
+        std::vector<std::unique_ptr<StateBehaviour>> behaviours;
+        int speedParam = -1;
+        int blendParam = -1;
+    };
+    struct Playback {
+        int state = -1;
+        float normalizedTime = 0.f;
+        float previousTime = 0.f;  // before this update's advance, to detect exit times crossed
+        bool enteredThisUpdate = false;
+    };
+    struct BlendPair {
+        const AnimationClip* a = nullptr;
+        float wa = 0.f;
+        const AnimationClip* b = nullptr;
+        float wb = 0.f;
+    };
+
+    Transition Resolve(const AnimatorTransition& t) const;
+    int FindParam(int id) const;
+    Param* Lookup(int id, std::string_view name, AnimatorParameterType type);
+    const Param* Lookup(int id, std::string_view name, AnimatorParameterType type) const;
+    void ReportOnce(int id, std::string_view name, std::string_view problem) const;
+
+    AnimatorStateInfo Info(const Playback& p) const;
+    BlendPair Motion(const StateRuntime& s) const;
+    float Length(const StateRuntime& s) const;
+    float EffectiveSpeed(const StateRuntime& s) const;
+    bool Loops(const StateRuntime& s) const;
+
+    void Advance(Playback& p, float step);
+    bool ExitTimeReached(const Transition& t, const Playback& p) const;
+    bool ConditionsHold(const Transition& t) const;
+    const Transition* FindTransition() const;
+    void StartTransition(const Transition& t);
+    void FinishTransition();
+    void Enter(Playback& p);
+    void Exit(Playback& p);
+    void ExitPlaying();
+    void UpdateBehaviours();
+    void Sample(const Playback& p, float weight);
+    void Evaluate();
+    SceneObject* Target(const std::string& path);
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<Param> params_;
+    std::vector<StateRuntime> states_;
+    std::vector<Transition> anyState_;
+
+    Playback current_;
+    std::optional<Playback> next_;
+    float transitionElapsed_ = 0.f;
+    float transitionDuration_ = 0.f;
+    bool sourceFrozen_ = false;  // the crossfade starts from snapshot_ instead of the current state
+    bool started_ = false;       // the current state has been entered
+    // Inside Update, Play or SetController: behaviours and state events run, and must not rebuild the tables
+    // they are called from.
+    bool busy_ = false;
+    float deltaTime_ = 0.f;
+
+    AnimationPose pose_;
+    AnimationPose applied_;   // what the last update wrote, each value at weight 1
+    AnimationPose snapshot_;  // applied_ at the moment a crossfade was interrupted
+    std::vector<std::pair<std::string, Handle<SceneObject>>> targets_;
+    mutable std::unordered_set<int> reported_;
+};
+
+template <class B>
+B* Animator::GetBehaviour() const {
+    for (const auto& s : states_) {
+        for (const auto& b : s.behaviours) {
+            if (auto* t = dynamic_cast<B*>(b.get())) return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class B>
+B* Animator::GetBehaviour(std::string_view state) const {
+    for (const auto& s : states_) {
+        if (s.authored->name != state) continue;
+        for (const auto& b : s.behaviours) {
+            if (auto* t = dynamic_cast<B*>(b.get())) return t;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace platform
