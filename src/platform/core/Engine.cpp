@@ -255,18 +255,32 @@ Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook
 
 void Engine::RemoveFrameHook(HookId id) {
     for (auto& list : hooks_) {
-        list.erase(std::remove_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; }), list.end());
+        for (auto& h : list) {
+            if (h.id == id) h.fn = nullptr;  // dropped by the next compaction
+        }
+    }
+    if (runningHooks_ == 0) CompactHooks();
+}
+
+void Engine::CompactHooks() {
+    for (auto& list : hooks_) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return !h.fn; }), list.end());
     }
 }
 
 void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<std::size_t>(phase)];
     if (list.empty()) return;
-    // A hook may add or remove hooks.
-    std::vector<std::function<void()>> fns;
-    fns.reserve(list.size());
-    for (auto& h : list) fns.push_back(h.fn);
-    for (auto& fn : fns) fn();
+    // A hook may add hooks (run from the next frame) or remove hooks (skipped from now on). The function is
+    // copied for the call because adding may move the list; hooks capture little, so this does not allocate.
+    ++runningHooks_;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!list[i].fn) continue;
+        std::function<void()> fn = list[i].fn;
+        fn();
+    }
+    if (--runningHooks_ == 0) CompactHooks();
 }
 
 void Engine::Tick() {

@@ -110,6 +110,7 @@ private:
     void NotifyActivity(Component& c);
     void NotifyActivityRecursive(SceneObject& o);
     void RunHooks(FramePhase phase);
+    void CompactHooks();
     void RunStarts();
     void RunUpdates(bool late);
     void ProcessDestroyQueue();
@@ -141,6 +142,7 @@ private:
     };
     std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::Count)> hooks_;
     HookId nextHookId_ = 1;
+    int runningHooks_ = 0;
 
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<std::type_index> serviceOrder_;
