@@ -9,6 +9,17 @@
 namespace platform {
 
 class SceneObject;
+class Transform;
+
+// Told when a transform's world values go out of date, for caches of world-space data (collider bounds).
+class TransformListener {
+public:
+    // Must not read world values of the transform (it is in the middle of marking its subtree).
+    virtual void OnTransformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
 
 class Transform {
 public:
@@ -51,6 +62,12 @@ public:
     // Turns by Euler degrees in local space (applied after the current rotation).
     void Rotate(const glm::vec3& eulerDegrees);
 
+    // The listener hears of this transform once each time its world values go from up to date to out of
+    // date (a change here or above); reading any world value brings them up to date again. One listener at a
+    // time; nullptr removes it. The listener must stay alive while it is set.
+    void SetListener(TransformListener* listener) { listener_ = listener; }
+    TransformListener* Listener() const { return listener_; }
+
 private:
     friend class SceneObject;
     void MarkDirty();
@@ -66,6 +83,7 @@ private:
     mutable glm::mat4 localToWorld_{1.f};
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 lossyScale_{1.f};
+    TransformListener* listener_ = nullptr;  // non-owning; the listener clears it before it goes
 };
 
 }  // namespace platform
