@@ -1,0 +1,157 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+const Canvas* EnabledCanvasOn(const SceneObject& o) {
+    const Canvas* c = o.GetComponent<Canvas>();
+    return (c && c->Enabled()) ? c : nullptr;
+}
+}  // namespace
+
+void Canvas::OnCreate() {
+    RectTransform::Of(GetSceneObject());
+    // The UI system answers raycasts for every canvas; it exists as soon as one does.
+    GetEngine().GetService<UiSystem>();
+}
+
+bool Canvas::IsRoot() const {
+    for (const SceneObject* p = GetSceneObject().Parent(); p; p = p->Parent()) {
+        if (EnabledCanvasOn(*p)) return false;
+    }
+    return true;
+}
+
+const Canvas& Canvas::RootCanvas() const {
+    const Canvas* root = this;
+    for (const SceneObject* p = GetSceneObject().Parent(); p; p = p->Parent()) {
+        if (const Canvas* c = EnabledCanvasOn(*p)) root = c;
+    }
+    return *root;
+}
+
+Canvas& Canvas::RootCanvas() {
+    return const_cast<Canvas&>(static_cast<const Canvas&>(*this).RootCanvas());
+}
+
+int Canvas::EffectiveSortingOrder() const {
+    if (overrideSorting) return sortingOrder;
+    for (const SceneObject* p = GetSceneObject().Parent(); p; p = p->Parent()) {
+        if (const Canvas* c = EnabledCanvasOn(*p)) return c->EffectiveSortingOrder();
+    }
+    return sortingOrder;
+}
+
+Camera* Canvas::ScreenCamera() const {
+    if (renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    Camera* cam = worldCamera.Get();
+    return (cam && cam->IsActiveAndEnabled()) ? cam : nullptr;
+}
+
+glm::vec4 Canvas::PixelRect() const {
+    const Canvas& root = RootCanvas();
+    if (Camera* cam = root.ScreenCamera()) return cam->PixelRect();
+    glm::vec2 size = GetEngine().GetService<Screen>().Size();
+    return {0.f, 0.f, size.x, size.y};
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas& root = RootCanvas();
+    if (root.renderMode == RenderMode::WorldSpace) return 1.f;
+    const CanvasScaler* scaler = root.GetSceneObject().GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->Enabled()) return 1.f;
+    glm::vec4 px = root.PixelRect();
+    return scaler->FactorFor({px.z, px.w});
+}
+
+glm::vec2 Canvas::Size() const {
+    if (DrivesRoot()) {
+        glm::vec4 px = PixelRect();
+        return glm::vec2(px.z, px.w) / ScaleFactor();
+    }
+    const RectTransform* rt = GetSceneObject().GetComponent<RectTransform>();
+    return rt ? rt->Size() : glm::vec2(0.f);
+}
+
+bool Canvas::DrivesRoot() const {
+    return Enabled() && renderMode != RenderMode::WorldSpace && IsRoot();
+}
+
+Camera* Canvas::EventCamera() const {
+    const Canvas& root = RootCanvas();
+    switch (root.renderMode) {
+        case RenderMode::ScreenSpaceOverlay:
+            return nullptr;
+        case RenderMode::ScreenSpaceCamera:
+            return root.ScreenCamera();
+        case RenderMode::WorldSpace:
+            if (Camera* cam = root.worldCamera.Get()) return cam;
+            return Camera::Main(GetEngine());
+    }
+    return nullptr;
+}
+
+bool Canvas::WorldToScreenPoint(const glm::vec3& world, glm::vec2& screen) const {
+    if (Camera* cam = EventCamera()) {
+        glm::vec3 p = cam->WorldToScreenPoint(world);
+        if (!cam->orthographic && p.z <= 0.f) return false;
+        screen = {p.x, p.y};
+        return true;
+    }
+    if (RootCanvas().renderMode == RenderMode::WorldSpace) return false;
+    screen = {world.x, world.y};
+    return true;
+}
+
+bool Canvas::ScreenPointToRay(const glm::vec2& screen, Ray& ray, bool& frontOnly) const {
+    if (Camera* cam = EventCamera()) {
+        ray = cam->ScreenPointToRay(screen);
+        frontOnly = true;
+        return true;
+    }
+    if (RootCanvas().renderMode == RenderMode::WorldSpace) return false;
+    ray = Ray({screen.x, screen.y, 0.f}, {0.f, 0.f, 1.f});
+    frontOnly = false;
+    return true;
+}
+
+void Canvas::PlaceRoot(const RectTransform& root) const {
+    const glm::vec4 px = PixelRect();
+    const float factor = ScaleFactor();
+    const glm::vec2 pivotPixel = glm::vec2(px.x, px.y) + root.Pivot() * glm::vec2(px.z, px.w);
+
+    glm::vec3 position{pivotPixel, 0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    float worldPerUnit = factor;
+    if (Camera* cam = ScreenCamera()) {
+        position = cam->ScreenToWorldPoint({pivotPixel, planeDistance});
+        rotation = cam->GetTransform().Rotation();
+        const float viewHeight = cam->orthographic
+                                     ? 2.f * cam->orthographicSize
+                                     : 2.f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+        worldPerUnit = px.w > 0.f ? viewHeight / px.w * factor : 1.f;
+    }
+
+    Transform& t = GetTransform();
+    if (t.Position() != position) t.SetPosition(position);
+    if (t.Rotation() != rotation) t.SetRotation(rotation);
+    glm::vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : glm::vec3(1.f);
+    glm::vec3 scale(worldPerUnit);
+    for (int i = 0; i < 3; ++i) {
+        if (parentScale[i] != 0.f) scale[i] /= parentScale[i];
+    }
+    if (t.LocalScale() != scale) t.SetLocalScale(scale);
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// Places the children of its object side by side from left to right in sibling order, with padding around
+// them and spacing between them. Only active children with a RectTransform take part; children that are
+// being destroyed have already left. Each child gets a slot as wide as its LayoutElement's preferred width
+// (else its own width) and is placed in it by its pivot; vertically it is aligned inside the padded height.
+//
+// Placement is recomputed from the current children whenever a child's rectangle is read and once per frame
+// by the UI system, so adding, removing, activating or reordering children re-lays the row at once. Children
+// jump to their slots; a widget that wants to glide reads the slot positions and animates a visible part.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/ui/Alignment.h"
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class RectTransform;
+
+struct LayoutPadding {
+    float left = 0.f;
+    float right = 0.f;
+    float top = 0.f;
+    float bottom = 0.f;
+};
+
+class HorizontalLayoutGroup final : public Component {
+public:
+    LayoutPadding padding;
+    float spacing = 0.f;
+    // Where the row sits when it is narrower than the padded width, and each child inside the padded height.
+    HorizontalAlign childAlignX = HorizontalAlign::Left;
+    VerticalAlign childAlignY = VerticalAlign::Middle;
+
+    // One placed child: the anchored position the layout gives it and the slot it occupies (left edge and
+    // width in the group's local space).
+    struct Slot {
+        Handle<RectTransform> child;
+        glm::vec2 anchoredPosition{0.f};
+        float left = 0.f;
+        float width = 0.f;
+    };
+    // The slots of the current children, in order.
+    std::vector<Slot> Slots() const;
+    // Width the row needs: padding, the slots and the spacing between them.
+    float PreferredWidth() const;
+
+private:
+    friend class RectTransform;
+    // Where the child's pivot goes, in the group's local space; none when the child does not take part.
+    std::optional<glm::vec2> PivotPositionOf(const RectTransform& child) const;
+    // Calls fn(child, slotLeft, slotWidth) for each child taking part; slots start at x = 0.
+    template <class Fn>
+    float ForEachSlot(Fn fn) const;
+    float StartX(float rowWidth) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/input/PointerEvents.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace platform {
+
+// Graphics that are drawn (and hit) together under one sorting order.
+struct UiSystem::Layer {
+    Canvas* root = nullptr;
+    int order = 0;
+    int modeRank = 0;
+    std::vector<Graphic*> graphics;
+};
+
+namespace {
+
+// At equal sorting order, what is drawn in the world comes first and the overlay last.
+int ModeRank(const Canvas& root) {
+    switch (root.renderMode) {
+        case RenderMode::WorldSpace:
+            return 0;
+        case RenderMode::ScreenSpaceCamera:
+            return root.EventCamera() ? 1 : 2;
+        case RenderMode::ScreenSpaceOverlay:
+            return 2;
+    }
+    return 2;
+}
+
+template <class LayerT>
+void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer,
+           std::vector<LayerT>& layers) {
+    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
+    if (&object != &rootObject) {
+        const Canvas* nested = object.GetComponent<Canvas>();
+        if (nested && nested->IsActiveAndEnabled() && nested->overrideSorting) {
+            LayerT own;
+            own.root = layers[layer].root;
+            own.order = nested->sortingOrder;
+            own.modeRank = layers[layer].modeRank;
+            layers.push_back(std::move(own));
+            layer = layers.size() - 1;
+        }
+    }
+    for (Graphic* g : object.GetComponents<Graphic>()) {
+        if (g->IsActiveAndEnabled()) layers[layer].graphics.push_back(g);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), rootObject, layer, layers);
+}
+
+// Calls fn with each enabled mask's rectangle from the object up to its root canvas.
+template <class Fn>
+void ForEachMask(const SceneObject& object, Fn fn) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        const RectMask* mask = o->GetComponent<RectMask>();
+        if (!mask || !mask->IsActiveAndEnabled()) continue;
+        if (const RectTransform* rt = o->GetComponent<RectTransform>()) fn(*rt);
+    }
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    renderHook_ = engine_.AddFrameHook(FramePhase::Render, [this] { RefreshLayout(); });
+    engine_.GetService<PointerEvents>().SetUiHitProvider(this);
+}
+
+UiSystem::~UiSystem() {
+    engine_.RemoveFrameHook(renderHook_);
+    if (auto* events = engine_.FindService<PointerEvents>()) events->SetUiHitProvider(nullptr);
+}
+
+std::vector<UiSystem::Layer> UiSystem::CollectLayers() const {
+    std::vector<Layer> layers;
+    for (Canvas* canvas : engine_.FindComponents<Canvas>()) {
+        if (!canvas->IsRoot()) continue;
+        Layer layer;
+        layer.root = canvas;
+        layer.order = canvas->sortingOrder;
+        layer.modeRank = ModeRank(*canvas);
+        layers.push_back(std::move(layer));
+        Visit(canvas->GetSceneObject(), canvas->GetSceneObject(), layers.size() - 1, layers);
+    }
+    // Stable: creation order (and nested canvases after their parents) decides ties.
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+        return a.order != b.order ? a.order < b.order : a.modeRank < b.modeRank;
+    });
+    return layers;
+}
+
+std::vector<UiSystem::DrawItem> UiSystem::DrawList() const {
+    std::vector<DrawItem> items;
+    for (const Layer& layer : CollectLayers()) {
+        for (Graphic* g : layer.graphics) {
+            DrawItem item;
+            item.graphic = Handle<Graphic>(g);
+            item.canvas = Handle<Canvas>(layer.root);
+            item.sortingOrder = layer.order;
+            item.alpha = g->EffectiveAlpha();
+            item.screenRect = g->Rect().ScreenRect();
+            ForEachMask(g->GetSceneObject(), [&](const RectTransform& mask) {
+                const UiRect r = mask.ScreenRect();
+                item.clipRect = item.clipped ? item.clipRect.Intersect(r) : r;
+                item.clipped = true;
+            });
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>& out) const {
+    const std::vector<Layer> layers = CollectLayers();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        for (auto it = layer->graphics.rbegin(); it != layer->graphics.rend(); ++it) {
+            Graphic& g = **it;
+            SceneObject& object = g.GetSceneObject();
+            if (!g.raycastTarget || !CanvasGroup::BlocksRaycastsAt(object)) continue;
+            const RectTransform& rt = g.Rect();
+            glm::vec2 local;
+            glm::vec3 world;
+            if (!rt.ScreenPointToLocal(screenPoint, local, &world) || !rt.Rect().Contains(local)) continue;
+            bool clippedAway = false;
+            ForEachMask(object, [&](const RectTransform& mask) {
+                if (!clippedAway && !mask.ContainsScreenPoint(screenPoint)) clippedAway = true;
+            });
+            if (clippedAway) continue;
+            PointerHit hit;
+            hit.object = object.GetHandle();
+            hit.layer = object.Layer();
+            hit.distance = 0.f;
+            hit.worldPoint = world;
+            hit.isUi = true;
+            out.push_back(std::move(hit));
+        }
+    }
+}
+
+void UiSystem::RefreshLayout() {
+    for (RectTransform* rt : engine_.FindComponents<RectTransform>()) rt->Refresh();
+}
+
+}  // namespace platform

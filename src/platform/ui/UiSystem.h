@@ -1,0 +1,61 @@
+// The UI of one engine as a whole: the draw order of every graphic on every canvas, the UI raycast the
+// pointer event system asks before the 3D scene, and the once-per-frame update of UI transforms (before
+// rendering) so that code reading plain Transforms sees current layout and screen size.
+//
+// Draw order, back to front: canvases by sorting order (a nested canvas with overrideSorting forms its own
+// layer); at equal order world-space canvases first, then screen-space-camera ones, then overlays; then in
+// the order canvases were created (a nested override after its parent). Inside one layer, graphics follow
+// the hierarchy depth first: a parent before its children, siblings in sibling order, so later siblings
+// are drawn over earlier ones. Raycasts walk the same order from the front.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+#include "platform/input/PointerHandlers.h"
+#include "platform/ui/UiRect.h"
+
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+namespace platform {
+
+class Canvas;
+class Graphic;
+
+class UiSystem final : public Service, public UiHitProvider {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    struct DrawItem {
+        Handle<Graphic> graphic;
+        // The root canvas whose mode and camera put the graphic on the screen.
+        Handle<Canvas> canvas;
+        int sortingOrder = 0;
+        // Colour alpha times canvas-group alpha.
+        float alpha = 1.f;
+        UiRect screenRect;
+        // Screen rectangle the graphic is clipped to by RectMasks above it.
+        bool clipped = false;
+        UiRect clipRect;
+    };
+    // Every active graphic on an active, enabled canvas, back to front.
+    std::vector<DrawItem> DrawList() const;
+
+    // Every active raycast-target graphic whose rectangle holds the point, front to back, skipping subtrees
+    // of canvas groups that do not block raycasts and parts clipped away by masks.
+    void RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>& out) const override;
+
+    // Brings the Transform of every UI element up to date with anchors, layout groups and the screen.
+    void RefreshLayout();
+
+private:
+    struct Layer;
+    std::vector<Layer> CollectLayers() const;
+
+    Engine& engine_;
+    Engine::HookId renderHook_ = 0;
+};
+
+}  // namespace platform
