@@ -1,0 +1,293 @@
+#include "content/ContentLoader.h"
+
+#include "platform/json/Json.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace Agrimo {
+
+const ResourceRecord* GameContent::FindResource(const std::string& id) const {
+    for (const auto& r : resources) {
+        if (r.id == id) return &r;
+    }
+    return nullptr;
+}
+
+const LandRecord* GameContent::FindLand(const std::string& id) const {
+    for (const auto& l : lands) {
+        if (l.id == id) return &l;
+    }
+    return nullptr;
+}
+
+namespace {
+
+using platform::Json;
+
+// Carries the one message of the first fault out of the nested readers.
+struct ContentError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads one record's fields and names the file, record and field in every fault.
+class Fields {
+public:
+    Fields(const Json& json, std::string file, std::string record)
+        : json_(json), file_(std::move(file)), record_(std::move(record)) {
+        if (!json_.is_object()) Fail("", "expected an object");
+    }
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
+        if (field.empty()) throw ContentError(fmt::format("{}: {}: {}", file_, record_, message));
+        throw ContentError(fmt::format("{}: {}: field '{}': {}", file_, record_, field, message));
+    }
+
+    const Json& Get(const char* field) const {
+        auto it = json_.find(field);
+        if (it == json_.end()) Fail(field, "missing");
+        return *it;
+    }
+    bool Has(const char* field) const { return json_.contains(field); }
+
+    std::string Text(const char* field, bool allowEmpty = false) const {
+        const Json& v = Get(field);
+        if (!v.is_string()) Fail(field, "expected text");
+        std::string s = v.get<std::string>();
+        if (s.empty() && !allowEmpty) Fail(field, "must not be empty");
+        return s;
+    }
+    std::int64_t Integer(const char* field, std::int64_t min, std::int64_t max) const {
+        const Json& v = Get(field);
+        if (!v.is_number_integer()) Fail(field, "expected a whole number");
+        const std::int64_t i = v.get<std::int64_t>();
+        if (i < min) Fail(field, min == 0 ? "must not be negative" : fmt::format("must be at least {}", min));
+        if (i > max) Fail(field, fmt::format("must be at most {}", max));
+        return i;
+    }
+    float Number(const char* field, double min) const {
+        const Json& v = Get(field);
+        if (!v.is_number()) Fail(field, "expected a number");
+        const double d = v.get<double>();
+        if (d < min) Fail(field, min == 0.0 ? "must not be negative" : fmt::format("must be at least {}", min));
+        return static_cast<float>(d);
+    }
+    bool Bool(const char* field) const {
+        const Json& v = Get(field);
+        if (!v.is_boolean()) Fail(field, "expected true or false");
+        return v.get<bool>();
+    }
+    std::vector<float> Numbers(const char* field, std::size_t count) const {
+        const Json& v = Get(field);
+        if (!v.is_array() || v.size() != count) Fail(field, fmt::format("expected {} numbers", count));
+        std::vector<float> out;
+        for (const Json& e : v) {
+            if (!e.is_number()) Fail(field, fmt::format("expected {} numbers", count));
+            out.push_back(e.get<float>());
+        }
+        return out;
+    }
+
+private:
+    const Json& json_;
+    std::string file_;
+    std::string record_;
+};
+
+Json ReadFile(const std::filesystem::path& dir, const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    if (!in) throw ContentError(fmt::format("{}: missing file (looked in {})", name, dir.string()));
+    std::stringstream text;
+    text << in.rdbuf();
+    platform::ParseResult parsed = platform::ParseJson(text.str());
+    if (!parsed) throw ContentError(fmt::format("{}: damaged JSON: {}", name, parsed.error));
+    return std::move(*parsed.value);
+}
+
+const Json& Array(const Json& j, const std::string& file, const std::string& what) {
+    if (!j.is_array() || j.empty()) throw ContentError(fmt::format("{}: {}: expected a non-empty list", file, what));
+    return j;
+}
+
+ResourceRecord ReadResource(const Fields& f) {
+    ResourceRecord r;
+    r.id = f.Text("id");
+    r.moneyValue = f.Integer("moneyValue", 0, INT64_MAX);
+    r.expValue = static_cast<std::int32_t>(f.Integer("expValue", 0, INT32_MAX));
+    r.icon = f.Text("icon");
+    return r;
+}
+
+std::string RecordName(const Json& j, std::size_t i, const char* kind) {
+    if (j.is_object() && j.contains("id") && j["id"].is_string()) return fmt::format("{} \"{}\"", kind, j["id"].get<std::string>());
+    return fmt::format("{} {}", kind, i);
+}
+
+void ReadResources(const std::filesystem::path& dir, GameContent& c) {
+    const std::string file = "resources.json";
+    const Json j = ReadFile(dir, file);
+    Fields top(j, file, "document");
+    c.money = ReadResource(Fields(top.Get("money"), file, "money"));
+    c.xp = ReadResource(Fields(top.Get("xp"), file, "xp"));
+    const Json& list = Array(top.Get("resources"), file, "resources");
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Fields f(list[i], file, RecordName(list[i], i, "resource"));
+        ResourceRecord r = ReadResource(f);
+        if (!seen.insert(r.id).second) f.Fail("id", "used by an earlier resource");
+        c.resources.push_back(std::move(r));
+    }
+}
+
+void ReadLands(const std::filesystem::path& dir, GameContent& c) {
+    const std::string file = "lands.json";
+    const Json doc = ReadFile(dir, file);
+    const Json& list = Array(doc, file, "lands");
+    std::set<Type> kinds;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Fields f(list[i], file, RecordName(list[i], i, "land"));
+        LandRecord l;
+        l.id = f.Text("id");
+        if (c.FindLand(l.id)) f.Fail("id", "used by an earlier land");
+        const std::string typeName = f.Text("type");
+        auto type = TypeFromName(typeName);
+        if (!type || *type == Type::None) f.Fail("type", fmt::format("\"{}\" is not a land kind", typeName));
+        if (!kinds.insert(*type).second) f.Fail("type", fmt::format("{} has an earlier land", typeName));
+        l.type = *type;
+        l.productionTime = f.Number("productionTime", 0.0);
+        if (l.productionTime <= 0.f) f.Fail("productionTime", "must be above zero");
+        l.price = f.Integer("price", 0, INT64_MAX);
+        for (auto [field, target] : {std::pair{"resource", &l.resource}, std::pair{"rareResource", &l.rareResource}}) {
+            *target = f.Text(field);
+            if (!c.FindResource(*target)) f.Fail(field, fmt::format("no resource \"{}\" in resources.json", *target));
+        }
+        l.icon = f.Text("icon");
+        const Json& units = f.Get("units");
+        if (!units.is_array() || units.empty()) f.Fail("units", "expected a non-empty list of [x, y] cells");
+        bool hasCentre = false;
+        for (const Json& u : units) {
+            if (!u.is_array() || u.size() != 2 || !u[0].is_number_integer() || !u[1].is_number_integer()) {
+                f.Fail("units", "expected a non-empty list of [x, y] cells");
+            }
+            glm::ivec2 cell(u[0].get<int>(), u[1].get<int>());
+            for (const auto& other : l.units) {
+                if (other == cell) f.Fail("units", "a cell is listed twice");
+            }
+            hasCentre = hasCentre || cell == glm::ivec2(0, 0);
+            l.units.push_back(cell);
+        }
+        if (!hasCentre) f.Fail("units", "must hold the centre cell [0, 0]");
+        c.lands.push_back(std::move(l));
+    }
+    for (Type t : LandTypes) {
+        if (!kinds.count(t)) throw ContentError(fmt::format("{}: no land of kind {}", file, TypeName(t)));
+    }
+}
+
+void ReadLevels(const std::filesystem::path& dir, GameContent& c) {
+    const std::string file = "levels.json";
+    const Json doc = ReadFile(dir, file);
+    const Json& list = Array(doc, file, "levels");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Fields f(list[i], file, fmt::format("level {}", i));
+        LevelRecord l;
+        l.moneyReward = static_cast<std::int32_t>(f.Integer("moneyReward", 0, INT32_MAX));
+        l.xpTarget = static_cast<std::int32_t>(f.Integer("xpTarget", 1, INT32_MAX));
+        const Json& unlocks = f.Get("unlocks");
+        if (!unlocks.is_null()) {
+            l.unlocks = f.Text("unlocks");
+            if (!c.FindLand(l.unlocks)) f.Fail("unlocks", fmt::format("no land \"{}\" in lands.json", l.unlocks));
+        }
+        c.levels.push_back(std::move(l));
+    }
+    if (c.levels[0].unlocks.empty()) {
+        throw ContentError(fmt::format("{}: level 0: field 'unlocks': the first level must unlock a land", file));
+    }
+}
+
+void ReadFarms(const std::filesystem::path& dir, GameContent& c) {
+    const std::string file = "farms.json";
+    const Json doc = ReadFile(dir, file);
+    const Json& list = Array(doc, file, "farms");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Fields f(list[i], file, fmt::format("farm {}", i));
+        FarmRecord r;
+        r.index = static_cast<std::int32_t>(f.Integer("index", 0, INT32_MAX));
+        if (static_cast<std::size_t>(r.index) != i) f.Fail("index", fmt::format("is {} but the farm is at position {}", r.index, i));
+        r.name = f.Text("name");
+        r.maxLevel = static_cast<std::int32_t>(f.Integer("maxLevel", 1, INT32_MAX));
+        if (static_cast<std::size_t>(r.maxLevel) >= c.levels.size()) {
+            f.Fail("maxLevel", fmt::format("{} needs more than the {} levels of levels.json", r.maxLevel, c.levels.size()));
+        }
+        r.columns = static_cast<std::int32_t>(f.Integer("columns", 1, 1000));
+        r.rows = static_cast<std::int32_t>(f.Integer("rows", 1, 1000));
+        r.tileSize = f.Number("tileSize", 0.0);
+        if (r.tileSize <= 0.f) f.Fail("tileSize", "must be above zero");
+        Fields cam(f.Get("camera"), file, fmt::format("farm {} camera", i));
+        auto p = cam.Numbers("initialPosition", 3);
+        r.cameraInitialPosition = {p[0], p[1], p[2]};
+        r.cameraInitialZoom = cam.Number("initialZoom", 0.0);
+        r.cameraZoomMin = cam.Number("zoomMin", 0.0);
+        r.cameraZoomMax = cam.Number("zoomMax", 0.0);
+        if (r.cameraZoomMin > r.cameraZoomMax) cam.Fail("zoomMin", "is above zoomMax");
+        auto lo = cam.Numbers("minBounds", 2);
+        auto hi = cam.Numbers("maxBounds", 2);
+        r.cameraMinBounds = {lo[0], lo[1]};
+        r.cameraMaxBounds = {hi[0], hi[1]};
+        if (lo[0] > hi[0] || lo[1] > hi[1]) cam.Fail("minBounds", "is above maxBounds");
+        r.canMoveCamera = cam.Bool("canMove");
+        r.canZoomCamera = cam.Bool("canZoom");
+        c.farms.push_back(std::move(r));
+    }
+}
+
+void ReadInventoryBar(const std::filesystem::path& dir, GameContent& c) {
+    const std::string file = "inventory_bar.json";
+    const Json doc = ReadFile(dir, file);
+    const Json& list = Array(doc, file, "buttons");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string record = fmt::format("button {}", i);
+        if (!list[i].is_string()) throw ContentError(fmt::format("{}: {}: expected a land ID", file, record));
+        std::string id = list[i].get<std::string>();
+        if (!c.FindLand(id)) throw ContentError(fmt::format("{}: {}: no land \"{}\" in lands.json", file, record, id));
+        c.inventoryBar.push_back(std::move(id));
+    }
+    for (const auto& land : c.lands) {
+        bool listed = false;
+        for (const auto& id : c.inventoryBar) listed = listed || id == land.id;
+        if (!listed) throw ContentError(fmt::format("{}: land \"{}\" has no button", file, land.id));
+    }
+}
+
+}  // namespace
+
+std::filesystem::path ContentLoader::DefaultDirectory() {
+    if (const char* env = std::getenv("AGRIMO_CONTENT_DIR"); env && *env) return env;
+    return AGRIMO_DATA_DIR_DEFAULT;
+}
+
+ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory) {
+    Result result;
+    try {
+        GameContent c;
+        ReadResources(directory, c);
+        ReadLands(directory, c);
+        ReadLevels(directory, c);
+        ReadFarms(directory, c);
+        ReadInventoryBar(directory, c);
+        result.content = std::move(c);
+    } catch (const ContentError& e) {
+        result.error = e.what();
+    } catch (const std::exception& e) {
+        // A JSON value of an unexpected shape deep inside a record.
+        result.error = std::string("content: ") + e.what();
+    }
+    return result;
+}
+
+}  // namespace Agrimo

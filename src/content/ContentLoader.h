@@ -1,0 +1,27 @@
+// Reads the authored JSON files of the data folder and checks them before the game starts: missing files,
+// records or fields, names that point nowhere, negative prices or times, zoom limits the wrong way round,
+// farms out of order. The first fault found is reported as one message naming the file, record and field.
+#pragma once
+
+#include "content/GameContent.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Agrimo {
+
+class ContentLoader {
+public:
+    struct Result {
+        std::optional<GameContent> content;
+        std::string error;  // "farms.json: farm 2: field 'index': ..."
+        explicit operator bool() const { return content.has_value(); }
+    };
+
+    // The folder given at run time, else $AGRIMO_CONTENT_DIR, else the source tree's data folder.
+    static std::filesystem::path DefaultDirectory();
+    static Result Load(const std::filesystem::path& directory);
+};
+
+}  // namespace Agrimo

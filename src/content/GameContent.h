@@ -1,0 +1,70 @@
+// The authored data of the game as read from the data folder: resources, land kinds, the level table, the
+// farms and the inventory bar order. References between records are by ID and have been checked.
+#pragma once
+
+#include "core/Types.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Agrimo {
+
+struct ResourceRecord {
+    std::string id;
+    std::int64_t moneyValue = 0;
+    std::int32_t expValue = 0;
+    std::string icon;
+};
+
+struct LandRecord {
+    std::string id;
+    Type type = Type::None;
+    float productionTime = 0.f;
+    std::int64_t price = 0;
+    std::string resource;
+    std::string rareResource;
+    std::string icon;
+    std::vector<glm::ivec2> units;
+};
+
+struct LevelRecord {
+    std::int32_t moneyReward = 0;
+    std::int32_t xpTarget = 0;
+    std::string unlocks;  // land ID, or empty
+};
+
+struct FarmRecord {
+    std::int32_t index = 0;
+    std::string name;
+    std::int32_t maxLevel = 1;
+    std::int32_t columns = 8;
+    std::int32_t rows = 8;
+    float tileSize = 1.3f;
+    glm::vec3 cameraInitialPosition{0.f};
+    float cameraInitialZoom = 40.f;
+    float cameraZoomMin = 25.f;
+    float cameraZoomMax = 55.f;
+    glm::vec2 cameraMinBounds{0.f};
+    glm::vec2 cameraMaxBounds{0.f};
+    bool canMoveCamera = true;
+    bool canZoomCamera = true;
+};
+
+struct GameContent {
+    ResourceRecord money;
+    ResourceRecord xp;
+    std::vector<ResourceRecord> resources;
+    std::vector<LandRecord> lands;
+    std::vector<LevelRecord> levels;
+    std::vector<FarmRecord> farms;
+    std::vector<std::string> inventoryBar;  // land IDs in bar order
+
+    const ResourceRecord* FindResource(const std::string& id) const;
+    const LandRecord* FindLand(const std::string& id) const;
+};
+
+}  // namespace Agrimo

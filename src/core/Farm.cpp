@@ -1,0 +1,92 @@
+#include "core/Farm.h"
+
+#include "core/GameManager.h"
+#include "core/GameResources.h"
+#include "core/SaturatingMath.h"
+#include "economy/RequestManager.h"
+#include "grid/GridManager.h"
+#include "grid/GridProgression.h"
+#include "input/CameraController.h"
+#include "ui/UIItem.h"
+#include "ui/UIManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+
+namespace Agrimo {
+
+void Farm::OnCreate() {
+    if (!current_) current_ = platform::Handle<Farm>(this);
+    platform::SceneObject& o = GetSceneObject();
+    gridManager_ = platform::Handle<GridManager>(o.GetComponentInChildren<GridManager>(true));
+    gridProgression_ = platform::Handle<GridProgression>(o.GetComponentInChildren<GridProgression>(true));
+    requestManager_ = platform::Handle<RequestManager>(o.GetComponentInChildren<RequestManager>(true));
+}
+
+void Farm::OnDestroy() {
+    if (current_.Get() == this) current_.Reset();
+}
+
+Farm& Farm::Load(int levelIndex, Data& data) {
+    GameResources& resources = *GameResources::Instance();
+    platform::Engine* engine = &resources.GetEngine();
+    if (Farm* old = Current()) {
+        engine->Destroy(old->GetSceneObject());
+        current_.Reset();
+    }
+    const auto& farms = resources.Farms();
+    const platform::TemplateRef& tmpl = farms.at(static_cast<std::size_t>(levelIndex));
+    platform::SceneObject& object = engine->Instantiate(tmpl);
+    object.SetName(tmpl->Name());
+    Farm* farm = object.GetComponent<Farm>();
+    if (!current_) current_ = platform::Handle<Farm>(farm);
+    farm->LoadData(data);
+    return *farm;
+}
+
+void Farm::LoadData(Data& data) {
+    _data = &data;
+    if (auto* gm = GameManager::Instance()) gm->LoadInventory();
+    if (auto* requests = requestManager_.Get()) requests->LoadData(data.requestsData);
+    if (auto* grid = gridManager_.Get()) grid->LoadData(data.gridData);
+    ApplyCameraSettings();
+    SetMoney(data.money);
+}
+
+void Farm::ApplyCameraSettings() {
+    CameraController* camera = CameraController::Instance();
+    if (!camera) return;
+    if (platform::Transform* target = camera->CameraTarget()) target->SetPosition(a_.cameraInitialPosition);
+    camera->SetCanMove(a_.canMoveCamera);
+    camera->SetCanZoom(a_.canZoomCamera);
+    camera->SetZoom(a_.cameraInitialZoom);
+    if (a_.canMoveCamera) {
+        camera->cameraMaxBounds = a_.cameraMaxBounds;
+        camera->cameraMinBounds = a_.cameraMinBounds;
+    }
+    if (a_.canZoomCamera) {
+        camera->zoomMax = a_.cameraZoomMax;
+        camera->zoomMin = a_.cameraZoomMin;
+    }
+}
+
+void Farm::ClearFarm() {
+    // Placed land pieces go back to stock through the diorama code; whatever stays registered is released.
+    if (auto* grid = gridManager_.Get()) grid->ClearGrid();
+}
+
+bool Farm::HasEnoughMoney(float value) const { return static_cast<float>(Money()) >= value; }
+
+void Farm::SetMoney(std::int64_t value) {
+    if (value < 0) value = 0;
+    if (_data) _data->money = value;
+    if (auto* ui = UIManager::Instance()) {
+        if (auto* counter = ui->MoneyItem()) counter->SetCount(value);
+    }
+    MoneyChanged.Raise();
+}
+
+void Farm::AddMoney(std::int64_t amount) { SetMoney(SaturatingAdd(Money(), amount)); }
+
+}  // namespace Agrimo

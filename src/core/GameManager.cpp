@@ -1,0 +1,169 @@
+#include "core/GameManager.h"
+
+#include "core/Farm.h"
+#include "core/GameResources.h"
+#include "core/SaveManager.h"
+#include "economy/ExperienceManager.h"
+#include "economy/Inventory.h"
+#include "economy/UpgradeManager.h"
+#include "grid/GridManager.h"
+#include "input/CameraController.h"
+#include "ui/UIManager.h"
+#include "ui/UISurveyPopup.h"
+#include "ui/UITransition.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+
+namespace Agrimo {
+
+namespace {
+
+std::size_t FarmCount() {
+    auto* resources = GameResources::Instance();
+    return resources ? resources->Farms().size() : 0;
+}
+
+UITransition* Transition() {
+    auto* ui = UIManager::Instance();
+    return ui ? ui->Transition() : nullptr;
+}
+
+platform::RoutineHandle HideTransition() {
+    UITransition* t = Transition();
+    return t ? t->Hide() : platform::RoutineHandle{};
+}
+
+platform::RoutineHandle ShowTransition() {
+    UITransition* t = Transition();
+    return t ? t->Show() : platform::RoutineHandle{};
+}
+
+template <class Fn>
+void WithCamera(Fn fn) {
+    if (auto* camera = CameraController::Instance()) fn(*camera);
+}
+
+}  // namespace
+
+void GameManager::OnCreate() {
+    SetInstance(this);
+    GetEngine().GetService<platform::Tweens>().SetCapacity(TweenCapacity, SequenceCapacity);
+}
+
+void GameManager::OnStart() { LoadData(); }
+
+void GameManager::SetCurrentState(GameState value) {
+    if (value == _currentState) return;
+    _currentState = value;
+    StateChanged.Raise(value);
+}
+
+int GameManager::FarmIndex() const { return _data ? _data->currentFarmIndex : 0; }
+
+void GameManager::SetFarmIndex(int value) {
+    if (!_data || value < 0 || static_cast<std::size_t>(value) >= FarmCount()) return;
+    if (Farm::Current() && _data->currentFarmIndex == value) return;
+    _data->currentFarmIndex = value;
+    if (Farm::Current()) {
+        StartFarmSwitch(value);
+    } else {
+        StartFirstLoad(value);
+    }
+}
+
+void GameManager::LoadData() {
+    _data = &Corvel::SaveManager::saveContainer.progression;
+    if (auto* upgrades = a_.upgradeManager.Get()) upgrades->LoadData(_data->upgradesData);
+    if (auto* experience = a_.experienceManager.Get()) experience->LoadData(_data->experienceData);
+    while (_data->farmsData.size() < FarmCount()) _data->farmsData.emplace_back();
+
+    if (Farm* farm = Farm::Current()) {
+        // A farm placed in the scene by hand gets its record and nothing else happens.
+        const auto index = static_cast<std::size_t>(farm->Index());
+        if (index < _data->farmsData.size()) farm->LoadData(_data->farmsData[index]);
+        return;
+    }
+    SetFarmIndex(_data->currentFarmIndex);
+}
+
+void GameManager::LoadInventory() {
+    if (auto* inventory = a_.inventory.Get(); inventory && _data) inventory->LoadData(_data->inventoryData);
+}
+
+void GameManager::LoadFarmAndBegin(int value) {
+    Farm& farm = Farm::Load(value, _data->farmsData[static_cast<std::size_t>(value)]);
+    WithCamera([](CameraController& c) { c.ResetCamera(); });
+    if (auto* parent = a_.levelParent.Get()) farm.GetSceneObject().SetParent(parent);
+    FarmBegin.Raise(farm);
+}
+
+void GameManager::StartFirstLoad(int value) {
+    loadRoutine_ = StartRoutine(platform::Routine()
+                                    .Then([this, value] { LoadFarmAndBegin(value); })
+                                    .WaitSeconds(FirstLoadWait)
+                                    .Await([] { return HideTransition(); })
+                                    .Then([] { WithCamera([](CameraController& c) { c.ShowInGameCamera(); }); }));
+}
+
+void GameManager::StartFarmSwitch(int value) {
+    loadRoutine_ = StartRoutine(
+        platform::Routine()
+            .Then([] { WithCamera([](CameraController& c) { c.ShowAerialCamera(); }); })
+            .Await([] { return ShowTransition(); })
+            .Then([this, value] {
+                // Pending callbacks of the old farm (flying items, card moves) must not reach the new one.
+                GetEngine().GetService<platform::Tweens>().KillAll();
+                if (Farm* farm = Farm::Current()) farm->ClearFarm();
+                if (auto* inventory = a_.inventory.Get()) inventory->ClearResources();
+                LoadFarmAndBegin(value);
+            })
+            .WaitSeconds(SwitchWait)
+            .Await([] { return HideTransition(); })
+            .Then([this] {
+                SetCurrentState(GameState::Gameplay);
+                WithCamera([](CameraController& c) { c.ShowInGameCamera(); });
+                if (FarmIndex() == SurveyFarmIndex && !_data->surveyShown) {
+                    _data->surveyShown = true;
+                    if (auto* ui = UIManager::Instance()) {
+                        if (auto* survey = ui->SurveyPopup()) survey->Show();
+                    }
+                }
+            }));
+}
+
+void GameManager::GoToNextLevel() {
+    Farm* farm = Farm::Current();
+    if (!farm) return;
+    const int next = farm->Index() + 1;
+    if (static_cast<std::size_t>(next) < FarmCount()) SetFarmIndex(next);
+}
+
+void GameManager::SaveData() {
+    Farm* farm = Farm::Current();
+    if (!farm) return;
+    if (auto* grid = farm->GetGridManager()) grid->SaveGrid();
+    Corvel::SaveManager::Save(true);
+}
+
+bool GameManager::IsMaxLevel() const {
+    auto* experience = a_.experienceManager.Get();
+    return experience && experience->IsMaxLevel();
+}
+
+bool GameManager::IsLastFarm() const { return FarmCount() == static_cast<std::size_t>(FarmIndex()) + 1; }
+
+bool GameManager::IsLoadingFarm() const { return loadRoutine_.IsRunning(); }
+
+void GameManager::OnPause(bool paused) {
+    if (paused) SaveData();
+}
+
+void GameManager::OnFocus(bool focused) {
+    if (!focused) SaveData();
+}
+
+void GameManager::OnQuit() { SaveData(); }
+
+}  // namespace Agrimo

@@ -1,0 +1,91 @@
+// The top-level controller: owns the game state and its change event, hands the long-lived managers their
+// saved records at start, loads the current farm, switches to the next farm at the end of one, and saves
+// when the application pauses, loses focus or quits.
+#pragma once
+
+#include "core/SaveContainer.h"
+#include "core/Types.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/GlobalInstance.h"
+#include "platform/core/Handle.h"
+#include "platform/events/Event.h"
+#include "platform/routines/Routine.h"
+
+#include <cstddef>
+
+namespace Agrimo {
+
+class ExperienceManager;
+class Farm;
+class Inventory;
+class SpawnManager;
+class UpgradeManager;
+
+class GameManager : public platform::Component, public platform::GlobalInstance<GameManager> {
+public:
+    struct Authored {
+        platform::Handle<platform::SceneObject> levelParent;
+        platform::Handle<SpawnManager> spawnManager;
+        platform::Handle<ExperienceManager> experienceManager;
+        platform::Handle<UpgradeManager> upgradeManager;
+        platform::Handle<Inventory> inventory;
+    };
+
+    static constexpr float FirstLoadWait = 0.5f;
+    static constexpr float SwitchWait = 1.f;
+    static constexpr int SurveyFarmIndex = 2;
+    static constexpr std::size_t TweenCapacity = 500;
+    static constexpr std::size_t SequenceCapacity = 125;
+
+    GameManager() = default;
+    explicit GameManager(Authored authored) : a_(std::move(authored)) {}
+    // For a scene template that creates the managers after the game manager; before creation only.
+    void SetAuthored(Authored authored) { a_ = std::move(authored); }
+
+    GameState CurrentState() const { return _currentState; }
+    // Raises StateChanged when the value differs; a value outside the enumeration is a programming error.
+    void SetCurrentState(GameState value);
+
+    int FarmIndex() const;
+    // Starts the first load or a farm switch; values outside the farm list are ignored.
+    void SetFarmIndex(int value);
+
+    void LoadData();
+    void LoadInventory();
+    void GoToNextLevel();
+    void SaveData();
+
+    bool IsMaxLevel() const;
+    bool IsLastFarm() const;
+    SpawnManager* GetSpawnManager() const { return a_.spawnManager.Get(); }
+    ExperienceManager* GetExperienceManager() const { return a_.experienceManager.Get(); }
+    UpgradeManager* GetUpgradeManager() const { return a_.upgradeManager.Get(); }
+    Inventory* GetInventory() const { return a_.inventory.Get(); }
+    // True while a farm load or switch routine runs.
+    bool IsLoadingFarm() const;
+
+    platform::Event<GameState> StateChanged;
+    platform::Event<Farm&> FarmBegin;
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override { ClearInstance(this); }
+    void OnPause(bool paused) override;
+    void OnFocus(bool focused) override;
+    void OnQuit() override;
+
+private:
+    void LoadFarmAndBegin(int value);
+    void StartFirstLoad(int value);
+    void StartFarmSwitch(int value);
+
+    Authored a_;
+    GameState _currentState = GameState::None;
+    // The progression record inside the save container (which outlives this component); not owned.
+    Corvel::SaveContainer::Progression* _data = nullptr;
+    platform::RoutineHandle loadRoutine_;
+};
+
+}  // namespace Agrimo

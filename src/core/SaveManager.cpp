@@ -1,0 +1,90 @@
+#include "core/SaveManager.h"
+
+#include "platform/app/AppInfo.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/storage/StorageService.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Corvel {
+
+namespace {
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+}  // namespace
+
+platform::Engine* SaveManager::Engine() {
+    if (auto* self = Instance()) return &self->GetEngine();
+    return platform::Engine::Current();
+}
+
+void SaveManager::NewContainer() {
+    saveContainer = SaveContainer{};
+    saveContainer.appVersion = std::string(platform::AppInfo::Version());
+}
+
+bool SaveManager::LoadContainer(SaveContainer& out) {
+    platform::Engine* engine = Engine();
+    if (!engine) return false;
+    auto text = engine->GetService<platform::StorageService>().Store().Get(PlayerPrefKey);
+    if (!text || IsBlank(*text)) return false;
+    platform::ReadErrors errors;
+    SaveContainer parsed;
+    if (!SaveContainer::FromText(*text, parsed, errors)) return false;
+    out = std::move(parsed);
+    return true;
+}
+
+void SaveManager::WriteContainer() {
+    if (platform::Engine* engine = Engine()) {
+        engine->GetService<platform::StorageService>().Store().Set(PlayerPrefKey, saveContainer.ToText());
+    }
+}
+
+void SaveManager::Save(bool forceSave) {
+    if (forceSave) WriteContainer();
+    if (_saveCallRegistered) return;
+    platform::Engine* engine = Engine();
+    _saveCallRegistered = true;
+    _timeCallRegistred = engine ? engine->GetTime().RealTimeSinceStartup() : 0.0;
+}
+
+void SaveManager::OnCreate() {
+    SetInstance(this);
+    _saveCallRegistered = false;
+    _timeCallRegistred = 0.0;
+
+    auto& store = GetEngine().GetService<platform::StorageService>().Store();
+    auto text = store.Get(PlayerPrefKey);
+    if (!text || IsBlank(*text)) {
+        NewContainer();
+        return;
+    }
+    platform::ReadErrors errors;
+    SaveContainer parsed;
+    if (!SaveContainer::FromText(*text, parsed, errors)) {
+        // Damaged storage: keep the text for inspection and start over rather than play on half a save.
+        store.Set(DamagedKey, *text);
+        platform::Log::Warning("stored save is unreadable ({}); it was kept under {} and a new game starts",
+                               errors.Summary(), DamagedKey);
+        NewContainer();
+        return;
+    }
+    saveContainer = std::move(parsed);
+    if (saveContainer.appVersion != SupportedVersion) NewContainer();
+    saveContainer.appVersion = std::string(platform::AppInfo::Version());
+    saveContainer.isFirstLaunch = false;
+}
+
+void SaveManager::OnLateUpdate() {
+    if (!_saveCallRegistered) return;
+    if (GetEngine().GetTime().RealTimeSinceStartup() > _timeCallRegistred + DeferredDelay) {
+        WriteContainer();
+        _saveCallRegistered = false;
+    }
+}
+
+}  // namespace Corvel

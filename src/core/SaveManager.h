@@ -1,0 +1,47 @@
+// Loads the save container from the key-value store when the game starts (or creates a new one) and writes
+// it on request: at once when forced, and once more two seconds of real time after the first request.
+// The container is static: managers keep references to their records inside it for the whole run.
+#pragma once
+
+#include "core/SaveContainer.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/GlobalInstance.h"
+
+#include <string_view>
+
+namespace Corvel {
+
+class SaveManager : public platform::Component, public platform::GlobalInstance<SaveManager> {
+public:
+    static constexpr std::string_view PlayerPrefKey = "Studio.Save";
+    // Where unreadable stored text is kept before a new container replaces it.
+    static constexpr std::string_view DamagedKey = "Studio.Save.damaged";
+    static constexpr std::string_view SupportedVersion = "0.4";
+    static constexpr double DeferredDelay = 2.0;
+
+    static inline SaveContainer saveContainer;
+
+    // Forced: writes now. Then registers one deferred write unless one is pending (a pending one is not moved).
+    static void Save(bool forceSave);
+    static void NewContainer();
+    static bool SaveCallPending() { return _saveCallRegistered; }
+
+    // Reads and parses the stored text; false (container left alone) when it is missing or unreadable.
+    static bool LoadContainer(SaveContainer& out);
+    // Writes the live container under PlayerPrefKey.
+    static void WriteContainer();
+
+protected:
+    void OnCreate() override;
+    void OnLateUpdate() override;
+    void OnDestroy() override { ClearInstance(this); }
+
+private:
+    static platform::Engine* Engine();
+
+    static inline bool _saveCallRegistered = false;
+    static inline double _timeCallRegistred = 0.0;
+};
+
+}  // namespace Corvel

@@ -1,0 +1,537 @@
+#include "dioramas/DioramaGroup.h"
+
+#include "core/Farm.h"
+#include "core/GameManager.h"
+#include "dioramas/Diorama.h"
+#include "dioramas/DioramaGroupManager.h"
+#include "dioramas/DioramaMergePart.h"
+#include "dioramas/GroundAnimation.h"
+#include "economy/UpgradeManager.h"
+#include "grid/GridObjectUnit.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/pool/ObjectPool.h"
+#include "ui/UIDioramaCooldown.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace Agrimo {
+
+namespace {
+constexpr float kFillerOffset = 0.65f;     // half the cell spacing: the corner shared by a 2 x 2 block
+constexpr float kFilledDistance = 0.3f;    // a piece this close to a filler point fills it already
+constexpr float kPopupHeight = 2.f;
+constexpr float kApplePopupHeight = 3.f;  // the apple trees are taller
+constexpr std::size_t kCompactMin = 16;
+
+const void* IdOf(const Diorama& d) { return platform::Handle<Diorama>(const_cast<Diorama*>(&d)).Identity(); }
+
+std::int64_t CellKey(const glm::vec3& p) {
+    const auto cx = static_cast<std::int64_t>(std::floor(p.x / kFilledDistance));
+    const auto cz = static_cast<std::int64_t>(std::floor(p.z / kFilledDistance));
+    return (cx << 32) ^ (cz & 0xffffffffLL);
+}
+
+bool OccupiesTiles(const Diorama& d) {
+    for (const auto& unit : d.Units()) {
+        const GridObjectUnit* u = unit.Get();
+        if (u && u->CurrentTile() && u->CurrentTile()->GridObject() == &d) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// --- Life
+
+void DioramaGroup::OnCreate() {
+    auto* game = GameManager::Instance();
+    if (!game) return;
+    stateSource_ = platform::Handle<GameManager>(game);
+    stateSub_ = game->StateChanged.Subscribe(*this, [this](GameState s) { ControllerStateChanged(s); });
+    if (UpgradeManager* upgrades = game->GetUpgradeManager()) {
+        upgradeSource_ = platform::Handle<UpgradeManager>(upgrades);
+        upgradeSub_ = upgrades->OnUpgrade.Subscribe(*this, [this](Type t, std::int32_t l) { OnUpgrade(t, l); });
+    }
+}
+
+void DioramaGroup::OnDestroy() {
+    if (auto* game = stateSource_.Get()) game->StateChanged.Unsubscribe(stateSub_);
+    if (auto* upgrades = upgradeSource_.Get()) upgrades->OnUpgrade.Unsubscribe(upgradeSub_);
+}
+
+void DioramaGroup::OnSpawn() { platform::Poolable::OnSpawn(); }
+
+void DioramaGroup::OnRelease() {
+    platform::Poolable::OnRelease();
+    ReleaseAllParts();
+    for (auto& h : _dioramas) {
+        if (Diorama* d = h.Get()) d->RemoveGroup(*this);
+    }
+    _dioramas.clear();
+    memberIndex_.clear();
+    memberCount_ = 0;
+    firstLive_ = 0;
+    StopAllRoutines();
+    _isBoosted = false;
+    _boostTimer = 0.f;
+    _canHarvest = false;
+    _nextProductionCooldown = 0.f;
+    _currentFill = 0.f;
+    _currentBounds = glm::vec2(100.f, -100.f);
+    _currentData.reset();
+    if (auto* manager = DioramaGroupManager::Instance()) manager->Forget(*this);
+}
+
+void DioramaGroup::ReleaseSelf() {
+    ReleaseAllParts();
+    GetEngine().GetService<platform::ObjectPool>().Release(GetSceneObject());
+}
+
+GridManager* DioramaGroup::Grid() const {
+    if (GridManager* grid = _gridManager.Get()) return grid;
+    Farm* farm = Farm::Current();
+    return farm ? farm->GetGridManager() : nullptr;
+}
+
+// --- Production
+
+void DioramaGroup::SetCurrentLevel(int level) {
+    _currentLevel = level;
+    currentProductivity_ = BaseProductivity + level * ProductivityBonusPerLevel;
+    const float productionTime = _currentData ? _currentData->ProductionTime() : 0.f;
+    currentSpeedProduction_ = std::max(
+        MinSpeedProduction, (1.f - static_cast<float>(level) * SpeedPercentageBonusPerLevel) * productionTime);
+}
+
+void DioramaGroup::Init(DioramaDataRef data) {
+    if (!data) return;
+    if (auto* cooldown = dioramaCooldown.Get()) cooldown->Init(*this, *data);
+    _currentData = std::move(data);
+    _canShowPopup = true;
+    // A group from the pool may have outlived the farm it was made on.
+    Farm* farm = Farm::Current();
+    _gridManager = platform::Handle<GridManager>(farm ? farm->GetGridManager() : nullptr);
+    auto* game = GameManager::Instance();
+    UpgradeManager* upgrades = game ? game->GetUpgradeManager() : nullptr;
+    SetCurrentLevel(upgrades ? upgrades->GetUpgradeLevelByType(_currentData->Type()) : 0);
+    _nextProductionCooldown = currentSpeedProduction_;
+    _canHarvest = false;
+    _currentFill = 0.f;
+}
+
+void DioramaGroup::OnUpdate() {
+    if (_canHarvest || !_currentData) return;
+    const float dt = GetEngine().GetTime().DeltaTime();
+    _nextProductionCooldown -= _isBoosted ? BaseBoostMultiplier * dt : dt;
+    _currentFill = 1.f - _nextProductionCooldown / currentSpeedProduction_;
+    for (const PartEntry& e : _spawnedParts) {
+        DioramaMergePart* part = e.part.Get();
+        if (GroundAnimation* ground = part ? part->GetGroundAnimation() : nullptr) ground->SetCurrentValue(_currentFill);
+    }
+    for (const auto& h : _dioramas) {
+        if (Diorama* d = h.Get()) d->UpdateGroundAnimation(_currentFill);
+    }
+    if (_nextProductionCooldown <= PopupLeadTime && _canShowPopup && !PopupShown()) ShowPopup(true);
+    if (_nextProductionCooldown <= 0.f) _canHarvest = true;
+}
+
+bool DioramaGroup::PopupShown() const {
+    const auto* cooldown = dioramaCooldown.Get();
+    return cooldown && cooldown->Shown();
+}
+
+void DioramaGroup::ShowPopup(bool show) {
+    auto* cooldown = dioramaCooldown.Get();
+    if (!cooldown) return;
+    // Closing a closed bubble would leave a close running that a quick reopening then cuts short.
+    if (!show && !cooldown->Shown()) return;
+    cooldown->Show(show);
+}
+
+void DioramaGroup::OnTap() {
+    SpeedUpProduction();
+    if (_canHarvest) ProduceResource();
+}
+
+void DioramaGroup::ProduceResource() {
+    _canHarvest = false;
+    _nextProductionCooldown = currentSpeedProduction_;
+    ShowPopup(false);
+    for (Diorama* d : Dioramas()) d->ProduceResource(currentProductivity_);
+}
+
+void DioramaGroup::SpeedUpProduction() {
+    if (_isBoosted) {
+        _boostTimer = 0.f;
+    } else {
+        boostRoutine_ = StartRoutine(platform::Routine()
+                                         .Then([this] {
+                                             _isBoosted = true;
+                                             _boostTimer = 0.f;
+                                         })
+                                         .Loop([this]() -> std::optional<platform::Wait> {
+                                             if (_boostTimer <= BoostDuration) {
+                                                 _boostTimer += GetEngine().GetTime().DeltaTime();
+                                                 return platform::Wait::Frame();
+                                             }
+                                             _boostTimer = 0.f;
+                                             _isBoosted = false;
+                                             for (Diorama* d : Dioramas()) d->OnBoost(false);
+                                             return std::nullopt;
+                                         }));
+    }
+    for (Diorama* d : Dioramas()) d->OnBoost(true);
+}
+
+void DioramaGroup::OnUpgrade(Type type, std::int32_t level) {
+    if (_currentData && type == _currentData->Type()) SetCurrentLevel(level);
+}
+
+void DioramaGroup::ControllerStateChanged(GameState state) {
+    switch (state) {
+        case GameState::Selection:
+            ShowPopup(false);
+            _canShowPopup = false;
+            break;
+        case GameState::Gameplay:
+            if (_currentData && _nextProductionCooldown <= 0.f) ShowPopup(true);
+            _canShowPopup = true;
+            break;
+        case GameState::None:
+        case GameState::Truck:
+            break;
+        default:
+            throw ArgumentOutOfRange("state");
+    }
+}
+
+// --- Membership
+
+std::vector<Diorama*> DioramaGroup::Dioramas() const {
+    std::vector<Diorama*> out;
+    out.reserve(memberCount_);
+    for (std::size_t i = firstLive_; i < _dioramas.size(); ++i) {
+        if (Diorama* d = _dioramas[i].Get()) out.push_back(d);
+    }
+    return out;
+}
+
+bool DioramaGroup::Contains(const Diorama& diorama) const { return memberIndex_.count(IdOf(diorama)) != 0; }
+
+Diorama* DioramaGroup::FirstMember() const {
+    while (firstLive_ < _dioramas.size() && !_dioramas[firstLive_].Get()) ++firstLive_;
+    return firstLive_ < _dioramas.size() ? _dioramas[firstLive_].Get() : nullptr;
+}
+
+void DioramaGroup::CompactMembers() {
+    std::vector<platform::Handle<Diorama>> live;
+    live.reserve(memberCount_);
+    memberIndex_.clear();
+    for (auto& h : _dioramas) {
+        if (!h.Get()) continue;
+        memberIndex_[h.Identity()] = live.size();
+        live.push_back(std::move(h));
+    }
+    _dioramas = std::move(live);
+    firstLive_ = 0;
+}
+
+bool DioramaGroup::Detach(Diorama& diorama) {
+    auto it = memberIndex_.find(IdOf(diorama));
+    if (it == memberIndex_.end()) return false;
+    _dioramas[it->second].Reset();
+    memberIndex_.erase(it);
+    --memberCount_;
+    diorama.RemoveGroup(*this);
+    if (_dioramas.size() > kCompactMin && memberCount_ * 2 < _dioramas.size()) CompactMembers();
+    return true;
+}
+
+void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
+    std::vector<platform::Handle<DioramaGroup>> leftGroups;
+    for (Diorama* d : dioramas) {
+        if (!d) continue;
+        DioramaGroup* old = d->Group();
+        if (old == this) continue;
+        if (old) {
+            if (!OccupiesTiles(*d)) {
+                old->RemoveDiorama(*d);
+            } else if (old->Detach(*d)) {
+                // Still on its tiles, so the old group stays connected through it: no split to look for, and
+                // its bounds and popup are brought up to date once at the end rather than per member.
+                if (old->memberCount_ == 0) {
+                    old->ReleaseSelf();
+                } else {
+                    old->RemoveMesh(*d);
+                    platform::Handle<DioramaGroup> h(old);
+                    if (std::find(leftGroups.begin(), leftGroups.end(), h) == leftGroups.end()) leftGroups.push_back(h);
+                }
+            }
+        }
+        memberIndex_[IdOf(*d)] = _dioramas.size();
+        _dioramas.emplace_back(d);
+        ++memberCount_;
+        d->AddGroup(*this);
+        AddMesh(*d);
+    }
+    FillHoles();
+    UpdateBounds();
+    UpdatePopupPosition();
+    for (Diorama* d : dioramas) {
+        if (d) d->Sync();
+    }
+    UpdateDioramas();
+    for (auto& h : leftGroups) {
+        DioramaGroup* g = h.Get();
+        if (g && g->IsSpawned() && g->memberCount_ > 0) g->FinishRemovals();
+    }
+}
+
+void DioramaGroup::RemoveDiorama(Diorama& diorama) {
+    if (!Detach(diorama)) return;
+    if (memberCount_ == 0) {
+        ReleaseSelf();
+        return;
+    }
+    RemoveMesh(diorama);
+    // A member that still stands on its tiles leaves the grid as it was, so the rest is still connected.
+    if (!OccupiesTiles(diorama)) TrySplitGroup();
+    FinishRemovals();
+}
+
+void DioramaGroup::FinishRemovals() {
+    UpdateBounds();
+    UpdatePopupPosition();
+    UpdateDioramas();
+}
+
+void DioramaGroup::TrySplitGroup() {
+    Diorama* first = FirstMember();
+    if (!first) return;
+    const std::vector<Diorama*> connected = DioramaGroupManager::GetAllConnectedDioramas(*first);
+    const std::unordered_set<const Diorama*> inSet(connected.begin(), connected.end());
+    std::vector<platform::Handle<Diorama>> splitOff;
+    for (Diorama* d : Dioramas()) {
+        if (!inSet.count(d)) splitOff.emplace_back(d);
+    }
+    if (splitOff.empty()) return;
+    for (auto& h : splitOff) {
+        Detach(*h);
+        RemoveMesh(*h);
+    }
+    auto* manager = DioramaGroupManager::Instance();
+    if (!manager) return;
+    for (auto& h : splitOff) {
+        if (Diorama* d = h.Get()) manager->TryMergeDiorama(*d);
+    }
+}
+
+void DioramaGroup::UpdateDioramas() {
+    for (Diorama* d : Dioramas()) d->UpdateVisualAction.Raise();
+}
+
+void DioramaGroup::UpdateBounds() {
+    _currentBounds = glm::vec2(100.f, -100.f);
+    for (Diorama* d : Dioramas()) {
+        const float maxZ = d->MaxZ();
+        const float minZ = d->MinZ();
+        if (maxZ > _currentBounds.y) _currentBounds.y = maxZ;
+        if (minZ < _currentBounds.x) _currentBounds.x = minZ;
+    }
+    UpdateShader();
+}
+
+void DioramaGroup::UpdateShader() {
+    for (const PartEntry& e : _spawnedParts) {
+        DioramaMergePart* part = e.part.Get();
+        if (GroundAnimation* ground = part ? part->GetGroundAnimation() : nullptr) {
+            ground->UpdateClampValue(_currentBounds);
+            ground->SetCurrentValue(_currentFill);
+        }
+    }
+    for (Diorama* d : Dioramas()) d->UpdateGroundAnimation(_currentFill);
+}
+
+void DioramaGroup::UpdatePopupPosition() {
+    const std::vector<Diorama*> members = Dioramas();
+    if (members.empty()) return;
+    glm::vec3 sum(0.f);
+    for (Diorama* d : members) sum += d->GetTransform().Position();
+    _currentCenter = members.size() == 1 ? members.front()->GetTransform().Position()
+                                         : sum / static_cast<float>(members.size());
+    const bool apple = _currentData && _currentData->Type() == Type::Apple;
+    _currentCenter.y = apple ? kApplePopupHeight : kPopupHeight;
+    if (auto* cooldown = dioramaCooldown.Get()) cooldown->GetTransform().SetPosition(_currentCenter);
+}
+
+// --- Land pieces
+
+std::vector<DioramaMergePart*> DioramaGroup::SpawnedParts() const {
+    std::vector<DioramaMergePart*> out;
+    out.reserve(partCount_);
+    for (const PartEntry& e : _spawnedParts) {
+        if (DioramaMergePart* p = e.part.Get()) out.push_back(p);
+    }
+    return out;
+}
+
+void DioramaGroup::AddPart(DioramaMergePart& part) {
+    platform::Handle<DioramaMergePart> h(&part);
+    const std::int64_t cell = CellKey(part.GetTransform().Position());
+    partIndex_[h.Identity()] = _spawnedParts.size();
+    _spawnedParts.push_back(PartEntry{h, cell});
+    partsByCell_[cell].push_back(h);
+    for (const auto& d : part.ConnectedDioramas()) {
+        auto& list = partsByDiorama_[d.Identity()];
+        if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
+    }
+    ++partCount_;
+}
+
+void DioramaGroup::CompactParts() {
+    std::vector<PartEntry> live;
+    live.reserve(partCount_);
+    partIndex_.clear();
+    for (auto& e : _spawnedParts) {
+        if (!e.part.Get()) continue;
+        partIndex_[e.part.Identity()] = live.size();
+        live.push_back(std::move(e));
+    }
+    _spawnedParts = std::move(live);
+}
+
+void DioramaGroup::ReleasePart(DioramaMergePart& part) {
+    platform::Handle<DioramaMergePart> h(&part);
+    auto it = partIndex_.find(h.Identity());
+    if (it == partIndex_.end()) return;
+    PartEntry& entry = _spawnedParts[it->second];
+    auto erase = [&h](std::vector<platform::Handle<DioramaMergePart>>& list) {
+        list.erase(std::remove(list.begin(), list.end(), h), list.end());
+    };
+    if (auto cell = partsByCell_.find(entry.cell); cell != partsByCell_.end()) {
+        erase(cell->second);
+        if (cell->second.empty()) partsByCell_.erase(cell);
+    }
+    for (const auto& d : part.ConnectedDioramas()) {
+        if (auto list = partsByDiorama_.find(d.Identity()); list != partsByDiorama_.end()) {
+            erase(list->second);
+            if (list->second.empty()) partsByDiorama_.erase(list);
+        }
+    }
+    entry.part.Reset();
+    partIndex_.erase(it);
+    --partCount_;
+    GetEngine().GetService<platform::ObjectPool>().Release(part.GetSceneObject());
+    if (_spawnedParts.size() > kCompactMin && partCount_ * 2 < _spawnedParts.size()) CompactParts();
+}
+
+void DioramaGroup::ReleaseAllParts() {
+    auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    for (auto& e : _spawnedParts) {
+        if (DioramaMergePart* p = e.part.Get()) pool.Release(p->GetSceneObject());
+    }
+    _spawnedParts.clear();
+    partIndex_.clear();
+    partsByDiorama_.clear();
+    partsByCell_.clear();
+    partCount_ = 0;
+}
+
+void DioramaGroup::AddMesh(Diorama& diorama) {
+    GridManager* grid = Grid();
+    const DioramaDataRef& data = diorama.LandData();
+    const platform::TemplateRef tmpl = data ? data->MergeLandPrefab() : nullptr;
+    if (!grid || !tmpl) return;
+    auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    for (const auto& unit : diorama.Units()) {
+        const GridObjectUnit* u = unit.Get();
+        Tile* tile = u ? u->CurrentTile() : nullptr;
+        if (!tile) continue;
+        for (Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
+            GridObject* other = neighbour->GridObject();
+            if (!other || other == &diorama || other->Group() != this) continue;
+            platform::SceneObject& spawned =
+                pool.Spawn(tmpl, GetTransform().Position(), glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
+            auto* part = spawned.GetComponent<DioramaMergePart>();
+            if (!part) {
+                pool.Release(spawned);
+                return;
+            }
+            part->Place(*tile, *neighbour);
+            AddPart(*part);
+        }
+    }
+}
+
+void DioramaGroup::RemoveMesh(Diorama& diorama) {
+    auto it = partsByDiorama_.find(IdOf(diorama));
+    if (it == partsByDiorama_.end()) return;
+    const std::vector<platform::Handle<DioramaMergePart>> parts = it->second;  // ReleasePart edits the index
+    for (const auto& h : parts) {
+        if (DioramaMergePart* p = h.Get()) ReleasePart(*p);
+    }
+}
+
+bool DioramaGroup::AreTilesFromDifferentDiorama(const std::vector<Tile*>& tiles) {
+    const GridObject* first = nullptr;
+    for (const Tile* t : tiles) {
+        const GridObject* o = t ? t->GridObject() : nullptr;
+        if (!first) {
+            first = o;
+        } else if (o != first) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DioramaGroup::HasPartNear(const glm::vec3& point) const {
+    const auto cx = static_cast<std::int64_t>(std::floor(point.x / kFilledDistance));
+    const auto cz = static_cast<std::int64_t>(std::floor(point.z / kFilledDistance));
+    for (std::int64_t dx = -1; dx <= 1; ++dx) {
+        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+            auto it = partsByCell_.find(((cx + dx) << 32) ^ ((cz + dz) & 0xffffffffLL));
+            if (it == partsByCell_.end()) continue;
+            for (const auto& h : it->second) {
+                const DioramaMergePart* p = h.Get();
+                if (p && glm::length(p->GetTransform().Position() - point) < kFilledDistance) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DioramaGroup::FillHoles() {
+    if (memberCount_ < 2) return;
+    GridManager* grid = Grid();
+    if (!grid) return;
+    auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    std::vector<Tile*> tiles;
+    for (Diorama* d : Dioramas()) {
+        const DioramaDataRef& data = d->LandData();
+        const platform::TemplateRef tmpl = data ? data->MergeLandPrefab() : nullptr;
+        if (!tmpl) continue;
+        for (const auto& unit : d->Units()) {
+            const GridObjectUnit* u = unit.Get();
+            Tile* tile = u ? u->CurrentTile() : nullptr;
+            if (!tile || !grid->CanHaveASquare(this, *tile, tiles)) continue;
+            // A square wholly inside one piece needs no filler; the pass goes on with the next unit.
+            if (!AreTilesFromDifferentDiorama(tiles)) continue;
+            glm::vec3 p = u->GetTransform().Position() + u->GetUnitCenter() + glm::vec3(kFillerOffset, 0.f, kFillerOffset);
+            p.y = 0.f;
+            if (HasPartNear(p)) continue;
+            platform::SceneObject& spawned = pool.Spawn(tmpl, p, glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
+            auto* part = spawned.GetComponent<DioramaMergePart>();
+            if (!part) {
+                pool.Release(spawned);
+                return;
+            }
+            part->Place(tiles, p);
+            AddPart(*part);
+        }
+    }
+}
+
+}  // namespace Agrimo

@@ -1,0 +1,161 @@
+// The dioramas of one land kind that touch each other: one production countdown, one fill drawn across all
+// their ground, one harvest popup, one boost and one upgrade level. Keeps itself one connected set when a
+// member leaves (the other sets go back to the group manager) and places the land pieces that join its
+// cells. Spawned from and released to the pool by the group manager; released when its last member leaves.
+//
+// Sections: production, membership, land pieces.
+#pragma once
+
+#include "core/DioramaData.h"
+#include "core/Types.h"
+#include "grid/GridManager.h"
+#include "platform/core/Handle.h"
+#include "platform/events/Event.h"
+#include "platform/pool/Poolable.h"
+#include "platform/routines/Routine.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class Diorama;
+
+namespace Agrimo {
+
+class DioramaMergePart;
+class GameManager;
+class UIDioramaCooldown;
+class UpgradeManager;
+
+class DioramaGroup : public platform::Poolable {
+public:
+    using Tile = GridManager::Tile;
+
+    static constexpr int BaseProductivity = 1;
+    static constexpr int ProductivityBonusPerLevel = 1;
+    static constexpr float SpeedPercentageBonusPerLevel = 0.1f;
+    static constexpr float MinSpeedProduction = 1.5f;
+    static constexpr float BaseBoostMultiplier = 3.f;
+    static constexpr float BoostDuration = 0.4f;
+    static constexpr float PopupLeadTime = 0.2f;  // the popup opens this long before the group is ready
+
+    // --- Authored
+    platform::Handle<UIDioramaCooldown> dioramaCooldown;
+
+    // Prepares the group for a land kind: popup bound, upgrade level read, a fresh cycle.
+    void Init(DioramaDataRef data);
+    // Makes every diorama of the list a member (members of other groups move over).
+    void AddDioramas(const std::vector<Diorama*>& dioramas);
+    // Takes a member out; a non-member changes nothing. May split the group or release it.
+    void RemoveDiorama(Diorama& diorama);
+    // A tap on a member or on the popup: boosts, and harvests a ready group.
+    void OnTap();
+    // x: smallest world z of the members' ground, y: largest.
+    const glm::vec2& CurrentBounds() const { return _currentBounds; }
+
+    // --- Read access for the overlays and tests
+    // The members in the order they joined.
+    std::vector<Diorama*> Dioramas() const;
+    std::size_t MemberCount() const { return memberCount_; }
+    bool Contains(const Diorama& diorama) const;
+    std::vector<DioramaMergePart*> SpawnedParts() const;
+    const DioramaDataRef& Data() const { return _currentData; }
+    bool CanHarvest() const { return _canHarvest; }
+    bool IsBoosted() const { return _isBoosted; }
+    float NextProductionCooldown() const { return _nextProductionCooldown; }
+    float CurrentFill() const { return _currentFill; }
+    bool CanShowPopup() const { return _canShowPopup; }
+    const glm::vec3& CurrentCenter() const { return _currentCenter; }
+    int CurrentLevel() const { return _currentLevel; }
+    int CurrentProductivity() const { return currentProductivity_; }
+    float CurrentSpeedProduction() const { return currentSpeedProduction_; }
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnSpawn() override;
+    void OnRelease() override;
+    void OnUpdate() override;
+
+private:
+    friend class DioramaGroupManager;
+
+    // --- Production
+    void SetCurrentLevel(int level);
+    void ProduceResource();
+    void SpeedUpProduction();
+    void OnUpgrade(Type type, std::int32_t level);
+    void ControllerStateChanged(GameState state);
+    void ShowPopup(bool show);
+    bool PopupShown() const;
+
+    // --- Membership
+    // Leaving without the follow-up updates: used while members move to another group, which calls
+    // FinishRemovals once on each group they left.
+    bool Detach(Diorama& diorama);
+    void FinishRemovals();
+    void TrySplitGroup();
+    void UpdateDioramas();
+    void UpdateBounds();
+    void UpdateShader();
+    void UpdatePopupPosition();
+    Diorama* FirstMember() const;
+    void CompactMembers();
+    void ReleaseSelf();
+
+    // --- Land pieces
+    void AddMesh(Diorama& diorama);
+    void RemoveMesh(Diorama& diorama);
+    void FillHoles();
+    static bool AreTilesFromDifferentDiorama(const std::vector<Tile*>& tiles);
+    void AddPart(DioramaMergePart& part);
+    bool HasPartNear(const glm::vec3& point) const;
+    void ReleaseAllParts();
+    GridManager* Grid() const;
+
+    // Members in join order; entries of members that left are empty until the list is compacted, so that
+    // leaving costs the same for any group size.
+    std::vector<platform::Handle<Diorama>> _dioramas;
+    std::unordered_map<const void*, std::size_t> memberIndex_;
+    std::size_t memberCount_ = 0;
+    mutable std::size_t firstLive_ = 0;
+
+    // Land pieces in spawn order (empty entries as above), the pieces joining each diorama, and the pieces
+    // by coarse world cell for the near-point test of the filler pass.
+    struct PartEntry {
+        platform::Handle<DioramaMergePart> part;
+        std::int64_t cell = 0;
+    };
+    void ReleasePart(DioramaMergePart& part);
+    void CompactParts();
+    std::vector<PartEntry> _spawnedParts;
+    std::unordered_map<const void*, std::size_t> partIndex_;
+    std::unordered_map<const void*, std::vector<platform::Handle<DioramaMergePart>>> partsByDiorama_;
+    std::unordered_map<std::int64_t, std::vector<platform::Handle<DioramaMergePart>>> partsByCell_;
+    std::size_t partCount_ = 0;
+
+    DioramaDataRef _currentData;
+    platform::Handle<GridManager> _gridManager;
+    glm::vec2 _currentBounds{100.f, -100.f};
+    bool _isBoosted = false;
+    float _boostTimer = 0.f;
+    bool _canHarvest = false;
+    float _nextProductionCooldown = 0.f;
+    float _currentFill = 0.f;
+    glm::vec3 _currentCenter{0.f};
+    bool _canShowPopup = false;
+    int _currentLevel = 0;
+    int currentProductivity_ = 0;
+    float currentSpeedProduction_ = 0.f;
+    platform::RoutineHandle boostRoutine_;
+    platform::SubscriptionId upgradeSub_ = 0;
+    platform::SubscriptionId stateSub_ = 0;
+    platform::Handle<UpgradeManager> upgradeSource_;
+    platform::Handle<GameManager> stateSource_;
+};
+
+}  // namespace Agrimo

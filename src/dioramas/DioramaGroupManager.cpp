@@ -1,0 +1,88 @@
+#include "dioramas/DioramaGroupManager.h"
+
+#include "core/Farm.h"
+#include "dioramas/Diorama.h"
+#include "dioramas/DioramaGroup.h"
+#include "grid/GridManager.h"
+#include "grid/GridObjectUnit.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/pool/ObjectPool.h"
+
+#include <unordered_set>
+
+namespace Agrimo {
+
+void DioramaGroupManager::OnCreate() { SetInstance(this); }
+
+void DioramaGroupManager::OnDestroy() {
+    ClearInstance(this);
+    auto* pool = GetEngine().FindService<platform::ObjectPool>();
+    const std::vector<platform::Handle<DioramaGroup>> groups(_currentGroups.begin(), _currentGroups.end());
+    _currentGroups.clear();
+    if (!pool) return;
+    for (const auto& h : groups) {
+        if (DioramaGroup* g = h.Get(); g && g->IsSpawned()) pool->Release(g->GetSceneObject());
+    }
+}
+
+std::vector<DioramaGroup*> DioramaGroupManager::Groups() const {
+    std::vector<DioramaGroup*> out;
+    for (const auto& h : _currentGroups) {
+        if (DioramaGroup* g = h.Get(); g && g->IsSpawned()) out.push_back(g);
+    }
+    return out;
+}
+
+void DioramaGroupManager::Forget(DioramaGroup& group) { _currentGroups.erase(platform::Handle<DioramaGroup>(&group)); }
+
+std::vector<Diorama*> DioramaGroupManager::GetAllConnectedDioramas(Diorama& start) {
+    Farm* farm = Farm::Current();
+    GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    std::vector<Diorama*> result;
+    std::unordered_set<const Diorama*> visited;
+    std::vector<Diorama*> queue{&start};
+    const Type kind = start.Type();
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        Diorama* d = queue[head];
+        if (!visited.insert(d).second) continue;
+        result.push_back(d);
+        if (!grid) continue;
+        for (const auto& unit : d->Units()) {
+            const GridObjectUnit* u = unit.Get();
+            const GridManager::Tile* tile = u ? u->CurrentTile() : nullptr;
+            if (!tile) continue;
+            for (GridManager::Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
+                auto* other = dynamic_cast<Diorama*>(neighbour->GridObject());
+                if (other && other != d && other->Type() == kind && !visited.count(other)) queue.push_back(other);
+            }
+        }
+    }
+    return result;
+}
+
+void DioramaGroupManager::TryMergeDiorama(Diorama& diorama) { MergeDioramas(GetAllConnectedDioramas(diorama)); }
+
+void DioramaGroupManager::MergeDioramas(const std::vector<Diorama*>& dioramas) {
+    if (dioramas.empty()) return;
+    DioramaGroup* group = nullptr;
+    for (Diorama* d : dioramas) {
+        if ((group = d->Group())) break;
+    }
+    if (!group) {
+        if (!groupPrefab) return;
+        auto& pool = GetEngine().GetService<platform::ObjectPool>();
+        platform::SceneObject& spawned =
+            pool.Spawn(groupPrefab, GetTransform().Position(), glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
+        group = spawned.GetComponent<DioramaGroup>();
+        if (!group) {
+            pool.Release(spawned);
+            return;
+        }
+        _currentGroups.insert(platform::Handle<DioramaGroup>(group));
+        group->Init(dioramas.front()->LandData());
+    }
+    group->AddDioramas(dioramas);
+}
+
+}  // namespace Agrimo

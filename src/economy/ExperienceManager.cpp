@@ -1,0 +1,142 @@
+#include "economy/ExperienceManager.h"
+
+#include "core/Farm.h"
+#include "core/GameManager.h"
+#include "ui/UILevelUpPopup.h"
+#include "ui/UIManager.h"
+#include "ui/UIProgressBar.h"
+
+#include <algorithm>
+
+namespace Agrimo {
+
+namespace {
+UIProgressBar* Bar() {
+    auto* ui = UIManager::Instance();
+    return ui ? ui->UIProgressBar() : nullptr;
+}
+}  // namespace
+
+void ExperienceManager::OnCreate() {
+    if (auto* gm = GameManager::Instance()) {
+        farmBeginSub_ = gm->FarmBegin.Subscribe(*this, [this](Farm& farm) { HandleFarmBegin(farm); });
+    }
+}
+
+void ExperienceManager::OnDestroy() {
+    if (auto* gm = GameManager::Instance(); gm && farmBeginSub_) gm->FarmBegin.Unsubscribe(farmBeginSub_);
+}
+
+const ExperienceLevel& ExperienceManager::LevelAt(std::int32_t level) const {
+    static const ExperienceLevel none{};
+    if (levels_.empty()) return none;
+    const auto i = static_cast<std::size_t>(std::clamp<std::int32_t>(level, 0, std::int32_t(levels_.size()) - 1));
+    return levels_[i];
+}
+
+void ExperienceManager::HandleFarmBegin(Farm& farm) {
+    currentMaxLevel_ = farm.MaxLevel();
+    UIProgressBar* bar = Bar();
+    if (!bar) return;
+    if (CurrentLevel() < currentMaxLevel_ - 1) {
+        bar->SetMaxCount(LevelAt(CurrentLevel()).xpTarget);
+        bar->SetCurrentCount(CurrentXP());
+    } else {
+        bar->SetMaxLevel();
+    }
+    bar->SetLevel(CurrentLevel() + 1);
+}
+
+void ExperienceManager::SetCurrentLevel(std::int32_t value) {
+    _data->currentLevel = value;
+    OnLevelUp.Raise(value);
+    if (value >= 0 && static_cast<std::size_t>(value) < levels_.size() && levels_[std::size_t(value)].dioramaUnlocked) {
+        // Copy: a handler may not change the table, but keep the record alive through the raise anyway.
+        DioramaDataRef unlocked = levels_[std::size_t(value)].dioramaUnlocked;
+        UnlockedDiorama.Raise(*unlocked);
+    }
+}
+
+void ExperienceManager::AddXP(std::int32_t amount) {
+    if (!_data || IsMaxLevel()) return;
+    _data->currentXP = std::max(_data->currentXP + std::min(amount, INT32_MAX - _data->currentXP), 0);
+    const std::int32_t target = LevelAt(CurrentLevel()).xpTarget;
+    if (UIProgressBar* bar = Bar()) bar->SetCurrentCount(std::min(_data->currentXP, target));
+    if (_data->currentXP >= target) LevelUp();
+}
+
+void ExperienceManager::LevelUp() {
+    const std::int32_t L = CurrentLevel();
+    UIProgressBar* bar = Bar();
+    if (L >= currentMaxLevel_ - 2) {
+        // The farm's last level: no popup and no reward; the farm's end starts from OnLevelUp.
+        _data->currentXP = 0;
+        SetCurrentLevel(L + 1);
+        if ((bar = Bar())) {
+            bar->SetLevel(L + 2);
+            bar->SetMaxLevel();
+        }
+        return;
+    }
+    _data->currentXP -= LevelAt(L).xpTarget;
+    SetCurrentLevel(L + 1);
+    const ExperienceLevel& next = LevelAt(L + 1);
+    if (auto* ui = UIManager::Instance()) {
+        if (auto* popup = ui->LevelUpPopup()) popup->Show(L + 1, next, [this] { GiveReward(); });
+    }
+    if ((bar = Bar())) {
+        bar->SetMaxCount(next.xpTarget);
+        bar->SetCurrentCount(std::min(_data->currentXP, next.xpTarget));
+        bar->SetLevel(L + 2);
+    }
+}
+
+std::vector<std::int64_t> ExperienceManager::SplitReward(std::int64_t reward) {
+    std::vector<std::int64_t> parts;
+    if (reward < 1) return parts;
+    const std::int64_t per = std::max<std::int64_t>(reward / 5, 1);
+    const std::int64_t n = per == 1 ? reward : 5;
+    parts.assign(static_cast<std::size_t>(n), per);
+    if (const std::int64_t rest = reward - n * per; rest > 0) parts.push_back(rest);
+    return parts;
+}
+
+void ExperienceManager::GiveReward() {
+    for (std::int64_t amount : SplitReward(LevelAt(CurrentLevel()).moneyReward)) SendMoneyItem(amount);
+}
+
+void ExperienceManager::SendMoneyItem(std::int64_t amount) {
+    if (Farm* farm = Farm::Current()) farm->AddMoney(amount);
+}
+
+bool ExperienceManager::IsLandUnlocked(const DioramaData& data) const {
+    for (std::int32_t i = 0; i <= CurrentLevel() && std::size_t(i) < levels_.size(); ++i) {
+        if (levels_[std::size_t(i)].dioramaUnlocked.get() == &data) return true;
+    }
+    return false;
+}
+
+std::int32_t ExperienceManager::GetLevelToUnlockLand(const DioramaData& data) const {
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        if (levels_[i].dioramaUnlocked.get() == &data) return static_cast<std::int32_t>(i);
+    }
+    return 0;
+}
+
+std::vector<ResourceDataRef> ExperienceManager::GetAvailableBaseResources() const {
+    std::vector<ResourceDataRef> out;
+    for (std::int32_t i = 0; i <= CurrentLevel() && std::size_t(i) < levels_.size(); ++i) {
+        if (const auto& d = levels_[std::size_t(i)].dioramaUnlocked) out.push_back(d->ResourceData());
+    }
+    return out;
+}
+
+std::vector<ResourceDataRef> ExperienceManager::GetAvailableRareResources() const {
+    std::vector<ResourceDataRef> out;
+    for (std::int32_t i = 0; i <= CurrentLevel() && std::size_t(i) < levels_.size(); ++i) {
+        if (const auto& d = levels_[std::size_t(i)].dioramaUnlocked) out.push_back(d->RareResourceData());
+    }
+    return out;
+}
+
+}  // namespace Agrimo

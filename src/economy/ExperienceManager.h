@@ -1,0 +1,74 @@
+// The player's experience points and level. Produced items add experience; reaching a level's target levels
+// up (popup with a money reward, maybe a land kind unlocked). Each farm caps the level; reaching its last
+// level ends the farm.
+#pragma once
+
+#include "core/DioramaData.h"
+#include "core/ResourceData.h"
+#include "core/SaveRecords.h"
+
+#include "platform/core/Component.h"
+#include "platform/events/Event.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Agrimo {
+
+class Farm;
+
+struct ExperienceLevel {
+    std::int32_t moneyReward = 0;
+    std::int32_t xpTarget = 0;
+    DioramaDataRef dioramaUnlocked;  // empty: the level unlocks nothing
+};
+
+class ExperienceManager : public platform::Component {
+public:
+    using Data = ExperienceData;
+
+    ExperienceManager() = default;
+    explicit ExperienceManager(std::vector<ExperienceLevel> levels) : levels_(std::move(levels)) {}
+
+    void AddXP(std::int32_t amount);
+    bool IsLandUnlocked(const DioramaData& data) const;
+    std::int32_t GetLevelToUnlockLand(const DioramaData& data) const;
+    std::vector<ResourceDataRef> GetAvailableBaseResources() const;
+    std::vector<ResourceDataRef> GetAvailableRareResources() const;
+    // Keeps the record (it lives in the save container).
+    void LoadData(Data& data) { _data = &data; }
+    // The level-up popup's claim action: pays the current level's reward as flying money items.
+    void GiveReward();
+
+    // How a reward flies: five items of a fifth each plus one of the rest, or single units below 10.
+    static std::vector<std::int64_t> SplitReward(std::int64_t reward);
+
+    std::int32_t CurrentLevel() const { return _data ? _data->currentLevel : 0; }
+    std::int32_t CurrentXP() const { return _data ? _data->currentXP : 0; }
+    std::int32_t CurrentMaxLevel() const { return currentMaxLevel_; }
+    bool IsMaxLevel() const { return CurrentLevel() >= currentMaxLevel_ - 1; }
+    const std::vector<ExperienceLevel>& Levels() const { return levels_; }
+
+    platform::Event<std::int32_t> OnLevelUp;
+    platform::Event<const DioramaData&> UnlockedDiorama;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void HandleFarmBegin(Farm& farm);
+    void SetCurrentLevel(std::int32_t value);
+    void LevelUp();
+    void SendMoneyItem(std::int64_t amount);
+    // The level's entry; levels past the table's end use its last entry so that a short table cannot
+    // be read out of range.
+    const ExperienceLevel& LevelAt(std::int32_t level) const;
+
+    std::vector<ExperienceLevel> levels_;
+    Data* _data = nullptr;  // not owned: the record lives in the save container
+    std::int32_t currentMaxLevel_ = 0;
+    platform::SubscriptionId farmBeginSub_ = 0;
+};
+
+}  // namespace Agrimo

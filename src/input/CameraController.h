@@ -1,0 +1,75 @@
+// Owns the game's cameras: the gameplay rig looks at a movable target on the ground that panning moves
+// within rectangular bounds, pinching changes the rig's field of view within limits, and an animator blends
+// to the follow view (the truck) or the aerial view (between farms).
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GlobalInstance.h"
+#include "platform/core/Handle.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace platform {
+class Animator;
+class Camera;
+class SceneObject;
+class Transform;
+class VirtualCamera;
+}  // namespace platform
+
+namespace Agrimo {
+
+class CameraController : public platform::Component, public platform::GlobalInstance<CameraController> {
+public:
+    // Animator triggers of the three views.
+    static constexpr const char* InGame = "InGame";
+    static constexpr const char* ShowExpansion = "ShowExpansion";
+    static constexpr const char* Aerial = "Aerial";
+
+    // --- Authored
+    platform::Handle<platform::Animator> cameraModeAnimator;
+    platform::Handle<platform::VirtualCamera> inGameCamera;     // its field of view is the zoom
+    platform::Handle<platform::VirtualCamera> expansionCamera;  // follow target set at run time
+    platform::Handle<platform::Camera> mainCamera;
+    platform::Handle<platform::Camera> uiCamera;
+    platform::Handle<platform::Camera> itemCamera;
+    platform::Handle<platform::SceneObject> cameraTarget;
+    float movSpeed = 0.02f;   // target moves by pixel delta x frame time x movSpeed
+    float zoomSpeed = 30.f;   // degrees of field of view per second of pinching
+    float zoomMax = 60.f;
+    float zoomMin = 30.f;
+    glm::vec2 cameraMaxBounds{5.f, 5.f};     // x limits world x, y limits world z
+    glm::vec2 cameraMinBounds{-5.f, -5.f};
+
+    bool CanMove() const { return canMove_; }
+    void SetCanMove(bool value) { canMove_ = value; }
+    bool CanZoom() const { return canZoom_; }
+    void SetCanZoom(bool value) { canZoom_ = value; }
+    platform::Transform* CameraTarget() const;
+    platform::Camera* UICamera() const { return uiCamera.Get(); }
+
+    // A pan step in screen space (x and z used); ignored while panning is off.
+    void Move(const glm::vec3& newPosition);
+    // One pinch step; ignored while zooming is off. zoomMin above zoomMax throws std::invalid_argument.
+    void Zoom(bool zoomOut);
+    // Sets the gameplay field of view directly, limits not applied.
+    void SetZoom(float zoom);
+    void ShowInGameCamera();
+    void ShowTargetCamera(platform::SceneObject& target);
+    void ShowAerialCamera();
+    void ResetCamera();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnLateUpdate() override;
+
+private:
+    glm::vec3 ClampCamera(const glm::vec3& targetPosition) const;
+
+    bool canMove_ = true;
+    bool canZoom_ = true;
+};
+
+}  // namespace Agrimo

@@ -1,0 +1,59 @@
+// Reads the raw touches once a frame and decides what they mean beyond the presses the pieces receive
+// themselves: one sliding finger pans the camera, two fingers zoom it, a short tap in the Selection state
+// validates the selected piece. It also owns the selected piece, which moves the game between Gameplay and
+// Selection, and answers whether a press may start on a piece at all.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GlobalInstance.h"
+#include "platform/core/Handle.h"
+#include "platform/input/PointerEventData.h"
+#include "platform/input/Touch.h"
+
+#include <vector>
+
+namespace Agrimo {
+
+class GridObject;
+
+class InputManager : public platform::Component, public platform::GlobalInstance<InputManager> {
+public:
+    static constexpr float MinPanDelta = 5.f;   // pixels a finger must move in a frame to pan
+    static constexpr float MinHoldTime = 0.1f;  // seconds of touch before a slide pans, and the tap limit
+
+    // The piece being dragged or waiting for validation. Clearing it returns the game to Gameplay, setting
+    // it enters Selection (each raises the state change only on a change).
+    GridObject* CurrentSelectedDiorama() const { return _currentSelectedDiorama.Get(); }
+    void SetCurrentSelectedDiorama(GridObject* value);
+
+    // A press may start on diorama: no other piece is selected and the pointer is not over the interface.
+    bool CanTouchDiorama(const GridObject* diorama) const;
+    // Whether any interface element on the layers "UI" or "UiDiorama" lies under the primary pointer.
+    static bool IsPointerOverUIElement();
+    // Every hit under the primary pointer (interface first); the list is reused between calls.
+    static const std::vector<platform::PointerHit>& GetEventSystemRaycastResults();
+
+    bool IsDraggingObject() const { return isDraggingObject_; }
+    void SetIsDraggingObject(bool value) { isDraggingObject_ = value; }
+    GridObject* CurrentTouchedObject() const { return currentTouchedObject_.Get(); }
+    void SetCurrentTouchedObject(GridObject* value);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnUpdate() override;
+
+private:
+    void MoveCamera(const platform::Touch& touch);
+    void ZoomCamera(const platform::Touch& firstTouch, const platform::Touch& secondTouch);
+
+    float _lastPinchDistance = 0.f;
+    float _holdTime = 0.f;
+    platform::Handle<GridObject> _currentSelectedDiorama;
+    bool _isPointingOverUIElement = false;
+    bool isDraggingObject_ = false;
+    platform::Handle<GridObject> currentTouchedObject_;
+    static inline std::vector<platform::PointerHit> _rayCasts;
+};
+
+}  // namespace Agrimo

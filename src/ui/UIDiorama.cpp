@@ -1,0 +1,42 @@
+#include "ui/UIDiorama.h"
+
+#include "dioramas/Diorama.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+
+namespace Agrimo {
+
+void UIDiorama::Init(Diorama& diorama) {
+    diorama_ = platform::Handle<Diorama>(&diorama);
+    ShowSelection(false, false);
+}
+
+void UIDiorama::SetHoldFill(float value) {
+    if (auto* fill = holdArrowFill.Get()) fill->SetFillAmount(value);
+}
+
+void UIDiorama::ShowHoldArrow(bool show) {
+    if (auto* arrow = holdArrow.Get()) arrow->SetActive(show);
+}
+
+void UIDiorama::ShowSelection(bool show, bool showInventory) {
+    if (auto* bar = selection.Get()) bar->SetActive(show);
+    if (auto* button = inventoryButton.Get()) button->SetActive(showInventory);
+}
+
+bool UIDiorama::IsHoldArrowShown() const {
+    const auto* arrow = holdArrow.Get();
+    return arrow && arrow->ActiveSelf();
+}
+
+bool UIDiorama::IsSelectionShown() const {
+    const auto* bar = selection.Get();
+    return bar && bar->ActiveSelf();
+}
+
+bool UIDiorama::IsInventoryButtonShown() const {
+    const auto* button = inventoryButton.Get();
+    return button && button->ActiveSelf();
+}
+
+}  // namespace Agrimo

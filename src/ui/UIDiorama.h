@@ -1,0 +1,40 @@
+// The overlay over one land piece: its selection bar (with the way back to the inventory) and the hold arrow
+// that fills while a finger rests on a placed piece. The piece decides when each shows.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+class Diorama;
+
+namespace platform {
+class Image;
+class SceneObject;
+}  // namespace platform
+
+namespace Agrimo {
+
+class UIDiorama : public platform::Component {
+public:
+    // --- Authored
+    platform::Handle<platform::SceneObject> selection;        // the selection bar
+    platform::Handle<platform::SceneObject> inventoryButton;  // inside the bar
+    platform::Handle<platform::SceneObject> holdArrow;
+    platform::Handle<platform::Image> holdArrowFill;
+
+    // Binds the overlay to its piece and hides the selection bar.
+    void Init(Diorama& diorama);
+    void SetHoldFill(float value);
+    void ShowHoldArrow(bool show);
+    void ShowSelection(bool show, bool showInventory);
+
+    bool IsHoldArrowShown() const;
+    bool IsSelectionShown() const;
+    bool IsInventoryButtonShown() const;
+    Diorama* Owner() const { return diorama_.Get(); }
+
+private:
+    platform::Handle<Diorama> diorama_;
+};
+
+}  // namespace Agrimo

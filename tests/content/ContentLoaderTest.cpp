@@ -1,0 +1,112 @@
+#include "content/ContentLoader.h"
+
+#include "platform/json/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+using Agrimo::ContentLoader;
+using platform::Json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy of the shipped data folder in which one file can be broken.
+struct ContentFixture : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("agrimo-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& e : fs::directory_iterator(AGRIMO_DATA_DIR_DEFAULT)) {
+            if (e.path().extension() == ".json") fs::copy_file(e.path(), dir / e.path().filename());
+        }
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
+        std::ifstream in(dir / file);
+        std::stringstream s;
+        s << in.rdbuf();
+        Json j = *platform::ParseJson(s.str()).value;
+        edit(j);
+        std::ofstream(dir / file) << platform::DumpJson(j, 2);
+    }
+};
+
+}  // namespace
+
+TEST_F(ContentFixture, Content_ShippedDataLoadsAndMeetsTheDesignRules) {
+    auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
+    ASSERT_TRUE(r) << r.error;
+    const auto& c = *r.content;
+    EXPECT_EQ(c.lands.size(), 7u);
+    EXPECT_EQ(c.resources.size(), 14u);
+    ASSERT_GE(c.farms.size(), 4u);
+    bool twoCells = false;
+    std::set<float> times;
+    std::set<std::int64_t> prices;
+    for (const auto& l : c.lands) {
+        twoCells = twoCells || l.units.size() >= 2;
+        times.insert(l.productionTime);
+        prices.insert(l.price);
+    }
+    EXPECT_TRUE(twoCells);
+    EXPECT_EQ(times.size(), 7u);
+    EXPECT_EQ(prices.size(), 7u);
+    for (std::size_t i = 1; i < c.farms.size(); ++i) {
+        EXPECT_GT(c.farms[i].maxLevel, c.farms[i - 1].maxLevel);
+        EXPECT_GE(c.farms[i].columns, 8);
+        EXPECT_FLOAT_EQ(c.farms[i].tileSize, 1.3f);
+    }
+    // Every land kind is unlocked within the last farm's cap.
+    std::set<std::string> unlocked;
+    for (int i = 0; i < c.farms.back().maxLevel; ++i) {
+        if (!c.levels[std::size_t(i)].unlocks.empty()) unlocked.insert(c.levels[std::size_t(i)].unlocks);
+    }
+    EXPECT_EQ(unlocked.size(), 7u);
+}
+
+TEST_F(ContentFixture, Content_EachFaultGivesOneMessageNamingFileRecordAndField) {
+    struct Case {
+        const char* file;
+        std::function<void(Json&)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"lands.json", [](Json& j) { j[1]["price"] = -5; }, "lands.json: land \"WheatLand\": field 'price': must not be negative"},
+        {"lands.json", [](Json& j) { j[0]["productionTime"] = -1; }, "lands.json: land \"HoneyLand\": field 'productionTime': must not be negative"},
+        {"lands.json", [](Json& j) { j[2].erase("resource"); }, "lands.json: land \"ChickenLand\": field 'resource': missing"},
+        {"lands.json", [](Json& j) { j[3]["rareResource"] = "Gold"; }, "lands.json: land \"AppleLand\": field 'rareResource': no resource \"Gold\" in resources.json"},
+        {"lands.json", [](Json& j) { j.erase(6); }, "lands.json: no land of kind Cow"},
+        {"levels.json", [](Json& j) { j[4]["unlocks"] = "PigLand"; }, "levels.json: level 4: field 'unlocks': no land \"PigLand\" in lands.json"},
+        {"levels.json", [](Json& j) { j[0]["unlocks"] = nullptr; }, "levels.json: level 0: field 'unlocks': the first level must unlock a land"},
+        {"farms.json", [](Json& j) { j[2]["index"] = 3; }, "farms.json: farm 2: field 'index': is 3 but the farm is at position 2"},
+        {"farms.json", [](Json& j) { j[1]["camera"]["zoomMin"] = 80; }, "farms.json: farm 1 camera: field 'zoomMin': is above zoomMax"},
+        {"farms.json", [](Json& j) { j[0]["maxLevel"] = 500; }, "farms.json: farm 0: field 'maxLevel': 500 needs more than the 22 levels of levels.json"},
+        {"resources.json", [](Json& j) { j["resources"][0]["expValue"] = "2"; }, "resources.json: resource \"Honey\": field 'expValue': expected a whole number"},
+        {"inventory_bar.json", [](Json& j) { j[3] = "Nope"; }, "inventory_bar.json: button 3: no land \"Nope\" in lands.json"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Edit(c.file, c.edit);
+        auto r = ContentLoader::Load(dir);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.message);
+    }
+}
+
+TEST_F(ContentFixture, Content_MissingOrDamagedFileIsNamed) {
+    fs::remove(dir / "farms.json");
+    auto r = ContentLoader::Load(dir);
+    EXPECT_EQ(r.error.rfind("farms.json: missing file", 0), 0u) << r.error;
+    std::ofstream(dir / "farms.json") << "[{\"index\": 0,";
+    r = ContentLoader::Load(dir);
+    EXPECT_EQ(r.error.rfind("farms.json: damaged JSON", 0), 0u) << r.error;
+}

@@ -1,0 +1,170 @@
+#include "DioramaTestScene.h"
+
+#include "platform/math/Rotation.h"
+
+#include <algorithm>
+#include <set>
+
+using dioramatest::Scene;
+
+namespace {
+
+std::set<const Diorama*> Members(const Agrimo::DioramaGroup& g) {
+    const auto m = g.Dioramas();
+    return {m.begin(), m.end()};
+}
+
+std::size_t Bridges(const Agrimo::DioramaGroup& g) {
+    const auto parts = g.SpawnedParts();
+    return static_cast<std::size_t>(
+        std::count_if(parts.begin(), parts.end(), [](auto* p) { return p->ConnectedDioramas().size() == 2; }));
+}
+
+}  // namespace
+
+TEST(DioramaGroupManager_Merge, ConnectivityFollowsSideNeighboursOfOneKind) {
+    Scene s;
+    Diorama& a = s.Wheat(2, 2);
+    ASSERT_NE(a.Group(), nullptr) << "a lone piece founds a group of one";
+    EXPECT_EQ(a.Group()->MemberCount(), 1u);
+    EXPECT_EQ(Agrimo::DioramaGroupManager::GetAllConnectedDioramas(a), std::vector<Diorama*>{&a});
+
+    Diorama& diagonal = s.Wheat(3, 3);
+    Diorama& otherKind = s.Place(s.applePiece, 2, 3);
+    EXPECT_NE(diagonal.Group(), a.Group()) << "corners do not connect";
+    EXPECT_NE(otherKind.Group(), a.Group()) << "kinds never mix";
+    EXPECT_EQ(s.groups->Groups().size(), 3u);
+
+    // (3, 2) touches both a and diagonal: one group holds all three, the apple stays alone.
+    Diorama& joint = s.Wheat(3, 2);
+    EXPECT_EQ(a.Group(), joint.Group());
+    EXPECT_EQ(diagonal.Group(), joint.Group());
+    EXPECT_EQ(Members(*a.Group()), (std::set<const Diorama*>{&a, &joint, &diagonal}));
+    EXPECT_EQ(s.groups->Groups().size(), 2u);
+    const auto connected = Agrimo::DioramaGroupManager::GetAllConnectedDioramas(joint);
+    EXPECT_EQ(connected.front(), &joint);
+    EXPECT_EQ(connected.size(), 3u);
+    for (Diorama* d : {&a, &joint, &diagonal}) EXPECT_EQ(d->GetSceneObject().Parent(), &a.Group()->GetSceneObject());
+}
+
+TEST(DioramaGroupManager_Merge, DropBetweenTwoGroupsKeepsTheGroupFoundFirst) {
+    Scene s;
+    Diorama& left = s.Wheat(1, 2);
+    Diorama& right = s.Wheat(3, 2);
+    Agrimo::DioramaGroup* rightGroup = right.Group();
+    Agrimo::DioramaGroup* leftGroup = left.Group();
+    // The dropped piece's first neighbour is (x + 1, y): the right group survives, the left one is released.
+    Diorama& middle = s.Wheat(2, 2);
+    EXPECT_EQ(middle.Group(), rightGroup);
+    EXPECT_EQ(left.Group(), rightGroup);
+    EXPECT_FALSE(leftGroup->IsSpawned());
+    EXPECT_EQ(Bridges(*rightGroup), 2u);
+}
+
+TEST(DioramaMergePart_Bridges, OneBridgeAtTheMidpointTurnedForNeighboursAlongX) {
+    struct Case {
+        int bx, by;
+        float yaw;
+    };
+    for (const Case c : {Case{3, 2, 90.f}, Case{2, 3, 0.f}}) {
+        Scene s;
+        Diorama& a = s.Wheat(2, 2);
+        Diorama& b = s.Wheat(c.bx, c.by);
+        const auto parts = a.Group()->SpawnedParts();
+        ASSERT_EQ(parts.size(), 1u) << c.bx;
+        const glm::vec3 mid = (s.CenterOf(2, 2) + s.CenterOf(c.bx, c.by)) * 0.5f;
+        EXPECT_NEAR(glm::distance(parts[0]->GetTransform().Position(), mid), 0.f, 1e-4f);
+        EXPECT_NEAR(platform::QuatToEuler(parts[0]->GetTransform().Rotation()).y, c.yaw, 1e-3f);
+        EXPECT_EQ(parts[0]->ConnectedDioramas().size(), 2u);
+        EXPECT_TRUE(parts[0]->IsConnectedTo(&a) && parts[0]->IsConnectedTo(&b));
+        EXPECT_EQ(&parts[0]->GetSceneObject().Parent()->GetTransform(), &a.Group()->GetTransform());
+    }
+}
+
+TEST(DioramaMergePart_Fillers, SquareOfFourGetsOneFillerReleasedWithAnyCorner) {
+    Scene s;
+    Diorama& a = s.Wheat(2, 2);
+    Diorama& b = s.Wheat(3, 2);
+    Diorama& c = s.Wheat(2, 3);
+    Diorama& d = s.Wheat(3, 3);
+    Agrimo::DioramaGroup* g = a.Group();
+    ASSERT_EQ(g->SpawnedParts().size(), 5u);
+    EXPECT_EQ(Bridges(*g), 4u);
+    Agrimo::DioramaMergePart* filler = nullptr;
+    for (auto* p : g->SpawnedParts()) {
+        if (p->ConnectedDioramas().size() == 4) filler = p;
+    }
+    ASSERT_NE(filler, nullptr);
+    const glm::vec3 corner = (s.CenterOf(2, 2) + s.CenterOf(3, 3)) * 0.5f;
+    EXPECT_NEAR(filler->GetTransform().Position().x, corner.x, 1e-4f);
+    EXPECT_NEAR(filler->GetTransform().Position().z, corner.z, 1e-4f);
+    for (Diorama* m : {&a, &b, &c, &d}) EXPECT_TRUE(filler->IsConnectedTo(m));
+
+    // A second filler pass over the same group finds every square filled.
+    s.groups->TryMergeDiorama(a);
+    EXPECT_EQ(g->SpawnedParts().size(), 5u);
+
+    const platform::Handle<Agrimo::DioramaMergePart> fillerHandle(filler);
+    s.Lift(3, 3);
+    EXPECT_EQ(d.Group(), nullptr);
+    EXPECT_FALSE(fillerHandle->IsSpawned());
+    EXPECT_TRUE(fillerHandle->ConnectedDioramas().empty()) << "a released piece forgets its dioramas";
+    EXPECT_EQ(g->SpawnedParts().size(), 2u) << "the bridges of the other three stay";
+    EXPECT_EQ(Members(*g), (std::set<const Diorama*>{&a, &b, &c}));
+}
+
+TEST(DioramaMergePart_Fillers, NoBridgeOrFillerInsideOnePiece) {
+    Scene s;
+    Diorama& lonely = s.Place(s.wheatLongPiece, 2, 2);
+    EXPECT_TRUE(lonely.Group()->SpawnedParts().empty());
+    // A long piece over a long piece: a 2 x 2 block of two dioramas gets two bridges and one filler, each
+    // joining the same two pieces.
+    Diorama& above = s.Place(s.wheatLongPiece, 2, 3);
+    EXPECT_EQ(above.Group(), lonely.Group());
+    const auto parts = lonely.Group()->SpawnedParts();
+    ASSERT_EQ(parts.size(), 3u);
+    int turned = 0;
+    for (auto* p : parts) {
+        EXPECT_TRUE(p->IsConnectedTo(&lonely) && p->IsConnectedTo(&above));
+        if (std::abs(platform::QuatToEuler(p->GetTransform().Rotation()).y) > 1.f) ++turned;
+    }
+    EXPECT_EQ(turned, 0) << "both bridges span a gap along z";
+}
+
+TEST(DioramaGroup_Split, LiftingTheMiddleOfALineOfFiveMakesTwoGroups) {
+    Scene s;
+    std::vector<Diorama*> line;
+    for (int x = 1; x <= 5; ++x) line.push_back(&s.Wheat(x, 2));
+    Agrimo::DioramaGroup* g = line[0]->Group();
+    ASSERT_EQ(g->MemberCount(), 5u);
+    ASSERT_EQ(g->SpawnedParts().size(), 4u);
+
+    s.Lift(3, 2);
+    EXPECT_EQ(line[2]->Group(), nullptr);
+    EXPECT_EQ(line[2]->GetSceneObject().Parent(), &s.groups->GetSceneObject());
+    EXPECT_EQ(Members(*g), (std::set<const Diorama*>{line[0], line[1]}));
+    Agrimo::DioramaGroup* other = line[3]->Group();
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, g);
+    EXPECT_EQ(Members(*other), (std::set<const Diorama*>{line[3], line[4]}));
+    ASSERT_EQ(g->SpawnedParts().size(), 1u);
+    EXPECT_TRUE(g->SpawnedParts()[0]->IsConnectedTo(line[0]) && g->SpawnedParts()[0]->IsConnectedTo(line[1]));
+    ASSERT_EQ(other->SpawnedParts().size(), 1u);
+    EXPECT_TRUE(other->SpawnedParts()[0]->IsConnectedTo(line[3]));
+}
+
+TEST(DioramaGroup_Membership, RemovingANonMemberOrTheLastMember) {
+    Scene s;
+    Diorama& a = s.Wheat(1, 1);
+    Diorama& b = s.Wheat(5, 5);
+    Agrimo::DioramaGroup* ga = a.Group();
+    ga->RemoveDiorama(b);
+    EXPECT_EQ(ga->MemberCount(), 1u);
+    EXPECT_NE(b.Group(), nullptr);
+    a.RemoveGroup(*b.Group());
+    EXPECT_EQ(a.Group(), ga) << "RemoveGroup naming another group does nothing";
+
+    s.Lift(1, 1);
+    EXPECT_FALSE(ga->IsSpawned()) << "a group without members goes back to the pool";
+    EXPECT_EQ(s.groups->Groups().size(), 1u);
+}
