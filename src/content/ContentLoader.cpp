@@ -210,6 +210,66 @@ void ReadLevels(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
+// Two whole numbers, as a cell or a size.
+glm::ivec2 Cell(const Fields& f, const char* field) {
+    const Json& v = f.Get(field);
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) {
+        f.Fail(field, "expected [x, y] whole numbers");
+    }
+    return {v[0].get<int>(), v[1].get<int>()};
+}
+
+// The locked rectangles of one farm: inside its grid, not overlapping one another, with unique names, and
+// for expansions a level on the sign that the farm's level cap lets the player reach.
+std::vector<BlockRecord> ReadBlocks(const Fields& farm, const char* field, const FarmRecord& r, bool expansion,
+                                    std::vector<std::vector<std::string>>& owner, const std::string& file) {
+    const Json& list = farm.Get(field);
+    if (!list.is_array()) farm.Fail(field, "expected a list");
+    std::vector<BlockRecord> out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Fields f(list[i], file, fmt::format("farm {} {} {}", r.index, field, i));
+        BlockRecord b;
+        b.name = f.Text("name");
+        b.cell = Cell(f, "cell");
+        b.size = Cell(f, "size");
+        if (b.size.x < 1 || b.size.y < 1) f.Fail("size", "must be at least [1, 1]");
+        if (b.cell.x < 0 || b.cell.y < 0 || b.cell.x + b.size.x > r.columns || b.cell.y + b.size.y > r.rows) {
+            f.Fail("cell", fmt::format("the block leaves the {} x {} grid", r.columns, r.rows));
+        }
+        if (expansion) {
+            b.levelToUnlock = static_cast<std::int32_t>(f.Integer("levelToUnlock", 1, r.maxLevel));
+        }
+        for (int x = b.cell.x; x < b.cell.x + b.size.x; ++x) {
+            for (int y = b.cell.y; y < b.cell.y + b.size.y; ++y) {
+                std::string& taken = owner[std::size_t(x)][std::size_t(y)];
+                if (!taken.empty()) f.Fail("cell", fmt::format("cell [{}, {}] is already locked by \"{}\"", x, y, taken));
+                taken = b.name;
+            }
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+void ReadFarmLayout(const Fields& f, FarmRecord& r, const std::string& file) {
+    std::vector<std::vector<std::string>> owner(std::size_t(r.columns), std::vector<std::string>(std::size_t(r.rows)));
+    r.expansions = ReadBlocks(f, "expansions", r, true, owner, file);
+    r.borderBlocks = ReadBlocks(f, "borderBlocks", r, false, owner, file);
+    std::set<std::string> names;
+    for (const auto* list : {&r.expansions, &r.borderBlocks}) {
+        for (const auto& b : *list) {
+            if (!names.insert(b.name).second) f.Fail(list == &r.expansions ? "expansions" : "borderBlocks",
+                                                      fmt::format("the name \"{}\" is used twice", b.name));
+        }
+    }
+    if (r.index == 0 && r.expansions.empty()) f.Fail("expansions", "the first farm needs an expansion for the tutorial");
+    Fields truck(f.Get("truck"), file, fmt::format("farm {} truck", r.index));
+    r.truckCell = Cell(truck, "cell");
+    if (r.truckCell.x >= 0 && r.truckCell.y >= 0 && r.truckCell.x < r.columns && r.truckCell.y < r.rows) {
+        truck.Fail("cell", "must lie outside the grid");
+    }
+}
+
 void ReadFarms(const std::filesystem::path& dir, GameContent& c) {
     const std::string file = "farms.json";
     const Json doc = ReadFile(dir, file);
@@ -242,6 +302,7 @@ void ReadFarms(const std::filesystem::path& dir, GameContent& c) {
         if (lo[0] > hi[0] || lo[1] > hi[1]) cam.Fail("minBounds", "is above maxBounds");
         r.canMoveCamera = cam.Bool("canMove");
         r.canZoomCamera = cam.Bool("canZoom");
+        ReadFarmLayout(f, r, file);
         c.farms.push_back(std::move(r));
     }
 }
@@ -264,6 +325,37 @@ void ReadInventoryBar(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
+RequestRecord ReadRequest(const Fields& f, const GameContent& c, const std::string& file, const std::string& name) {
+    RequestRecord r;
+    r.id = f.Text("id");
+    r.isVip = f.Bool("isVip");
+    const Json& list = f.Get("currenciesCost");
+    if (!list.is_array()) f.Fail("currenciesCost", "expected a list");
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Fields cost(list[i], file, fmt::format("{} currenciesCost {}", name, i));
+        RequestRecord::Cost item;
+        item.resource = cost.Text("resource");
+        if (!c.FindResource(item.resource)) cost.Fail("resource", fmt::format("no resource \"{}\"", item.resource));
+        if (!seen.insert(item.resource).second) cost.Fail("resource", fmt::format("\"{}\" is asked for twice", item.resource));
+        item.count = static_cast<std::int32_t>(cost.Integer("count", 1, INT32_MAX));
+        r.currenciesCost.push_back(std::move(item));
+    }
+    return r;
+}
+
+void ReadRequests(const std::filesystem::path& dir, GameContent& c) {
+    const std::string file = "requests.json";
+    const Json doc = ReadFile(dir, file);
+    Fields top(doc, file, "document");
+    c.requestInfoTemplate = ReadRequest(Fields(top.Get("requestInfoTemplate"), file, "requestInfoTemplate"), c, file,
+                                        "requestInfoTemplate");
+    c.firstRequest = ReadRequest(Fields(top.Get("firstRequest"), file, "firstRequest"), c, file, "firstRequest");
+    if (c.firstRequest.currenciesCost.empty()) {
+        Fields(top.Get("firstRequest"), file, "firstRequest").Fail("currenciesCost", "the tutorial's request needs a resource");
+    }
+}
+
 }  // namespace
 
 std::filesystem::path ContentLoader::DefaultDirectory() {
@@ -279,6 +371,7 @@ ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory
         ReadLands(directory, c);
         ReadLevels(directory, c);
         ReadFarms(directory, c);
+        ReadRequests(directory, c);
         ReadInventoryBar(directory, c);
         result.content = std::move(c);
     } catch (const ContentError& e) {

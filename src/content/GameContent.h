@@ -37,6 +37,15 @@ struct LevelRecord {
     std::string unlocks;  // land ID, or empty
 };
 
+// A rectangle of grid cells locked by a block: a border block (levelToUnlock 0) or an expansion, whose name
+// is its scene object's name.
+struct BlockRecord {
+    std::string name;
+    glm::ivec2 cell{0};  // lowest (x, y) cell
+    glm::ivec2 size{1};  // cells along x and y
+    std::int32_t levelToUnlock = 0;
+};
+
 struct FarmRecord {
     std::int32_t index = 0;
     std::string name;
@@ -52,6 +61,20 @@ struct FarmRecord {
     glm::vec2 cameraMaxBounds{0.f};
     bool canMoveCamera = true;
     bool canZoomCamera = true;
+    std::vector<BlockRecord> expansions;    // in save order
+    std::vector<BlockRecord> borderBlocks;
+    glm::ivec2 truckCell{-2, 0};            // a cell position outside the grid
+};
+
+// An authored request: resource IDs with the amounts asked for.
+struct RequestRecord {
+    struct Cost {
+        std::string resource;
+        std::int32_t count = 0;
+    };
+    std::string id;
+    bool isVip = false;
+    std::vector<Cost> currenciesCost;
 };
 
 struct GameContent {
@@ -62,6 +85,8 @@ struct GameContent {
     std::vector<LevelRecord> levels;
     std::vector<FarmRecord> farms;
     std::vector<std::string> inventoryBar;  // land IDs in bar order
+    RequestRecord requestInfoTemplate;  // copied for every generated request
+    RequestRecord firstRequest;         // the tutorial's first request
 
     const ResourceRecord* FindResource(const std::string& id) const;
     const LandRecord* FindLand(const std::string& id) const;

@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/Layer.h"
@@ -18,11 +19,25 @@
 #include "ui/UILevelUpPopup.h"
 #include "ui/UIManager.h"
 #include "ui/UIProgressBar.h"
+#include "ui/UIRequests.h"
 #include "ui/UISurveyPopup.h"
 #include "ui/UITransition.h"
+#include "ui/UIUpgrade.h"
 
+#include "content/Templates.h"
+#include "dioramas/DioramaGroupManager.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/RigStateSelector.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/PointerEvents.h"
+#include "platform/ui/Image.h"
+
+#include <glm/vec3.hpp>
 
 #include <map>
 
@@ -38,6 +53,84 @@ platform::Handle<T> HandleOf(T& t) {
 ResourceDataRef MakeResource(const ResourceRecord& r, const GameScene::Parts& parts) {
     return std::make_shared<const ResourceData>(ResourceData::Authored{
         r.id, r.moneyValue, r.expValue, r.icon, parts.flyingItem ? parts.flyingItem(r) : nullptr});
+}
+
+// Where the HUD's aim points sit in front of the main camera (its local space: x right, y up, z forward).
+constexpr glm::vec3 kMoneyIconAt{-1.5f, 3.2f, 10.f};
+constexpr glm::vec3 kStarAt{0.6f, 3.2f, 10.f};
+constexpr glm::vec3 kItemsTargetAt{1.5f, -2.8f, 10.f};
+
+// The gameplay view: behind and above the camera target, looking down at it.
+constexpr glm::vec3 kInGameOffset{0.f, 22.f, -14.f};
+constexpr glm::vec3 kExpansionOffset{0.f, 12.f, -8.f};
+constexpr glm::vec3 kAerialOffset{0.f, 48.f, -30.f};
+constexpr float kExpansionPitch = 56.f;
+constexpr float kCameraBlend = 1.f;
+
+platform::Image& HudImage(platform::SceneObject& object, const glm::vec3& at, const char* sprite) {
+    object.GetTransform().SetLocalPosition(at);
+    auto& image = object.AddComponent<platform::Image>();
+    image.sprite = sprite;
+    return image;
+}
+
+struct CameraRig {
+    platform::Camera* mainCamera = nullptr;
+};
+
+// The main camera follows the live rig through its brain; the animator's triggers pick the rig.
+CameraRig BuildCameras(platform::SceneObject& cameras) {
+    auto& engine = cameras.GetEngine();
+    auto& target = engine.CreateObject("CameraTarget", &cameras);
+
+    auto& mainObject = engine.CreateObject("MainCamera", &cameras);
+    auto& mainCamera = mainObject.AddComponent<platform::Camera>();
+    mainCamera.isMain = true;
+    auto& brain = mainObject.AddComponent<platform::CameraBrain>();
+    brain.defaultBlend = kCameraBlend;
+    auto& uiCamera = engine.CreateObject("UICamera", &cameras).AddComponent<platform::Camera>();
+
+    auto rig = [&](const char* name, const glm::vec3& offset, bool look) -> platform::VirtualCamera& {
+        auto& v = engine.CreateObject(name, &cameras).AddComponent<platform::VirtualCamera>();
+        v.follow = target.GetHandle();
+        v.followOffset = offset;
+        if (look) v.lookAt = target.GetHandle();
+        v.fieldOfView = 40.f;
+        return v;
+    };
+    auto& inGame = rig("InGameRig", kInGameOffset, true);
+    // Follows what it is shown at run time; without a look-at it keeps its own downward pitch.
+    auto& expansion = rig("ExpansionRig", kExpansionOffset, false);
+    expansion.follow.Reset();
+    expansion.GetTransform().SetEulerAngles({kExpansionPitch, 0.f, 0.f});
+    auto& aerial = rig("AerialRig", kAerialOffset, true);
+
+    static const auto controller = [] {
+        auto c = std::make_shared<platform::AnimatorController>("CameraModes");
+        const char* states[][2] = {{CameraController::InGame, "InGame"},
+                                   {CameraController::ShowExpansion, "Expansion"},
+                                   {CameraController::Aerial, "Aerial"}};
+        for (const auto& s : states) c->AddTrigger(s[0]);
+        for (const auto& s : states) c->AddState(s[1]);
+        for (const auto& s : states) c->AddAnyStateTransition(s[1]).Trigger(s[0]);
+        c->SetDefaultState("InGame");
+        return std::shared_ptr<const platform::AnimatorController>(c);
+    }();
+    auto& animator = cameras.AddComponent<platform::Animator>(controller);
+    auto& selector = cameras.AddComponent<platform::RigStateSelector>();
+    selector.SetAnimator(HandleOf(animator));
+    selector.Map("InGame", HandleOf(inGame));
+    selector.Map("Expansion", HandleOf(expansion));
+    selector.Map("Aerial", HandleOf(aerial));
+
+    auto& camera = cameras.AddComponent<CameraController>();
+    camera.cameraModeAnimator = HandleOf(animator);
+    camera.inGameCamera = HandleOf(inGame);
+    camera.expansionCamera = HandleOf(expansion);
+    camera.cameraTarget = target.GetHandle();
+    camera.mainCamera = HandleOf(mainCamera);
+    camera.uiCamera = HandleOf(uiCamera);
+    return {&mainCamera};
 }
 
 }  // namespace
@@ -74,15 +167,34 @@ GameResources::Authored GameScene::BuildResources(const GameContent& content, co
         lands.emplace(l.id, FarmObjectList{l.type, data->PoolPrefab(), data});
     }
     for (const auto& id : content.inventoryBar) a.farmObjects.push_back(lands.at(id));
+    auto toInfo = [&byId](const RequestRecord& r) {
+        std::vector<RequestInfo::Request> costs;
+        for (const auto& c : r.currenciesCost) costs.push_back({byId.at(c.resource), c.count});
+        RequestInfo info(std::move(costs), r.isVip);
+        info.id = r.id;
+        return info;
+    };
+    auto requests = std::make_shared<const std::pair<RequestInfo, RequestInfo>>(toInfo(content.requestInfoTemplate),
+                                                                                toInfo(content.firstRequest));
     for (const auto& f : content.farms) {
         platform::TemplateRef tmpl = FarmTemplate(f);
-        if (parts.farmExtras) {
-            // Wrap the farm's own builder so the extras see a complete farm root.
-            tmpl = platform::MakeTemplate(f.name, [tmpl, f, extras = parts.farmExtras](platform::SceneObject& root) {
+        if (parts.farmExtras || parts.tileMarker) {
+            // Wrap the farm's own builder so the extras see a complete farm root, before its creation calls.
+            tmpl = platform::MakeTemplate(f.name, [tmpl, f, extras = parts.farmExtras,
+                                                   marker = parts.tileMarker](platform::SceneObject& root) {
                 tmpl->Build(root);
-                extras(root, f);
+                if (auto* grid = root.GetComponent<GridManager>(); grid && marker) grid->tileVisual = marker;
+                if (extras) extras(root, f);
             });
         }
+        // The farm's request manager gets the authored request templates once the farm is built.
+        tmpl = platform::MakeTemplate(f.name, [tmpl, requests](platform::SceneObject& root) {
+            tmpl->Build(root);
+            if (auto* manager = root.GetComponent<RequestManager>()) {
+                manager->requestInfoTemplate = requests->first;
+                manager->firstRequest = requests->second;
+            }
+        });
         a.farms.push_back(std::move(tmpl));
     }
     return a;
@@ -116,6 +228,10 @@ platform::TemplateRef GameScene::FarmTemplate(const FarmRecord& f) {
         grid.numberOfColumns = f.columns;
         grid.numberOfRows = f.rows;
         grid.tileSize = f.tileSize;
+        // The grid centres itself on its root; shifted so tile (x, y) is centred on (x, 0, y) tile sizes, which
+        // is where the farm's camera framing expects it.
+        const float shift = float(f.columns / 2) * f.tileSize - half;
+        grid.gridOffset = glm::vec3(shift, 0.f, shift);
         grid.gridMesh = gridMesh.GetHandle();
         grid.objectsParent = objects.GetHandle();
         grid.gridProgression = HandleOf(progression);
@@ -124,7 +240,8 @@ platform::TemplateRef GameScene::FarmTemplate(const FarmRecord& f) {
 
 platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const Parts& parts) {
     auto resources = std::make_shared<GameResources::Authored>(BuildResources(content, parts));
-    return platform::MakeTemplate("Game", [resources, content](platform::SceneObject& root) {
+    auto group = parts.group;
+    return platform::MakeTemplate("Game", [resources, content, group](platform::SceneObject& root) {
         auto& engine = root.GetEngine();
         auto child = [&](const char* name, platform::SceneObject* parent = nullptr) -> platform::SceneObject& {
             return engine.CreateObject(name, parent ? parent : &root);
@@ -132,6 +249,7 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         // Creation runs in this order: persistence and the registry first, then the game manager so that
         // the managers and widgets after it can subscribe to its events.
         child("Persistence").AddComponent<Corvel::SaveManager>();
+        child("Analytics").AddComponent<StudioAnalytics>();
         child("GameResources").AddComponent<GameResources>(*resources);
         auto& gameManager = child("GameManager").AddComponent<GameManager>();
 
@@ -144,30 +262,43 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
             levels.push_back({l.moneyReward, l.xpTarget, unlocked});
         }
         auto& experience = child("ExperienceManager").AddComponent<ExperienceManager>(std::move(levels));
-        auto& upgrades = child("UpgradeManager").AddComponent<UpgradeManager>();
+        // Every land kind of the inventory bar can be upgraded; the panel's sprites are named after its icon.
+        std::vector<UpgradeInfo> upgradable;
+        for (const auto& f : resources->farmObjects) {
+            if (!f.landData) continue;
+            upgradable.push_back({f.type, {f.landData->Icon() + "_productivity", f.landData->Icon() + "_speed"}});
+        }
+        auto& upgrades = child("UpgradeManager").AddComponent<UpgradeManager>(std::move(upgradable));
         auto& inventory = child("Inventory").AddComponent<Inventory>();
         auto& spawner = child("SpawnManager").AddComponent<SpawnManager>();
         auto& levelParent = child("Level");
+        auto& groups = child("DioramaGroups").AddComponent<DioramaGroupManager>();
+        groups.groupPrefab = group;
 
         auto& cameras = child("Cameras");
-        auto& target = child("CameraTarget", &cameras);
-        auto& mainCamera = child("MainCamera", &cameras).AddComponent<platform::Camera>();
-        auto& uiCamera = child("UICamera", &cameras).AddComponent<platform::Camera>();
-        auto& camera = cameras.AddComponent<CameraController>();
-        camera.cameraTarget = target.GetHandle();
-        camera.mainCamera = HandleOf(mainCamera);
-        camera.uiCamera = HandleOf(uiCamera);
+        CameraRig rig = BuildCameras(cameras);
         child("Input").AddComponent<InputManager>();
 
+        // The HUD's aim points ride with the main camera, so flying items head for the same spot on screen
+        // wherever the camera looks.
+        auto& view = rig.mainCamera->GetSceneObject();
         auto& ui = child("UI");
         UIManager::Authored hud;
-        hud.moneyItem = HandleOf(child("MoneyItem", &ui).AddComponent<UIItem>());
-        hud.itemTarget = child("ItemsTarget", &ui).GetHandle();
+        auto& money = child("MoneyItem", &ui).AddComponent<UIItem>();
+        money.icon = HandleOf(HudImage(child("MoneyIcon", &view), kMoneyIconAt, "coin"));
+        hud.moneyItem = HandleOf(money);
+        auto& itemsTarget = child("ItemsTarget", &view);
+        itemsTarget.GetTransform().SetLocalPosition(kItemsTargetAt);
+        hud.itemTarget = itemsTarget.GetHandle();
         hud.uiInventory = HandleOf(child("Inventory", &ui).AddComponent<UIInventory>());
-        hud.progressBar = HandleOf(child("ProgressBar", &ui).AddComponent<UIProgressBar>(1.f));
+        auto& bar = child("ProgressBar", &ui).AddComponent<UIProgressBar>(1.f);
+        bar.star = HandleOf(HudImage(child("Star", &view), kStarAt, "star"));
+        hud.progressBar = HandleOf(bar);
         hud.levelUpPopup = HandleOf(child("LevelUpPopup", &ui).AddComponent<UILevelUpPopup>());
         hud.uiSurveyPopup = HandleOf(child("SurveyPopup", &ui).AddComponent<UISurveyPopup>());
         hud.uiTransition = HandleOf(child("Transition", &ui).AddComponent<UITransition>());
+        hud.uiRequests = HandleOf(child("Requests", &ui).AddComponent<UIRequests>());
+        hud.uiUpgrade = HandleOf(child("Upgrades", &ui).AddComponent<UIUpgrade>());
         ui.AddComponent<UIManager>(std::move(hud));
 
         gameManager.SetAuthored({levelParent.GetHandle(), HandleOf(spawner), HandleOf(experience),
@@ -175,8 +306,14 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
     });
 }
 
+platform::SceneObject& GameScene::Build(platform::Engine& engine, const GameContent& content) {
+    return Build(engine, content, Templates::Parts(content));
+}
+
 platform::SceneObject& GameScene::Build(platform::Engine& engine, const GameContent& content, const Parts& parts) {
     DefineLayers(engine.Layers());
+    // Presses reach the pieces under the finger through the pointer events.
+    engine.GetService<platform::PointerEvents>();
     return engine.Instantiate(SceneTemplate(content, parts));
 }
 

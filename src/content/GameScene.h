@@ -28,17 +28,25 @@ public:
         std::function<platform::TemplateRef(const ResourceRecord&)> flyingItem;
         // Extra components on a farm's root after its grid, grid progression and requests were added.
         std::function<void(platform::SceneObject& farmRoot, const FarmRecord&)> farmExtras;
+        // The diorama group with its bubble.
+        platform::TemplateRef group;
+        // The hover marker of a tile.
+        platform::TemplateRef tileMarker;
     };
 
     // Layer indices of the scene; fixed so that saved and tested values agree.
     static void DefineLayers(platform::LayerTable& table);
     // The registry's records and templates built from the content.
     static GameResources::Authored BuildResources(const GameContent& content, const Parts& parts);
+    // A farm root with its grid (tile centres at whole multiples of the tile size from the root), grid
+    // progression and requests.
     static platform::TemplateRef FarmTemplate(const FarmRecord& farm);
     // The whole scene as one template: its components are created together, in the order listed in it.
     static platform::TemplateRef SceneTemplate(const GameContent& content, const Parts& parts);
-    // Defines the layers and instantiates the scene; the game starts with the next frame.
-    static platform::SceneObject& Build(platform::Engine& engine, const GameContent& content, const Parts& parts = {});
+    // Defines the layers and instantiates the scene; the game starts with the next frame. Without parts the
+    // game's own templates are used.
+    static platform::SceneObject& Build(platform::Engine& engine, const GameContent& content);
+    static platform::SceneObject& Build(platform::Engine& engine, const GameContent& content, const Parts& parts);
 };
 
 }  // namespace Agrimo

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/SaturatingMath.h"
+#include "dioramas/Diorama.h"
 #include "economy/RequestManager.h"
 #include "grid/GridManager.h"
 #include "grid/GridProgression.h"
@@ -13,6 +14,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+
+#include <vector>
 
 namespace Agrimo {
 
@@ -72,8 +75,18 @@ void Farm::ApplyCameraSettings() {
 }
 
 void Farm::ClearFarm() {
-    // Placed land pieces go back to stock through the diorama code; whatever stays registered is released.
-    if (auto* grid = gridManager_.Get()) grid->ClearGrid();
+    GridManager* grid = gridManager_.Get();
+    if (!grid) return;
+    // Collected first: sending a piece back unregisters it, which changes the placed set.
+    std::vector<platform::Handle<Diorama>> lands;
+    for (const auto& placed : grid->PlacedObjects()) {
+        if (auto* land = dynamic_cast<Diorama*>(placed.Get())) lands.emplace_back(land);
+    }
+    for (const auto& land : lands) {
+        if (Diorama* d = land.Get(); d && d->IsSpawned()) d->GoToInventory(false);
+    }
+    // Whatever else is still registered goes back to the pool.
+    grid->ClearGrid();
 }
 
 bool Farm::HasEnoughMoney(float value) const { return static_cast<float>(Money()) >= value; }

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameResources.h"
 #include "core/SaveManager.h"
@@ -137,7 +138,9 @@ void GameManager::GoToNextLevel() {
     Farm* farm = Farm::Current();
     if (!farm) return;
     const int next = farm->Index() + 1;
-    if (static_cast<std::size_t>(next) < FarmCount()) SetFarmIndex(next);
+    if (static_cast<std::size_t>(next) >= FarmCount()) return;
+    if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackFarmCompleted(farm->Index());
+    SetFarmIndex(next);
 }
 
 void GameManager::SaveData() {

@@ -177,9 +177,11 @@ void Diorama::GoToInventory(bool inGame) {
         if (auto* input = Agrimo::InputManager::Instance()) input->SetCurrentSelectedDiorama(nullptr);
     }
     auto* game = Game();
-    Agrimo::Inventory* inventory = game ? game->GetInventory() : nullptr;
-    if (inventory) inventory->AddLandCount(ID(), type);
-    GetEngine().GetService<platform::ObjectPool>().Release(GetSceneObject());
+    if (Agrimo::Inventory* inventory = game ? game->GetInventory() : nullptr) {
+        inventory->AddLand(*this);
+    } else {
+        GetEngine().GetService<platform::ObjectPool>().Release(GetSceneObject());
+    }
     if (auto* ui = Agrimo::UIManager::Instance()) {
         if (auto* bar = ui->UIInventory()) bar->Refresh();
     }
@@ -226,12 +228,15 @@ void Diorama::ProduceResource(int productivity) {
     const std::int64_t gain = static_cast<std::int64_t>(productivity) * resource->ExpValue();
     const auto xpGain = static_cast<std::int32_t>(
         gain > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max() : gain);
-    SendItem(engine, xp, position, bar ? &bar->GetSceneObject() : nullptr, productivity, false, [xpGain] {
-        auto* game = Game();
-        if (Agrimo::ExperienceManager* experience = game ? game->GetExperienceManager() : nullptr) {
-            experience->AddXP(xpGain);
-        }
-    });
+    platform::Handle<Agrimo::UIProgressBar> barHandle(bar);
+    SendItem(engine, xp, position, bar ? &bar->StarTransform().Owner() : nullptr, productivity, false,
+             [xpGain, barHandle] {
+                 auto* game = Game();
+                 if (Agrimo::ExperienceManager* experience = game ? game->GetExperienceManager() : nullptr) {
+                     experience->AddXP(xpGain);
+                 }
+                 if (Agrimo::UIProgressBar* arrivedAt = barHandle.Get()) arrivedAt->AnimateIcon();
+             });
 }
 
 void Diorama::OnBoost(bool isBoosted) {

@@ -67,8 +67,11 @@ void ItemObject::MoveToPosition(const platform::Handle<platform::SceneObject>& t
 
 void ItemObject::MoveToItem(const platform::Handle<UIItem>& target, std::function<void()> onEndAction) {
     UIItem* counter = target.Get();
-    platform::Handle<platform::SceneObject> icon(counter ? &counter->GetSceneObject() : nullptr);
-    Fly(icon, std::move(onEndAction));
+    platform::Handle<platform::SceneObject> icon(counter ? &counter->IconTransform().Owner() : nullptr);
+    Fly(icon, [target, onEndAction = std::move(onEndAction)] {
+        if (UIItem* arrivedAt = target.Get()) arrivedAt->AnimateIcon();
+        if (onEndAction) onEndAction();
+    });
 }
 
 void ItemObject::Fly(const platform::Handle<platform::SceneObject>& target, std::function<void()> onArrived) {

@@ -1,10 +1,22 @@
 #include "economy/ExperienceManager.h"
 
+#include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
+#include "core/GameResources.h"
+#include "dioramas/ItemObject.h"
+#include "grid/GridManager.h"
+#include "ui/UIItem.h"
 #include "ui/UILevelUpPopup.h"
 #include "ui/UIManager.h"
 #include "ui/UIProgressBar.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/pool/ObjectPool.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -89,6 +101,9 @@ void ExperienceManager::LevelUp() {
         bar->SetCurrentCount(std::min(_data->currentXP, next.xpTarget));
         bar->SetLevel(L + 2);
     }
+    if (auto* analytics = StudioAnalytics::Instance()) {
+        analytics->TrackDesignEventWithPlaytime(fmt::format("Level:{}_Completed", L + 1));
+    }
 }
 
 std::vector<std::int64_t> ExperienceManager::SplitReward(std::int64_t reward) {
@@ -106,7 +121,33 @@ void ExperienceManager::GiveReward() {
 }
 
 void ExperienceManager::SendMoneyItem(std::int64_t amount) {
-    if (Farm* farm = Farm::Current()) farm->AddMoney(amount);
+    // Booked on arrival, on the farm that is current then.
+    auto book = [amount] {
+        if (Farm* farm = Farm::Current()) farm->AddMoney(amount);
+    };
+    auto* resources = GameResources::Instance();
+    const ResourceData* money = resources ? resources->Money().get() : nullptr;
+    const platform::TemplateRef tmpl = money ? money->PoolPrefab() : nullptr;
+    auto* ui = UIManager::Instance();
+    UIItem* counter = ui ? ui->MoneyItem() : nullptr;
+    if (!tmpl || !counter) {
+        // Nothing to fly or nowhere to fly to: a scene without a HUD still gets paid.
+        book();
+        return;
+    }
+    Farm* farm = Farm::Current();
+    GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    const platform::Transform* center = grid ? grid->Center() : nullptr;
+    const glm::vec3 start = center ? center->Position() : GetTransform().Position();
+    auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    platform::SceneObject& spawned = pool.Spawn(tmpl, start, glm::quat(1.f, 0.f, 0.f, 0.f));
+    auto* item = spawned.GetComponent<ItemObject>();
+    if (!item) {
+        pool.Release(spawned);
+        book();
+        return;
+    }
+    item->MoveTo(*counter, std::move(book));
 }
 
 bool ExperienceManager::IsLandUnlocked(const DioramaData& data) const {

@@ -1,8 +1,12 @@
 #include "economy/Inventory.h"
 
 #include "core/SaturatingMath.h"
+#include "dioramas/Diorama.h"
 #include "ui/UIInventory.h"
 #include "ui/UIManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/pool/ObjectPool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,6 +62,11 @@ void Inventory::AddLandCount(std::string_view id, Type type) {
         }
     }
     _data->farmObjects.push_back(FarmObjectData{std::string(id), type, 1});
+}
+
+void Inventory::AddLand(Diorama& diorama) {
+    AddLandCount(diorama.ID(), diorama.Type());
+    diorama.GetEngine().GetService<platform::ObjectPool>().Release(diorama.GetSceneObject());
 }
 
 bool Inventory::TryRemoveLandFromInventory(std::string_view id) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+class Diorama;
+
 namespace Agrimo {
 
 class Inventory : public platform::Component {
@@ -22,8 +24,9 @@ public:
     void ClearResources();
     std::int32_t GetResourceCountById(std::string_view id) const;
 
-    // One more land of this kind in stock: the stock part of sending a land piece back (the piece itself
-    // goes back to the object pool through its own code).
+    // One more land of the piece's kind in stock, and the piece goes back to the object pool.
+    void AddLand(Diorama& diorama);
+    // One more land of this kind in stock, without a piece (the stock part of AddLand).
     void AddLandCount(std::string_view id, Type type);
     bool TryRemoveLandFromInventory(std::string_view id);
     std::int32_t GetLandCountById(std::string_view id) const;

@@ -1,5 +1,7 @@
 #include "grid/GridManager.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "grid/GridObject.h"
 #include "grid/GridProgression.h"
@@ -162,6 +164,9 @@ void GridManager::SaveGrid() {
         record.Type = o->Type();
         _data->GridObjectDatas.push_back(record);
     }
+    // The set has no stable order; writing by tile keeps a restored game's save text identical.
+    std::sort(_data->GridObjectDatas.begin(), _data->GridObjectDatas.end(),
+              [](const GridObjectData& a, const GridObjectData& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
 }
 
 void GridManager::ControllerStateChanged(GameState state) {

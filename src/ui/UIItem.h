@@ -5,19 +5,38 @@
 #include "core/ResourceData.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/tween/TweenHandle.h"
 
 #include <cstdint>
 #include <string>
+
+namespace platform {
+class Image;
+class Transform;
+}  // namespace platform
 
 namespace Agrimo {
 
 class UIItem : public platform::Component {
 public:
+    // Swing of the icon's punch when an item arrives.
+    static constexpr float IconPunch = 1.075f;
+    static constexpr float IconPunchDuration = 0.2f;
+
+    // --- Authored
+    platform::Handle<platform::Image> icon;
+
     const ResourceDataRef& Resource() const { return _resource; }
     // The same record again changes nothing; an empty one is stored and leaves the icon as it is.
     void SetResource(ResourceDataRef resource);
     std::int64_t Count() const { return _count; }
     void SetCount(std::int64_t value);
+
+    // Where flying items aim: the icon, or the counter itself when it has none.
+    platform::Transform& IconTransform() const;
+    // Restarts the icon's punch from its resting scale, so quick arrivals never leave it grown.
+    void AnimateIcon();
 
     // Shown texts, until the text labels of the UI toolkit take them.
     const std::string& CountText() const { return countText_; }
@@ -26,6 +45,7 @@ public:
 private:
     ResourceDataRef _resource;
     std::int64_t _count = 0;
+    platform::TweenHandle _iconTween;
     std::string countText_ = "0";
     std::string iconSprite_;
 };

@@ -1,5 +1,6 @@
 // The one place through which logic reaches the HUD widgets: the money counter, the point items fly to, the
-// inventory bar, the experience bar, the level-up and survey popups and the farm transition.
+// inventory bar, the experience bar, the level-up and survey popups, the farm transition, the requests panel
+// and the upgrade panel.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,6 +13,8 @@ namespace Agrimo {
 class UIItem;
 class UIInventory;
 class UIProgressBar;
+class UIRequests;
+class UIUpgrade;
 class UILevelUpPopup;
 class UISurveyPopup;
 class UITransition;
@@ -26,6 +29,8 @@ public:
         platform::Handle<UILevelUpPopup> levelUpPopup;
         platform::Handle<UISurveyPopup> uiSurveyPopup;
         platform::Handle<UITransition> uiTransition;
+        platform::Handle<Agrimo::UIRequests> uiRequests;
+        platform::Handle<Agrimo::UIUpgrade> uiUpgrade;
     };
 
     UIManager() = default;
@@ -38,6 +43,8 @@ public:
     UILevelUpPopup* LevelUpPopup() const { return a_.levelUpPopup.Get(); }
     UISurveyPopup* SurveyPopup() const { return a_.uiSurveyPopup.Get(); }
     UITransition* Transition() const { return a_.uiTransition.Get(); }
+    Agrimo::UIRequests* UIRequests() const { return a_.uiRequests.Get(); }
+    Agrimo::UIUpgrade* UIUpgrade() const { return a_.uiUpgrade.Get(); }
 
 protected:
     void OnCreate() override;

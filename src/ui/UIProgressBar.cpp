@@ -1,6 +1,11 @@
 #include "ui/UIProgressBar.h"
 
+#include "ui/UIItem.h"
+
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 
 #include <fmt/format.h>
 
@@ -27,6 +32,21 @@ void UIProgressBar::SetLevel(std::int32_t value) { levelText_ = fmt::format("{}"
 void UIProgressBar::SetMaxLevel() {
     progressText_ = "Max Level";
     _fillAmount = 1.f;
+}
+
+platform::Transform& UIProgressBar::StarTransform() const {
+    const auto* image = star.Get();
+    return image ? image->GetTransform() : GetTransform();
+}
+
+void UIProgressBar::AnimateIcon() {
+    platform::SceneObject& target = StarTransform().Owner();
+    if (_starTween.IsActive()) {
+        _starTween.Kill(false);
+        target.GetTransform().SetLocalScale(glm::vec3(1.f));
+    }
+    _starTween = GetEngine().GetService<platform::Tweens>().PunchScale(target, glm::vec3(UIItem::IconPunch),
+                                                                       UIItem::IconPunchDuration, 10, 1.f);
 }
 
 }  // namespace Agrimo

@@ -1,18 +1,28 @@
 // The experience bar at the top of the HUD: the level number and the progress towards the next level,
-// filled smoothly at fillBarSpeed per second while the target rises.
+// filled smoothly at fillBarSpeed per second while the target rises; experience items fly to its star.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/routines/Routine.h"
+#include "platform/tween/TweenHandle.h"
 
 #include <cstdint>
 #include <string>
+
+namespace platform {
+class Image;
+class Transform;
+}  // namespace platform
 
 namespace Agrimo {
 
 class UIProgressBar : public platform::Component {
 public:
     explicit UIProgressBar(float fillBarSpeed = 1.f) : fillBarSpeed_(fillBarSpeed) {}
+
+    // --- Authored
+    platform::Handle<platform::Image> star;
 
     std::int32_t MaxCount() const { return maxCount_; }
     void SetMaxCount(std::int32_t value) { maxCount_ = value; }
@@ -22,6 +32,12 @@ public:
     void SetLevel(std::int32_t value);
     // "Max Level" and a full target; a running fill routine keeps going towards it.
     void SetMaxLevel();
+
+    platform::Image* Star() const { return star.Get(); }
+    // Where experience items aim: the star, or the bar itself when it has none.
+    platform::Transform& StarTransform() const;
+    // Restarts the star's punch from its resting scale, as the money counter's icon does.
+    void AnimateIcon();
 
     float FillAmount() const { return fill_; }
     float TargetFill() const { return _fillAmount; }
@@ -35,6 +51,7 @@ private:
     float _fillAmount = 0.f;
     float fill_ = 0.f;
     platform::RoutineHandle fillRoutine_;
+    platform::TweenHandle _starTween;
     std::string progressText_;
     std::string levelText_;
 };

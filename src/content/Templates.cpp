@@ -1,0 +1,257 @@
+#include "content/Templates.h"
+
+#include "core/GameResources.h"
+#include "core/Layer.h"
+#include "dioramas/Diorama.h"
+#include "dioramas/DioramaGroup.h"
+#include "dioramas/DioramaMergePart.h"
+#include "dioramas/GroundAnimation.h"
+#include "dioramas/ItemObject.h"
+#include "grid/GridManager.h"
+#include "grid/GridObjectUnit.h"
+#include "grid/TileVisual.h"
+#include "ui/UIDiorama.h"
+#include "ui/UIDioramaCooldown.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/TextLabel3D.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace Agrimo {
+
+namespace {
+
+constexpr const char* kPlaceholderShader = "Agrimo/Placeholder";
+constexpr float kGroundThickness = 0.1f;
+constexpr float kUnitColliderHeight = 0.4f;
+
+template <class T>
+platform::Handle<T> HandleOf(T& t) {
+    return platform::Handle<T>(&t);
+}
+
+platform::MeshRenderer& AddBox(platform::SceneObject& object, const glm::vec3& size, const std::string& material) {
+    return object.AddComponent<platform::MeshRenderer>(Templates::BoxMesh(size), Templates::PlaceholderMaterial(material));
+}
+
+// The land record of the game resources with this id; the piece's template is made before the record.
+DioramaDataRef FindLand(const std::string& id) {
+    if (const auto* resources = GameResources::Instance()) {
+        for (const auto& entry : resources->FarmObjects()) {
+            if (entry.landData && entry.landData->ID() == id) return entry.landData;
+        }
+    }
+    platform::Log::Warning("land piece {}: no land record of that id in the game resources", id);
+    return nullptr;
+}
+
+// Smallest and largest cell of a piece along each axis.
+void CellRange(const std::vector<glm::ivec2>& cells, glm::ivec2& lo, glm::ivec2& hi) {
+    lo = hi = cells.empty() ? glm::ivec2(0) : cells.front();
+    for (const auto& c : cells) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Mesh> Templates::BoxMesh(const glm::vec3& size) {
+    const glm::vec3 h = 0.5f * size;
+    // Four corners per face, listed clockwise seen from outside.
+    const glm::vec3 faces[6][4] = {
+        {{-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}},        // +y
+        {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}},    // -y
+        {{h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}},        // +x
+        {{-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}},    // -x
+        {{h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}},        // +z
+        {{-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}},    // -z
+    };
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const auto& face : faces) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), std::begin(face), std::end(face));
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->name = "Box";
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetIndices(std::move(indices));
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+std::shared_ptr<platform::Material> Templates::PlaceholderMaterial(const std::string& name) {
+    return std::make_shared<platform::Material>(name, kPlaceholderShader);
+}
+
+GameScene::Parts Templates::Parts(float tileSize) {
+    GameScene::Parts parts;
+    parts.landPiece = [tileSize](const DioramaData::Authored& land) { return LandPiece(land, tileSize); };
+    parts.mergeLand = [tileSize](const DioramaData::Authored& land) { return MergeLand(land, tileSize); };
+    parts.flyingItem = [](const ResourceRecord& resource) { return FlyingItem(resource); };
+    parts.group = Group();
+    parts.tileMarker = TileMarker(tileSize);
+    parts.farmExtras = [](platform::SceneObject& root, const FarmRecord& farm) { FarmGround(root, farm); };
+    return parts;
+}
+
+GameScene::Parts Templates::Parts(const GameContent& content) {
+    // Pieces are shared by every farm, so every farm lays its tiles out alike; the loader gives 1.3.
+    return Parts(content.farms.empty() ? 1.3f : content.farms.front().tileSize);
+}
+
+platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, float tileSize) {
+    const std::string id = land.id;
+    const Type type = land.type;
+    const std::vector<glm::ivec2> cells = land.units.empty() ? std::vector<glm::ivec2>{{0, 0}} : land.units;
+    return platform::MakeTemplate(id, [id, type, cells, tileSize](platform::SceneObject& root) {
+        auto& e = root.GetEngine();
+        auto& piece = root.AddComponent<Diorama>();
+        piece.landData = FindLand(id);
+        piece.type = type;
+
+        auto& rotating = e.CreateObject("Rotate", &root);
+        piece.parentOnRotate = rotating.GetHandle();
+        piece.parentToChangeLayerOnDrag = rotating.GetHandle();
+        const int gridObjectLayer = e.Layers().IndexOf(Layer::Names[0]);
+        const float cell = CellFill * tileSize;
+        for (const auto& c : cells) {
+            auto& unit = e.CreateObject("Unit", &rotating);
+            unit.SetLayer(gridObjectLayer);
+            unit.GetTransform().SetLocalPosition({tileSize * float(c.x), 0.f, tileSize * float(c.y)});
+            unit.AddComponent<platform::BoxCollider>(glm::vec3(0.f), glm::vec3(cell, kUnitColliderHeight, cell));
+            piece.units.emplace_back(&unit.AddComponent<GridObjectUnit>());
+        }
+        piece.centerUnit = piece.units.front();
+
+        // One ground slab under all cells, and a block on each cell standing for the crop or the animals.
+        glm::ivec2 lo, hi;
+        CellRange(cells, lo, hi);
+        const glm::vec2 mid = 0.5f * tileSize * glm::vec2(lo + hi);
+        const glm::vec2 extent = tileSize * glm::vec2(hi - lo) + glm::vec2(cell);
+        auto& ground = e.CreateObject("Ground", &rotating);
+        ground.SetLayer(gridObjectLayer);
+        ground.GetTransform().SetLocalPosition({mid.x, -0.5f * kGroundThickness, mid.y});
+        auto& groundRenderer = AddBox(ground, {extent.x, kGroundThickness, extent.y}, id + "Ground");
+        auto& groundAnimation = ground.AddComponent<GroundAnimation>();
+        groundAnimation.mesh = HandleOf(groundRenderer);
+        piece.meshProgress = HandleOf(groundAnimation);
+        for (const auto& c : cells) {
+            auto& model = e.CreateObject("Model", &rotating);
+            model.SetLayer(gridObjectLayer);
+            model.GetTransform().SetLocalPosition({tileSize * float(c.x), 0.25f * tileSize, tileSize * float(c.y)});
+            AddBox(model, glm::vec3(0.5f * tileSize), id);
+        }
+
+        auto& dust = e.CreateObject("DustFX", &root);
+        auto& fx = dust.AddComponent<platform::ParticleEffect>();
+        fx.playOnEnable = false;
+        piece.dustEndDragFX = HandleOf(fx);
+
+        auto& overlay = e.CreateObject("Overlay", &root);
+        overlay.SetLayer(e.Layers().IndexOf(Layer::Names[3]));
+        auto& ui = overlay.AddComponent<UIDiorama>();
+        auto& selection = e.CreateObject("Selection", &overlay);
+        ui.selection = selection.GetHandle();
+        ui.inventoryButton = e.CreateObject("Inventory", &selection).GetHandle();
+        auto& arrow = e.CreateObject("HoldArrow", &overlay);
+        arrow.SetActive(false);
+        ui.holdArrow = arrow.GetHandle();
+        auto& fill = arrow.AddComponent<platform::Image>();
+        fill.sprite = "hold_arrow";
+        fill.type = platform::Image::Type::Filled;
+        fill.fillMethod = platform::Image::FillMethod::Radial360;
+        ui.holdArrowFill = HandleOf(fill);
+        piece.uiDiorama = HandleOf(ui);
+    });
+}
+
+platform::TemplateRef Templates::MergeLand(const DioramaData::Authored& land, float tileSize) {
+    const std::string name = land.id + "Merge";
+    const std::string material = land.id + "Ground";
+    return platform::MakeTemplate(name, [material, tileSize](platform::SceneObject& root) {
+        auto& e = root.GetEngine();
+        auto& part = root.AddComponent<DioramaMergePart>();
+        // Authored for a gap along z: as wide as a cell's ground, as deep as the gap between two cells.
+        auto& ground = e.CreateObject("Ground", &root);
+        ground.GetTransform().SetLocalPosition({0.f, -0.5f * kGroundThickness, 0.f});
+        const float gap = (1.f - CellFill) * tileSize;
+        auto& renderer = AddBox(ground, {CellFill * tileSize, kGroundThickness, 2.f * gap}, material);
+        auto& animation = ground.AddComponent<GroundAnimation>();
+        animation.mesh = HandleOf(renderer);
+        part.groundAnimation = HandleOf(animation);
+    });
+}
+
+platform::TemplateRef Templates::FlyingItem(const ResourceRecord& resource) {
+    const std::string icon = resource.icon.empty() ? resource.id : resource.icon;
+    return platform::MakeTemplate(resource.id + "Item", [icon](platform::SceneObject& root) {
+        auto& e = root.GetEngine();
+        auto& item = root.AddComponent<ItemObject>();
+        item.waitTimeAfterExplosion = ItemWaitAfterExplosion;
+        auto& trail = root.AddComponent<platform::TrailRenderer>();
+        trail.emitting = false;
+        item.trail = HandleOf(trail);
+        AddBox(e.CreateObject("Model", &root), glm::vec3(0.3f), icon);
+        auto& count = e.CreateObject("Count", &root);
+        count.GetTransform().SetLocalPosition({0.f, 0.4f, 0.f});
+        auto& label = count.AddComponent<platform::TextLabel3D>();
+        label.SetEnabled(false);
+        item.countText = HandleOf(label);
+    });
+}
+
+platform::TemplateRef Templates::Group() {
+    return platform::MakeTemplate("DioramaGroup", [](platform::SceneObject& root) {
+        auto& e = root.GetEngine();
+        auto& group = root.AddComponent<DioramaGroup>();
+        auto& bubble = e.CreateObject("Bubble", &root);
+        bubble.SetLayer(e.Layers().IndexOf(Layer::Names[3]));
+        auto& cooldown = bubble.AddComponent<UIDioramaCooldown>();
+        auto& icon = e.CreateObject("ResourceIcon", &bubble).AddComponent<platform::Image>();
+        cooldown.resourceIcon = HandleOf(icon);
+        cooldown.glowFx = e.CreateObject("Glow", &bubble).GetHandle();
+        group.dioramaCooldown = HandleOf(cooldown);
+    });
+}
+
+platform::TemplateRef Templates::TileMarker(float tileSize) {
+    return platform::MakeTemplate("TileMarker", [tileSize](platform::SceneObject& root) {
+        auto& renderer = AddBox(root, {0.9f * tileSize, 0.02f, 0.9f * tileSize}, "TileMarker");
+        auto& visual = root.AddComponent<TileVisual>();
+        visual.mesh = HandleOf(renderer);
+    });
+}
+
+void Templates::FarmGround(platform::SceneObject& farmRoot, const FarmRecord& farm) {
+    auto& e = farmRoot.GetEngine();
+    auto& ground = e.CreateObject("Ground", &farmRoot);
+    ground.SetLayer(e.Layers().IndexOf(Layer::Names[4]));
+    // Tile centres lie at whole multiples of the tile size from the farm's origin.
+    const glm::vec2 size = farm.tileSize * glm::vec2(float(farm.columns), float(farm.rows));
+    const glm::vec2 centre = 0.5f * farm.tileSize * glm::vec2(float(farm.columns - 1), float(farm.rows - 1));
+    ground.GetTransform().SetLocalPosition({centre.x, 0.f, centre.y});
+    // Far wider than the farm, so a piece dragged past the edge still follows the finger.
+    const float margin = 4.f * std::max(size.x, size.y);
+    ground.AddComponent<platform::BoxCollider>(glm::vec3(0.f, -0.5f, 0.f),
+                                               glm::vec3(size.x + margin, 0.2f, size.y + margin));
+    auto& look = e.CreateObject("Look", &ground);
+    look.GetTransform().SetLocalPosition({0.f, -0.05f, 0.f});
+    AddBox(look, {size.x, 0.05f, size.y}, "FarmGround");
+}
+
+}  // namespace Agrimo

@@ -1,0 +1,84 @@
+#include "economy/Request.h"
+
+#include "core/Farm.h"
+#include "core/GameManager.h"
+#include "core/GameResources.h"
+#include "dioramas/ItemObject.h"
+#include "economy/ExperienceManager.h"
+#include "economy/Inventory.h"
+#include "ui/UIItem.h"
+#include "ui/UIManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/pool/ObjectPool.h"
+
+namespace Agrimo {
+
+namespace {
+
+Inventory* GameInventory() {
+    auto* gm = GameManager::Instance();
+    return gm ? gm->GetInventory() : nullptr;
+}
+
+void AddToCurrentFarm(std::int64_t amount) {
+    if (Farm* farm = Farm::Current()) farm->AddMoney(amount);
+}
+
+}  // namespace
+
+Request::~Request() { StopWatching(); }
+
+void Request::ActivateMission() {
+    StopWatching();
+    Inventory* inventory = GameInventory();
+    if (!inventory) return;
+    inventory_ = platform::Handle<Inventory>(inventory);
+    resourceSub_ = inventory->ResourceChanged.Subscribe(
+        [this](const ResourceData&, std::int32_t) { claimable_ = CheckCompleteRequest(); });
+    claimable_ = CheckCompleteRequest();
+}
+
+void Request::StopWatching() {
+    if (Inventory* inventory = inventory_.Get(); inventory && resourceSub_) inventory->ResourceChanged.Unsubscribe(resourceSub_);
+    resourceSub_ = 0;
+    inventory_.Reset();
+}
+
+bool Request::CheckCompleteRequest() const {
+    const Inventory* inventory = inventory_ ? inventory_.Get() : GameInventory();
+    for (const auto& target : Targets()) {
+        if (!target.resourceData) continue;
+        const std::int32_t have = inventory ? inventory->GetResourceCountById(target.resourceData->ID()) : 0;
+        if (have < target.count) return false;
+    }
+    return true;
+}
+
+void Request::ClaimReward(const platform::Transform& spawn) {
+    const std::vector<std::int64_t> parts = ExperienceManager::SplitReward(Reward());
+    auto* resources = GameResources::Instance();
+    auto* ui = UIManager::Instance();
+    UIItem* counter = ui ? ui->MoneyItem() : nullptr;
+    const platform::TemplateRef* prefab = resources && resources->Money() ? &resources->Money()->PoolPrefab() : nullptr;
+    for (std::int64_t amount : parts) {
+        ItemObject* item = nullptr;
+        if (prefab && *prefab && counter) {
+            auto& pool = spawn.Owner().GetEngine().GetService<platform::ObjectPool>();
+            platform::SceneObject& object = pool.Spawn(*prefab, spawn.Position(), glm::quat(1.f, 0.f, 0.f, 0.f));
+            item = object.GetComponent<ItemObject>();
+            if (!item) pool.Release(object);
+        }
+        if (item) {
+            item->MoveTo(*counter, [amount] { AddToCurrentFarm(amount); });
+        } else {
+            // Without a flying item to carry it (a scene without the HUD), the money is booked at once.
+            AddToCurrentFarm(amount);
+        }
+    }
+    StopWatching();
+}
+
+}  // namespace Agrimo

@@ -1,0 +1,213 @@
+#include "economy/RequestManager.h"
+
+#include "analytics/StudioAnalytics.h"
+#include "core/GameManager.h"
+#include "core/GameResources.h"
+#include "economy/ExperienceManager.h"
+#include "economy/Request.h"
+#include "onboarding/Onboarding.h"
+#include "ui/UIManager.h"
+#include "ui/UIRequests.h"
+
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Agrimo {
+
+namespace {
+
+UIRequests* Panel() {
+    auto* ui = UIManager::Instance();
+    return ui ? ui->UIRequests() : nullptr;
+}
+
+ExperienceManager* Experience() {
+    auto* gm = GameManager::Instance();
+    return gm ? gm->GetExperienceManager() : nullptr;
+}
+
+}  // namespace
+
+void RequestManager::OnCreate() {
+    if (ExperienceManager* xp = Experience()) {
+        experience_ = platform::Handle<ExperienceManager>(xp);
+        levelUpSub_ = xp->OnLevelUp.Subscribe(*this, [this](std::int32_t level) { OnLevelUp(level); });
+    }
+    if (Onboarding* tutorial = Onboarding::Instance()) {
+        onboarding_ = platform::Handle<Onboarding>(tutorial);
+        stepSub_ = tutorial->OnBoardingStepStarted.Subscribe(*this, [this](int step) { BoardingStepStarted(step); });
+    }
+}
+
+void RequestManager::OnDestroy() {
+    if (auto* xp = experience_.Get()) xp->OnLevelUp.Unsubscribe(levelUpSub_);
+    if (auto* tutorial = onboarding_.Get()) tutorial->OnBoardingStepStarted.Unsubscribe(stepSub_);
+    // The cards show this farm's requests and call back into this manager.
+    if (UIRequests* panel = Panel()) panel->Clear();
+}
+
+void RequestManager::OnLevelUp(std::int32_t level) {
+    _currentLevel = level;
+    ExperienceManager* xp = Experience();
+    _baseResources = xp ? xp->GetAvailableBaseResources() : std::vector<ResourceDataRef>{};
+    _rareResources = xp ? xp->GetAvailableRareResources() : std::vector<ResourceDataRef>{};
+    // A land kind without a rare resource gives an empty entry; it cannot be asked for.
+    auto empty = [](const ResourceDataRef& r) { return !r; };
+    _baseResources.erase(std::remove_if(_baseResources.begin(), _baseResources.end(), empty), _baseResources.end());
+    _rareResources.erase(std::remove_if(_rareResources.begin(), _rareResources.end(), empty), _rareResources.end());
+}
+
+void RequestManager::LoadData(Data& data) {
+    _data = &data;
+    ExperienceManager* xp = Experience();
+    OnLevelUp(xp ? xp->CurrentLevel() : 0);
+    if (UIRequests* panel = Panel()) panel->Clear();
+    if (Onboarding* tutorial = Onboarding::Instance();
+        tutorial && !tutorial->skipOnboarding && tutorial->GetCurrentStep() < Onboarding::OnBoardingCompleted) {
+        return;
+    }
+    ShowSavedRequests();
+    FillEmptySlots();
+}
+
+void RequestManager::ShowSavedRequests() {
+    auto* resources = GameResources::Instance();
+    std::vector<CurrentRequestData>& saved = _data->createdRequests;
+    std::vector<bool> slotTaken(MaxNumberOfRequestAtSameTime, false);
+    for (auto entry = saved.begin(); entry != saved.end();) {
+        const bool badSlot = entry->index < 0 || entry->index >= MaxNumberOfRequestAtSameTime ||
+                             slotTaken[static_cast<std::size_t>(entry->index)];
+        std::vector<RequestInfo::Request> targets;
+        for (auto target = entry->requests.begin(); target != entry->requests.end();) {
+            ResourceDataRef resource = resources ? resources->GetResourceById(target->resourceId) : nullptr;
+            if (!resource) {
+                platform::Log::Warning("saved request in slot {} asks for unknown resource '{}'; target dropped",
+                                       entry->index, target->resourceId);
+                target = entry->requests.erase(target);
+                continue;
+            }
+            targets.push_back({std::move(resource), target->count});
+            ++target;
+        }
+        if (badSlot || targets.empty()) {
+            // Its slot gets a new request below.
+            platform::Log::Warning("saved request in slot {} dropped ({})", entry->index,
+                                   badSlot ? "slot outside the panel or taken" : "no target left");
+            entry = saved.erase(entry);
+            continue;
+        }
+        slotTaken[static_cast<std::size_t>(entry->index)] = true;
+        RequestInfo info = requestInfoTemplate;
+        info.Init(std::move(targets), entry->isVip);
+        const int slot = entry->index;
+        ++entry;
+        ShowRequest(std::move(info), slot);
+    }
+}
+
+bool RequestManager::HasSavedEntry(int slot) const {
+    return std::any_of(_data->createdRequests.begin(), _data->createdRequests.end(),
+                       [slot](const CurrentRequestData& e) { return e.index == slot; });
+}
+
+void RequestManager::FillEmptySlots() {
+    for (int slot = 0; slot < MaxNumberOfRequestAtSameTime; ++slot) {
+        if (HasSavedEntry(slot)) continue;
+        if (std::optional<RequestInfo> info = CreateNewRequest(slot)) ShowRequest(std::move(*info), slot);
+    }
+}
+
+void RequestManager::ShowRequest(RequestInfo info, int slot) {
+    auto request = std::make_shared<Request>(std::move(info));
+    request->ActivateMission();
+    if (UIRequests* panel = Panel()) {
+        platform::Handle<RequestManager> self(this);
+        panel->Add(std::move(request), slot, [self](int index) {
+            if (RequestManager* manager = self.Get()) manager->OnRequestCompleted(index);
+        });
+    }
+}
+
+std::int32_t RequestManager::GetCountByTier(int tier, bool vip) {
+    const int t = _currentLevel - 2 * tier;
+    const int lower = vip ? VipMinimumCount : NormalMinimumCount;
+    const int upper = vip ? RareResourceBaseCost + RareResourceBonusCostPerLevel * t
+                          : NormalResourceBaseCost + NormalResourceBonusCostPerLevel * t;
+    if (upper <= lower) return lower;
+    return GetEngine().GetRandom().Range(lower, upper);
+}
+
+std::optional<RequestInfo> RequestManager::CreateNewRequest(int index) {
+    if (!_data || _baseResources.empty()) return std::nullopt;
+    platform::Random& random = GetEngine().GetRandom();
+    RequestInfo info = requestInfoTemplate;
+    CurrentRequestData entry;
+    std::vector<RequestInfo::Request> targets;
+
+    const float vipDraw = random.Range(0.f, 1.f);
+    // Without a rare resource to ask for, a VIP draw gives a normal request.
+    const bool vip = vipDraw <= VipChance && NextRequestIndex() > MinNumberOfRequestClaimedBeforeVip &&
+                     !_rareResources.empty();
+    if (vip) {
+        const int i = random.Range(0, static_cast<int>(_rareResources.size()));
+        targets.push_back({_rareResources[static_cast<std::size_t>(i)], GetCountByTier(i, true)});
+    } else {
+        const int most = std::min(MaxNumberOfResourcesPerRequest, static_cast<int>(_baseResources.size()));
+        const int n = random.Range(1, most + 1);
+        std::vector<ResourceDataRef> working = _baseResources;
+        for (int k = 0; k < n && !working.empty(); ++k) {
+            const int pick = random.Range(0, static_cast<int>(working.size()));
+            ResourceDataRef resource = working[static_cast<std::size_t>(pick)];
+            // The tier is the first position of the resource in the working list at this moment.
+            const auto first = std::find(working.begin(), working.end(), resource);
+            const int tier = static_cast<int>(first - working.begin());
+            targets.push_back({resource, GetCountByTier(tier, false)});
+            working.erase(working.begin() + pick);
+        }
+    }
+    for (const auto& target : targets) entry.requests.push_back({target.resourceData->ID(), target.count});
+    entry.isVip = vip;
+    entry.index = index;
+    info.Init(std::move(targets), vip);
+    _data->createdRequests.push_back(std::move(entry));
+    return info;
+}
+
+void RequestManager::OnRequestCompleted(int index) {
+    if (!_data) return;
+    if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackRequestCompleted(NextRequestIndex() - 4);
+    if (UIRequests* panel = Panel()) panel->Remove(index);
+    auto& saved = _data->createdRequests;
+    auto it = std::find_if(saved.begin(), saved.end(), [index](const CurrentRequestData& e) { return e.index == index; });
+    if (it != saved.end()) saved.erase(it);
+    if (std::optional<RequestInfo> info = CreateNewRequest(index)) ShowRequest(std::move(*info), index);
+    SetNextRequestIndex(NextRequestIndex() + 1);
+}
+
+void RequestManager::BoardingStepStarted(int step) {
+    if (!_data) return;
+    UIRequests* panel = Panel();
+    switch (step) {
+        case Onboarding::ShowTapToSpeed:
+            ShowRequest(firstRequest, 0);
+            SetNextRequestIndex(NextRequestIndex() + 1);
+            break;
+        case Onboarding::ShowClearFirstOrder:
+            // A restart in this step finds no card (saved requests wait for the tutorial's end): the first
+            // request comes back so the step can be finished. The counter was raised when it was first shown.
+            if (panel && !panel->Has(0)) ShowRequest(firstRequest, 0);
+            break;
+        case Onboarding::OnBoardingCompleted:
+            // Slot 0 may already hold the request that replaced the claimed first one; it keeps it, so its
+            // save entry stays the only one for that slot.
+            FillEmptySlots();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace Agrimo
