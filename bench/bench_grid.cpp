@@ -1,9 +1,16 @@
 // Cost of one frame of a farm with N placed land pieces on a large grid, with one more piece being dragged
-// across it by a held finger (the camera ray, the hover rays and the per-frame bookkeeping of every piece).
+// across it by a held finger (the camera ray, the hover rays and the per-frame bookkeeping of every piece);
+// and of one frame of a farm whose N land pieces form G producing groups (the countdown, the fill pushed to
+// every piece and land piece of each group). Both must grow linearly with N.
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/Layer.h"
+#include "dioramas/Diorama.h"
+#include "dioramas/DioramaGroup.h"
+#include "dioramas/DioramaGroupManager.h"
+#include "dioramas/DioramaMergePart.h"
+#include "dioramas/GroundAnimation.h"
 #include "grid/GridManager.h"
 #include "grid/GridObject.h"
 #include "grid/GridObjectUnit.h"
@@ -15,12 +22,17 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/time/Clock.h"
+#include "ui/UIDioramaCooldown.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -125,5 +137,130 @@ void BM_GridFrame(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GridFrame)->RangeMultiplier(4)->Range(64, 4096)->Arg(5000)->Complexity(benchmark::oN);
+
+void AddGround(platform::SceneObject& root, platform::Handle<Agrimo::GroundAnimation>& out) {
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->SetVertices({{-0.6f, 0.f, -0.6f}, {0.6f, 0.f, 0.6f}});
+    auto& g = root.GetEngine().CreateObject("Ground", &root);
+    auto& anim = g.AddComponent<Agrimo::GroundAnimation>();
+    anim.mesh = platform::Handle<platform::MeshRenderer>(&g.AddComponent<platform::MeshRenderer>(mesh, nullptr));
+    out = platform::Handle<Agrimo::GroundAnimation>(&anim);
+}
+
+// A farm of land pieces in groups: each group a rectangular block of pieces / groups cells, one empty cell
+// between blocks so that they stay apart, the blocks laid out in a square.
+struct GroupedFarm {
+    static constexpr double kDt = 1.0 / 60;
+    platform::Engine engine{std::make_unique<platform::ManualClock>()};
+    Agrimo::DioramaDataRef land;
+    platform::TemplateRef piece;
+    Agrimo::GridManager* grid = nullptr;
+    Agrimo::DioramaGroupManager* groups = nullptr;
+    int placed = 0;
+
+    GroupedFarm(int pieces, int groupCount) {
+        for (int i = 0; i < 7; ++i) engine.Layers().Define(8 + i, Agrimo::Layer::Names[i]);
+        Agrimo::Layer::Load(engine.Layers());
+        Agrimo::DioramaData::Authored a;
+        a.id = "WheatLand";
+        a.type = Agrimo::Type::Wheat;
+        a.productionTime = 1e6f;  // never ready while measured: a ready group skips its frame work
+        a.mergeLandPrefab = platform::MakeTemplate("Merge", [](platform::SceneObject& root) {
+            AddGround(root, root.AddComponent<Agrimo::DioramaMergePart>().groundAnimation);
+        });
+        land = std::make_shared<const Agrimo::DioramaData>(a);
+        piece = platform::MakeTemplate("Wheat", [this](platform::SceneObject& root) {
+            auto& e = root.GetEngine();
+            auto& d = root.AddComponent<Diorama>();
+            d.landData = land;
+            d.type = Agrimo::Type::Wheat;
+            auto& rotating = e.CreateObject("Rotate", &root);
+            d.parentOnRotate = rotating.GetHandle();
+            auto& unit = e.CreateObject("Unit", &rotating);
+            unit.SetLayer(e.Layers().IndexOf("GridObject"));
+            unit.AddComponent<platform::BoxCollider>(glm::vec3(0.f), glm::vec3(1.1f, 0.4f, 1.1f));
+            d.units.emplace_back(&unit.AddComponent<Agrimo::GridObjectUnit>());
+            d.centerUnit = d.units.front();
+            AddGround(rotating, d.meshProgress);
+        });
+
+        const int perGroup = pieces / groupCount;
+        const int w = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perGroup))));
+        const int h = (perGroup + w - 1) / w;
+        const int blocksPerRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(groupCount))));
+        const int columns = blocksPerRow * (w + 1);
+        const int rows = (groupCount + blocksPerRow - 1) / blocksPerRow * (h + 1);
+        auto farmTemplate = platform::MakeTemplate("Farm", [columns, rows](platform::SceneObject& root) {
+            root.AddComponent<Agrimo::Farm>();
+            auto& g = root.AddComponent<Agrimo::GridManager>();
+            g.numberOfColumns = columns;
+            g.numberOfRows = rows;
+            g.tileSize = 1.3f;
+            g.objectsParent = root.GetEngine().CreateObject("Objects", &root).GetHandle();
+        });
+        grid = engine.Instantiate(farmTemplate).GetComponent<Agrimo::GridManager>();
+        engine.Step(kDt);
+
+        // Placed before the group manager exists, then one merge per block: no piece-by-piece regrouping.
+        std::vector<glm::ivec2> firsts;
+        for (int g = 0; g < groupCount; ++g) {
+            const int bx = g % blocksPerRow * (w + 1);
+            const int by = g / blocksPerRow * (h + 1);
+            firsts.emplace_back(bx, by);
+            for (int i = 0; i < perGroup; ++i) Spawn(bx + i % w, by + i / w);
+        }
+        placed = perGroup * groupCount;
+        engine.StepFrames(12, kDt);
+        auto groupTemplate = platform::MakeTemplate("Group", [](platform::SceneObject& root) {
+            auto& group = root.AddComponent<Agrimo::DioramaGroup>();
+            auto& c = root.GetEngine().CreateObject("Bubble", &root).AddComponent<Agrimo::UIDioramaCooldown>();
+            group.dioramaCooldown = platform::Handle<Agrimo::UIDioramaCooldown>(&c);
+        });
+        groups = &engine.CreateObject("Groups").AddComponent<Agrimo::DioramaGroupManager>();
+        groups->groupPrefab = groupTemplate;
+        for (const glm::ivec2& c : firsts) {
+            groups->TryMergeDiorama(*dynamic_cast<Diorama*>(grid->TileAt(c.x, c.y)->GridObject()));
+        }
+        engine.StepFrames(2, kDt);
+    }
+
+    void Spawn(int x, int y) {
+        Agrimo::GridManager::Tile& tile = *grid->TileAt(x, y);
+        auto& object = engine.GetService<platform::ObjectPool>().Spawn(
+            piece, tile.GetTransform().Position() + tile.GetTileCenter(), glm::quat(1.f, 0.f, 0.f, 0.f));
+        object.GetComponent<Diorama>()->InitializeOnGrid(tile, 0.f);
+    }
+};
+
+// groupCount 0: groups of 25 pieces, so that G grows with N.
+void BM_GroupedFarmFrame(benchmark::State& state, int groupCount) {
+    const int n = static_cast<int>(state.range(0));
+    const int g = groupCount > 0 ? groupCount : n / 25;
+    GroupedFarm farm(n, g);
+    const auto formed = farm.groups->Groups();
+    std::size_t members = 0;
+    for (const Agrimo::DioramaGroup* group : formed) members += group->MemberCount();
+    if (formed.size() != static_cast<std::size_t>(g) || members != static_cast<std::size_t>(farm.placed)) {
+        state.SkipWithError("the pieces did not form the expected groups");
+        return;
+    }
+    for (auto _ : state) farm.engine.Step(GroupedFarm::kDt);
+    state.counters["groups"] = static_cast<double>(g);
+    state.SetComplexityN(farm.placed);
+}
+BENCHMARK_CAPTURE(BM_GroupedFarmFrame, four_groups, 4)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_GroupedFarmFrame, groups_of_25, 0)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Agrimo {
@@ -250,6 +251,7 @@ bool DioramaGroup::Detach(Diorama& diorama) {
 }
 
 void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
+    PrepareArrivals(dioramas);
     std::vector<platform::Handle<DioramaGroup>> leftGroups;
     for (Diorama* d : dioramas) {
         if (!d) continue;
@@ -289,6 +291,39 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
     }
 }
 
+void DioramaGroup::PrepareArrivals(const std::vector<Diorama*>& dioramas) {
+    auto* manager = DioramaGroupManager::Instance();
+    if (!manager) return;
+    platform::SceneObject& waiting = manager->GetSceneObject();
+    // Every arriving diorama passes through the manager on its way here (leaving its old group puts it
+    // there). Sent there together, last arrival first, each one is then taken from the end of the
+    // manager's children instead of being searched for in its old group's.
+    std::vector<platform::SceneObject*> transit;
+    std::unordered_map<DioramaGroup*, std::size_t> leaving;  // members that leave each old group below
+    std::unordered_set<const Diorama*> seen;
+    for (auto it = dioramas.rbegin(); it != dioramas.rend(); ++it) {
+        Diorama* d = *it;
+        if (!d || !seen.insert(d).second) continue;
+        DioramaGroup* old = d->Group();
+        if (old == this) continue;
+        platform::SceneObject* parent = d->GetSceneObject().Parent();
+        if (old) {
+            if (!OccupiesTiles(*d)) continue;  // leaves through RemoveDiorama, which may split its group
+            if (parent != &old->GetSceneObject()) continue;
+            ++leaving[old];
+        } else if (parent != &waiting) {
+            continue;
+        }
+        transit.push_back(&d->GetSceneObject());
+    }
+    if (!transit.empty()) waiting.AppendChildren(transit);
+    // A group whose members all move here loses every land piece on the way: released together, newest
+    // first, each from the end of the group's children.
+    for (auto& [old, count] : leaving) {
+        if (count == old->memberCount_) old->ReleaseAllParts();
+    }
+}
+
 void DioramaGroup::RemoveDiorama(Diorama& diorama) {
     if (!Detach(diorama)) return;
     if (memberCount_ == 0) {
@@ -317,14 +352,34 @@ void DioramaGroup::TrySplitGroup() {
         if (!inSet.count(d)) splitOff.emplace_back(d);
     }
     if (splitOff.empty()) return;
-    for (auto& h : splitOff) {
-        Detach(*h);
-        RemoveMesh(*h);
-    }
     auto* manager = DioramaGroupManager::Instance();
+    // The members that go and their land pieces leave in bulk: one at a time, each would be searched for
+    // among this group's children.
+    if (manager) {
+        std::vector<platform::SceneObject*> leavingObjects;
+        for (auto& h : splitOff) {
+            if (h->GetSceneObject().Parent() == &GetSceneObject()) leavingObjects.push_back(&h->GetSceneObject());
+        }
+        manager->GetSceneObject().AppendChildren(leavingObjects);
+    }
+    std::unordered_set<const void*> going;
+    for (auto& h : splitOff) going.insert(h.Identity());
+    std::vector<DioramaMergePart*> parts;
+    for (const PartEntry& e : _spawnedParts) {
+        DioramaMergePart* p = e.part.Get();
+        if (!p) continue;
+        const auto& joined = p->ConnectedDioramas();
+        if (std::any_of(joined.begin(), joined.end(), [&going](const auto& d) { return going.count(d.Identity()); })) {
+            parts.push_back(p);
+        }
+    }
+    for (auto& h : splitOff) Detach(*h);
+    ReleaseParts(parts);
     if (!manager) return;
+    // The first member of each separate set regroups its whole set; the later members of that set are in
+    // their new group by then, and merging them again would change nothing.
     for (auto& h : splitOff) {
-        if (Diorama* d = h.Get()) manager->TryMergeDiorama(*d);
+        if (Diorama* d = h.Get(); d && !d->Group()) manager->TryMergeDiorama(*d);
     }
 }
 
@@ -429,14 +484,32 @@ void DioramaGroup::ReleasePart(DioramaMergePart& part) {
 
 void DioramaGroup::ReleaseAllParts() {
     auto& pool = GetEngine().GetService<platform::ObjectPool>();
-    for (auto& e : _spawnedParts) {
-        if (DioramaMergePart* p = e.part.Get()) pool.Release(p->GetSceneObject());
+    // Newest first: each is then the last of this group's children when the pool takes it.
+    for (auto it = _spawnedParts.rbegin(); it != _spawnedParts.rend(); ++it) {
+        if (DioramaMergePart* p = it->part.Get()) pool.Release(p->GetSceneObject());
     }
     _spawnedParts.clear();
     partIndex_.clear();
     partsByDiorama_.clear();
     partsByCell_.clear();
     partCount_ = 0;
+}
+
+void DioramaGroup::ReleaseParts(const std::vector<DioramaMergePart*>& parts) {
+    // Moved behind this group's other children first (in spawn order), then released from the end.
+    std::vector<platform::SceneObject*> objects;
+    std::vector<platform::Handle<DioramaMergePart>> handles;
+    objects.reserve(parts.size());
+    handles.reserve(parts.size());
+    for (DioramaMergePart* p : parts) {
+        if (!p) continue;
+        if (p->GetSceneObject().Parent() == &GetSceneObject()) objects.push_back(&p->GetSceneObject());
+        handles.emplace_back(p);
+    }
+    GetSceneObject().AppendChildren(objects);
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+        if (DioramaMergePart* p = it->Get()) ReleasePart(*p);
+    }
 }
 
 void DioramaGroup::AddMesh(Diorama& diorama) {
@@ -468,10 +541,9 @@ void DioramaGroup::AddMesh(Diorama& diorama) {
 void DioramaGroup::RemoveMesh(Diorama& diorama) {
     auto it = partsByDiorama_.find(IdOf(diorama));
     if (it == partsByDiorama_.end()) return;
-    const std::vector<platform::Handle<DioramaMergePart>> parts = it->second;  // ReleasePart edits the index
-    for (const auto& h : parts) {
-        if (DioramaMergePart* p = h.Get()) ReleasePart(*p);
-    }
+    std::vector<DioramaMergePart*> parts;  // copied: releasing edits the index
+    for (const auto& h : it->second) parts.push_back(h.Get());
+    ReleaseParts(parts);
 }
 
 bool DioramaGroup::AreTilesFromDifferentDiorama(const std::vector<Tile*>& tiles) {

@@ -98,6 +98,8 @@ private:
     // FinishRemovals once on each group they left.
     bool Detach(Diorama& diorama);
     void FinishRemovals();
+    // Bulk moves ahead of AddDioramas, so that a group of N joining another costs O(N).
+    void PrepareArrivals(const std::vector<Diorama*>& dioramas);
     void TrySplitGroup();
     void UpdateDioramas();
     void UpdateBounds();
@@ -115,6 +117,7 @@ private:
     void AddPart(DioramaMergePart& part);
     bool HasPartNear(const glm::vec3& point) const;
     void ReleaseAllParts();
+    void ReleaseParts(const std::vector<DioramaMergePart*>& parts);
     GridManager* Grid() const;
 
     // Members in join order; entries of members that left are empty until the list is compacted, so that

@@ -66,7 +66,8 @@ GridObject::Tile* GridObject::AnchorTile() const {
 void GridObject::OnSpawn() {
     platform::Poolable::OnSpawn();
     _canBeDragged = true;
-    _mainCamera = platform::Handle<platform::Camera>(platform::Camera::Main(GetEngine()));
+    // Looked up at the first drag: finding it walks the whole scene, too much for every spawn of a large farm.
+    _mainCamera.Reset();
 }
 
 void GridObject::OnRelease() {
@@ -147,7 +148,10 @@ void GridObject::BeginDrag() {
 
 void GridObject::Drag() {
     platform::Camera* camera = _mainCamera.Get();
-    if (!camera) camera = platform::Camera::Main(GetEngine());
+    if (!camera) {
+        camera = platform::Camera::Main(GetEngine());
+        _mainCamera = platform::Handle<platform::Camera>(camera);
+    }
     if (camera) {
         const auto* input = GetEngine().FindService<platform::TouchInput>();
         const glm::vec2 pointer = input ? input->PointerPosition() : glm::vec2(0.f);

@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 
@@ -64,6 +66,10 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
     return false;
 }
 
+std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList() {
+    return parent_ ? parent_->children_ : engine_.roots_;
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent == this || (parent && parent->IsDescendantOf(*this))) return;  // would make a cycle
@@ -71,27 +77,87 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     glm::quat rot = transform_.Rotation();
     glm::vec3 scale = transform_.LossyScale();
 
-    auto& from = parent_ ? parent_->children_ : engine_.roots_;
-    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
-    std::unique_ptr<SceneObject> self = std::move(*it);
-    from.erase(it);
+    // Searched from both ends at once: the object moved is most often one of the oldest children (objects
+    // settling in spawn order) or one of the newest (pooled instances, objects passing through a parent).
+    auto& from = SiblingList();
+    std::size_t at = 0;
+    for (std::size_t front = 0, back = from.size(); front < back; ++front) {
+        if (from[front].get() == this) {
+            at = front;
+            break;
+        }
+        if (from[--back].get() == this) {
+            at = back;
+            break;
+        }
+    }
+    std::unique_ptr<SceneObject> self = std::move(from[at]);
+    from.erase(from.begin() + static_cast<std::ptrdiff_t>(at));
     auto& to = parent ? parent->children_ : engine_.roots_;
     to.push_back(std::move(self));
     parent_ = parent;
+    FinishReparent(pos, rot, scale, worldPositionStays);
+}
 
+void SceneObject::FinishReparent(const glm::vec3& pos, const glm::quat& rot, const glm::vec3& scale,
+                                 bool worldPositionStays) {
     transform_.worldDirty_ = false;
     transform_.MarkDirty();
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
-        glm::vec3 parentScale = parent ? parent->transform_.LossyScale() : glm::vec3(1.f);
+        glm::vec3 parentScale = parent_ ? parent_->transform_.LossyScale() : glm::vec3(1.f);
         glm::vec3 local = scale;
         for (int i = 0; i < 3; ++i) {
             if (parentScale[i] != 0.f) local[i] = scale[i] / parentScale[i];
         }
         transform_.SetLocalScale(local);
     }
-    UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::AppendChildren(const std::vector<SceneObject*>& objects, bool worldPositionStays) {
+    struct Move {
+        SceneObject* object;
+        bool reparented;  // false: already a child of this one, only its place changes
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    // Filtered, and the poses taken, before anything moves; the last repeat of an object counts.
+    std::vector<Move> moves;
+    std::unordered_set<const SceneObject*> seen;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        SceneObject* o = *it;
+        if (!o || o == this || IsDescendantOf(*o) || !seen.insert(o).second) continue;
+        const Transform& t = o->transform_;
+        moves.push_back(Move{o, o->parent_ != this, t.Position(), t.Rotation(), t.LossyScale()});
+    }
+    std::reverse(moves.begin(), moves.end());
+
+    // Each list the objects leave is walked back from its end until all of its movers are found.
+    std::unordered_map<std::vector<std::unique_ptr<SceneObject>>*, std::size_t> leaving;
+    for (const Move& m : moves) ++leaving[&m.object->SiblingList()];
+    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> held;
+    held.reserve(moves.size());
+    for (auto& [list, count] : leaving) {
+        std::size_t first = list->size();
+        for (std::size_t found = 0; found < count && first > 0;) {
+            auto& slot = (*list)[--first];
+            if (seen.count(slot.get())) {
+                held[slot.get()] = std::move(slot);
+                ++found;
+            }
+        }
+        list->erase(std::remove(list->begin() + static_cast<std::ptrdiff_t>(first), list->end(), nullptr),
+                    list->end());
+    }
+
+    for (const Move& m : moves) {
+        children_.push_back(std::move(held[m.object]));
+        m.object->parent_ = this;
+        if (m.reparented) m.object->FinishReparent(m.position, m.rotation, m.scale, worldPositionStays);
+    }
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {

@@ -51,6 +51,11 @@ public:
     // Moves this object under a new parent (nullptr: a root). With worldPositionStays the world position,
     // rotation and scale are kept; otherwise the local values are.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    // Makes each object of the list the last child of this one, in list order, as SetParent(this) would one
+    // after the other, except that objects already below this one move to the back. Each list they leave is
+    // walked once from its end, so moving many siblings costs one pass instead of one search per object.
+    // Null entries, repeats (the last one counts) and ancestors of this object are ignored.
+    void AppendChildren(const std::vector<SceneObject*>& objects, bool worldPositionStays = true);
     bool IsDescendantOf(const SceneObject& other) const;
     // First direct child with this name; a path "a/b" descends.
     SceneObject* FindChild(std::string_view path) const;
@@ -86,6 +91,10 @@ private:
 
     Component& AttachComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
+    std::vector<std::unique_ptr<SceneObject>>& SiblingList();
+    // The second half of a move: parent_ is set; keeps the world pose given or the local one.
+    void FinishReparent(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
+                        bool worldPositionStays);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

@@ -1,0 +1,62 @@
+// The ground visual of a fish land: shows a complete, self-contained pond while the land is dragged and the
+// per-cell look (water planes and banks built by its FishLandUnits) once it stands on the grid; passes the
+// production fill to the water of every cell.
+#pragma once
+
+#include "dioramas/GroundAnimation.h"
+#include "platform/core/Handle.h"
+#include "platform/events/Event.h"
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+class MeshRenderer;
+class SceneObject;
+}  // namespace platform
+
+namespace Agrimo {
+
+class FishLandUnit;
+class GridObject;
+
+class FishLandVisual : public GroundAnimation {
+public:
+    // --- Authored
+    platform::Handle<GridObject> parent;  // the fish diorama this visual belongs to
+    platform::Handle<platform::SceneObject> fullLand;
+    std::vector<platform::Handle<platform::MeshRenderer>> addedPlanes;
+    std::vector<platform::Handle<FishLandUnit>> landUnits;
+
+    // Over the water of every cell.
+    float MinZ() const override;
+    float MaxZ() const override;
+    float CurrentValue() const override { return currentValue_; }
+    // To the planes and every cell's water; the base renderer is left alone.
+    void SetCurrentValue(float value) override;
+    void UpdateClampValue(const glm::vec2& value) override;
+
+    // Handlers of the diorama's events.
+    void OnBeginDrag();
+    void OnEndDrag();
+    void UpdateVisualAction();
+    void RotateAction(float rotation);
+
+protected:
+    // The base's creation, then subscribes to the diorama's events.
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void ShowVisualLand(bool show);
+    void SetOnRenderers(const std::function<void(platform::MaterialPropertyBlock&)>& change);
+
+    float currentValue_ = 0.f;
+    platform::Handle<GridObject> subscribedTo_;
+    platform::SubscriptionId beginDragSub_ = 0;
+    platform::SubscriptionId endDragSub_ = 0;
+    platform::SubscriptionId updateVisualSub_ = 0;
+    platform::SubscriptionId rotateSub_ = 0;
+};
+
+}  // namespace Agrimo
