@@ -31,6 +31,7 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
         }
     }
     RecalculateBounds();
+    ++revision_;
 }
 
 bool Mesh::SetIndices(std::vector<std::uint32_t> indices) {
@@ -45,24 +46,28 @@ bool Mesh::SetIndices(std::vector<std::uint32_t> indices) {
         }
     }
     indices_ = std::move(indices);
+    ++revision_;
     return true;
 }
 
 bool Mesh::SetNormals(std::vector<glm::vec3> normals) {
     if (!CheckPerVertex(normals, vertices_.size(), name, "normals")) return false;
     normals_ = std::move(normals);
+    ++revision_;
     return true;
 }
 
 bool Mesh::SetColors(std::vector<glm::vec4> colors) {
     if (!CheckPerVertex(colors, vertices_.size(), name, "colours")) return false;
     colors_ = std::move(colors);
+    ++revision_;
     return true;
 }
 
 bool Mesh::SetUvs(std::vector<glm::vec2> uvs) {
     if (!CheckPerVertex(uvs, vertices_.size(), name, "uvs")) return false;
     uvs_ = std::move(uvs);
+    ++revision_;
     return true;
 }
 
@@ -73,6 +78,7 @@ void Mesh::Clear() {
     colors_.clear();
     uvs_.clear();
     bounds_ = Bounds{};
+    ++revision_;
 }
 
 void Mesh::RecalculateNormals() {
@@ -97,6 +103,7 @@ void Mesh::RecalculateNormals() {
         n = len > 0.f ? n / len : glm::vec3(0.f);
     }
     normals_ = std::move(sum);
+    ++revision_;
 }
 
 void Mesh::RecalculateBounds() {

@@ -45,6 +45,8 @@ public:
     const Bounds& GetBounds() const { return bounds_; }
 
     std::size_t TriangleCount() const { return indices_.size() / 3; }
+    // Goes up whenever the geometry changes, so a renderer knows when to upload the mesh again.
+    std::uint64_t Revision() const { return revision_; }
 
 private:
     std::vector<glm::vec3> vertices_;
@@ -53,6 +55,7 @@ private:
     std::vector<glm::vec4> colors_;
     std::vector<glm::vec2> uvs_;
     Bounds bounds_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace platform

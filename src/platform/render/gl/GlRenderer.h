@@ -1,0 +1,82 @@
+// Draws an engine's render data and UI with OpenGL ES 3.0 in the engine's render phase: every enabled camera
+// by depth (meshes instanced by mesh and material, with a directional light and a shadow map, then
+// particles, trails and world text), then the canvases of the UI system over them. It only reads the scene.
+// Create it with the window's GL context current and destroy it before that context goes.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/render/gl/FontAtlas.h"
+#include "platform/render/gl/RenderStats.h"
+#include "platform/render/gl/SpritePalette.h"
+#include "platform/render/gl/TextStyleTable.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace platform {
+
+class MeshPass;
+class WorldEffectsPass;
+class UiPass;
+
+class GlRenderer {
+public:
+    struct Light {
+        // The way the light travels (from the sun down to the ground).
+        glm::vec3 direction{0.35f, -0.85f, 0.4f};
+        glm::vec3 color{1.f, 0.96f, 0.88f};
+        glm::vec3 ambient{0.42f, 0.46f, 0.55f};
+        // How dark full shadow is, 0..1.
+        float shadowStrength = 0.45f;
+    };
+
+    explicit GlRenderer(Engine& engine, const std::filesystem::path& fontPath = FontAtlas::kDefaultPath);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    Light light;
+    // Behind every camera's picture, and the bars around a letterboxed screen.
+    glm::vec4 clearColor{0.55f, 0.75f, 0.88f, 1.f};
+    glm::vec4 letterboxColor{0.f, 0.f, 0.f, 1.f};
+    bool shadows = true;
+
+    SpritePalette& Sprites() { return sprites_; }
+    TextStyleTable& TextStyles() { return styles_; }
+    FontAtlas& Font() { return *font_; }
+
+    // Where the engine's screen lies in the window's framebuffer, in framebuffer pixels from the bottom-left
+    // (x, y, width, height); the rest is letterbox. Without a call, the screen covers the framebuffer.
+    void SetTarget(const glm::ivec2& framebufferSize, const glm::ivec4& screenViewport);
+
+    // Draws one frame; the engine's render hook calls it.
+    void Render();
+    const RenderStats& LastFrame() const { return stats_; }
+
+    // Writes the framebuffer as last drawn (call before the buffers are swapped) as a PNG; false when it
+    // cannot be written.
+    bool SavePng(const std::filesystem::path& file) const;
+    // The framebuffer's pixels as RGBA rows from the bottom.
+    std::vector<std::uint8_t> ReadPixels() const;
+    glm::ivec2 FramebufferSize() const { return framebuffer_; }
+
+private:
+    Engine& engine_;
+    Engine::HookId hook_ = 0;
+    std::unique_ptr<FontAtlas> font_;
+    SpritePalette sprites_;
+    TextStyleTable styles_;
+    std::unique_ptr<MeshPass> meshes_;
+    std::unique_ptr<WorldEffectsPass> effects_;
+    std::unique_ptr<UiPass> ui_;
+    glm::ivec2 framebuffer_{0};
+    glm::ivec4 viewport_{0};
+    bool targetSet_ = false;
+    RenderStats stats_;
+};
+
+}  // namespace platform

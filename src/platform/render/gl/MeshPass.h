@@ -1,0 +1,74 @@
+// The mesh part of a frame: gathers the enabled mesh renderers into instance groups by material, mesh and
+// layer (one draw call per group and camera), renders the light's shadow map from them and draws them for
+// each camera, opaque groups first and transparent ones after, back to front.
+#pragma once
+
+#include "platform/render/gl/GlBuffer.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/MeshCache.h"
+
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+namespace platform {
+
+class Camera;
+class Material;
+class Mesh;
+
+class MeshPass {
+public:
+    MeshPass();
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    // Gathers this frame's instances, uploads them and renders the shadow map (leaves the framebuffer and
+    // viewport for the caller to set again).
+    void Prepare(Engine& engine, const GlRenderer::Light& light, bool shadows, RenderStats& stats);
+    // Draws the gathered groups the camera's culling mask lets through into the current viewport.
+    void Draw(const Camera& camera, const GlRenderer::Light& light, float time, RenderStats& stats);
+
+    std::size_t GroupCount() const { return groups_.size(); }
+
+private:
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 baseColor;
+        glm::vec4 sweep;  // fill, z min, z max, receives shadows
+    };
+    struct Group {
+        std::shared_ptr<Material> material;
+        std::shared_ptr<Mesh> mesh;
+        const MeshCache::GpuMesh* gpu = nullptr;
+        int layer = 0;
+        int kind = 0;
+        bool castShadows = true;
+        bool transparent = false;
+        std::size_t first = 0;  // into the frame's instance list
+        std::size_t count = 0;
+        glm::vec3 center{0.f};
+    };
+
+    void BindInstances(const Group& g) const;
+    void RenderShadowMap(const GlRenderer::Light& light, RenderStats& stats);
+
+    GlProgram program_;
+    GlProgram shadowProgram_;
+    MeshCache cache_;
+    GlBuffer instanceBuffer_;
+    std::vector<Group> groups_;
+    std::vector<Instance> instances_;
+    unsigned shadowTexture_ = 0;
+    unsigned shadowFramebuffer_ = 0;
+    int shadowSize_ = 2048;
+    bool shadowReady_ = false;
+    bool shadowsOn_ = false;
+    glm::mat4 lightViewProj_{1.f};
+    int frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+// Counters of one rendered frame, for benchmarks and the render tests: draw calls are what batching is
+// meant to keep low.
+#pragma once
+
+namespace platform {
+
+struct RenderStats {
+    int drawCalls = 0;
+    // Mesh instances drawn (a renderer seen by two cameras counts twice), shadow pass excluded.
+    int meshInstances = 0;
+    int particles = 0;
+    int uiQuads = 0;
+    int cameras = 0;
+};
+
+}  // namespace platform

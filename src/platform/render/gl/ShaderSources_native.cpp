@@ -1,0 +1,231 @@
+#include "platform/render/gl/ShaderSources.h"
+
+namespace platform {
+
+const char* const ShaderSources::kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iBaseColor;
+layout(location = 7) in vec4 iSweep;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec4 vVertexColor;
+out vec4 vBaseColor;
+out vec4 vSweep;
+out vec4 vLightClip;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vVertexColor = aColor;
+    vBaseColor = iBaseColor;
+    vSweep = iSweep;
+    vLightClip = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const ShaderSources::kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec4 vVertexColor;
+in vec4 vBaseColor;
+in vec4 vSweep;
+in vec4 vLightClip;
+uniform int uKind;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFillColor;
+uniform float uTime;
+uniform float uShadowStrength;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+out vec4 outColor;
+
+float Shadow() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * texel * 1.5, p.z - 0.0015));
+    return 1.0 - uShadowStrength * (1.0 - lit / 9.0);
+}
+
+void main() {
+    // Face normals from screen-space derivatives give the flat low-poly look whatever normals a mesh has,
+    // turned towards the viewer so either winding lights the same.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+    vec4 color = vVertexColor * vBaseColor;
+    if (uKind == 1) {
+        float span = max(vSweep.z - vSweep.y, 1e-4);
+        float t = (vWorld.z - vSweep.y) / span;
+        float edge = max(fwidth(t), 1e-4);
+        float filled = 1.0 - smoothstep(vSweep.x - edge, vSweep.x + edge, t);
+        color.rgb = mix(color.rgb, vVertexColor.rgb * uFillColor.rgb, filled);
+    } else if (uKind == 2) {
+        float ripple = sin(vWorld.x * 2.1 + uTime * 1.3) * sin(vWorld.z * 1.7 - uTime * 1.1);
+        color.rgb *= 1.0 + 0.08 * ripple;
+        vec3 view = normalize(uCameraPosition - vWorld);
+        float sheen = pow(max(dot(reflect(uLightDirection, vec3(0.0, 1.0, 0.0)), view), 0.0), 24.0);
+        color.rgb += uLightColor * sheen * 0.35;
+    }
+    if (uKind == 3) {
+        outColor = color;
+        return;
+    }
+    // Wrapped diffuse keeps the sides facing away from the sun readable instead of black.
+    float diffuse = clamp(dot(n, -uLightDirection) * 0.75 + 0.25, 0.0, 1.0);
+    vec3 light = uAmbient + uLightColor * diffuse * Shadow();
+    outColor = vec4(color.rgb * light, color.a);
+}
+)";
+
+const char* const ShaderSources::kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const ShaderSources::kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const ShaderSources::kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = iCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCenterSize.w;
+    vCorner = aCorner;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const ShaderSources::kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    float a = 1.0 - smoothstep(0.3, 0.5, length(vCorner));
+    if (a <= 0.0) discard;
+    outColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const ShaderSources::kWorldVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const ShaderSources::kWorldFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform int uTextured;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+    float a = 1.0;
+    if (uTextured == 1) {
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d) * 0.75, 0.02);
+        a = smoothstep(0.5 - w, 0.5 + w, d);
+    }
+    if (vColor.a * a <= 0.003) discard;
+    outColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const ShaderSources::kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aFill;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec4 vFill;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vFill = aFill;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes (vShape.w == 0): a rounded rectangle of half size vShape.xy and corner radius vShape.z around the
+// uv origin, optionally cut to a pie sector (vFill.x degrees from the top, clockwise unless vFill.y is 1).
+// Glyphs (vShape.w == 1): distance-field sampling at uv, vShape.x lowers the edge for bold runs.
+const char* const ShaderSources::kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec4 vFill;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+    float a;
+    if (vShape.w < 0.5) {
+        vec2 half_ = vShape.xy;
+        float r = min(vShape.z, min(half_.x, half_.y));
+        vec2 q = abs(vUv) - (half_ - vec2(r));
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        a = clamp(0.5 - dist, 0.0, 1.0);
+        if (vFill.x < 360.0) {
+            float angle = degrees(atan(vUv.x, vUv.y));
+            if (angle < 0.0) angle += 360.0;
+            if (vFill.y > 0.5) angle = 360.0 - angle;
+            if (angle > vFill.x) a = 0.0;
+        }
+    } else {
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d) * 0.75, 0.02);
+        float edge = 0.5 - vShape.x;
+        a = smoothstep(edge - w, edge + w, d);
+    }
+    a *= vColor.a;
+    if (a <= 0.003) discard;
+    outColor = vec4(vColor.rgb, a);
+}
+)";
+
+}  // namespace platform

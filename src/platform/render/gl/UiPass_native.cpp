@@ -1,0 +1,221 @@
+#include "platform/render/gl/UiPass.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/gl/FontAtlas.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/ShaderSources.h"
+#include "platform/render/gl/SpritePalette.h"
+#include "platform/render/gl/TextStyleTable.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace platform {
+
+namespace {
+constexpr float kBoldEdge = 0.07f;
+}  // namespace
+
+UiPass::UiPass() : buffer_(GL_ARRAY_BUFFER) {
+    program_.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment);
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    buffer_.Upload(nullptr, 0);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, fill)));
+    glBindVertexArray(0);
+}
+
+UiPass::~UiPass() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void UiPass::AddShape(const UiRect& full, const UiRect& drawn, const glm::vec4& color, float radius,
+                      float fillAngle, bool reversed) {
+    if (drawn.Width() <= 0.f || drawn.Height() <= 0.f || color.a <= 0.f) return;
+    const glm::vec2 c = full.Center();
+    const glm::vec4 shape(full.Size() * 0.5f, radius, 0.f);
+    const glm::vec4 fill(fillAngle, reversed ? 1.f : 0.f, 0.f, 0.f);
+    auto v = [&](float x, float y) { return Vertex{{x, y}, glm::vec2(x, y) - c, color, shape, fill}; };
+    const Vertex bl = v(drawn.min.x, drawn.min.y), br = v(drawn.max.x, drawn.min.y);
+    const Vertex tr = v(drawn.max.x, drawn.max.y), tl = v(drawn.min.x, drawn.max.y);
+    vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
+}
+
+void UiPass::AddImage(const Image& image, const UiRect& screen, float alpha, float scale,
+                      const SpritePalette& sprites) {
+    const SpritePalette::Look look = sprites.Resolve(image.sprite);
+    const glm::vec4 color(glm::vec3(image.color) * glm::vec3(look.color), alpha * look.color.a);
+    const bool sliced = image.type == Image::Type::Sliced || image.type == Image::Type::SlicedFilled;
+    const float radius = sliced ? look.sliceBorder * scale
+                                : look.cornerRadius * std::min(screen.Width(), screen.Height());
+    UiRect drawn = screen;
+    float angle = 360.f;
+    if (image.UsesFill()) {
+        if (image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360) {
+            angle = image.FillAngleDegrees();
+            if (angle <= 0.f) return;
+        } else {
+            // The cropped part of the local rectangle, carried over to the screen rectangle.
+            const UiRect local = image.Rect().Rect();
+            const UiRect part = image.FilledRect();
+            const glm::vec2 size = local.Size();
+            if (size.x <= 0.f || size.y <= 0.f) return;
+            const glm::vec2 lo = (part.min - local.min) / size, hi = (part.max - local.min) / size;
+            drawn = UiRect{screen.min + lo * screen.Size(), screen.min + hi * screen.Size()};
+        }
+    }
+    AddShape(screen, drawn, color, radius, angle, image.fillReversed);
+}
+
+void UiPass::AddLabel(const TextLabel& label, const UiRect& screen, float alpha, float scale, FontAtlas& font,
+                      const SpritePalette& sprites, const TextStyleTable& styles) {
+    if (!font.Ready()) return;
+    struct Piece {
+        char32_t codePoint = 0;  // 0: an inline sprite
+        const std::string* sprite = nullptr;
+        float size = 0.f;        // pixels per em
+        glm::vec4 color{1.f};
+        bool bold = false;
+    };
+    std::vector<std::vector<Piece>> lines(1);
+    const float baseSize = label.fontSize * scale;
+    const glm::vec4 baseColor(glm::vec3(label.color), alpha);
+    for (const TextRun& run : label.Runs()) {
+        const TextStyleTable::Resolved style = styles.Resolve(run.styles, baseColor);
+        const float size = baseSize * style.sizeScale;
+        if (run.kind == TextRun::Kind::Sprite) {
+            lines.back().push_back(Piece{0, &run.sprite, size, glm::vec4(1.f, 1.f, 1.f, alpha), false});
+            continue;
+        }
+        for (char32_t cp : FontAtlas::DecodeUtf8(run.text)) {
+            if (cp == U'\n') {
+                lines.emplace_back();
+                continue;
+            }
+            lines.back().push_back(Piece{cp, nullptr, size, style.color, style.bold});
+        }
+    }
+    auto advance = [&](const Piece& p) {
+        if (!p.codePoint) return p.size;
+        const auto* g = font.Find(p.codePoint);
+        return g ? g->advance * p.size : 0.f;
+    };
+    const float lineHeight = font.LineHeight() * baseSize;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    // Top of the block: the free height is shared out by the vertical alignment.
+    float top = screen.max.y - (screen.Height() - blockHeight) * (1.f - AlignFactor(label.alignY));
+    for (const auto& line : lines) {
+        float width = 0.f;
+        for (const Piece& p : line) width += advance(p);
+        float pen = screen.min.x + (screen.Width() - width) * AlignFactor(label.alignX);
+        const float baseline = top - font.Ascent() * baseSize;
+        for (const Piece& p : line) {
+            if (!p.codePoint) {
+                const SpritePalette::Look look = sprites.Resolve(*p.sprite);
+                const float y0 = baseline + font.Descent() * p.size * 0.5f;
+                const UiRect box{{pen + p.size * 0.05f, y0}, {pen + p.size * 0.95f, y0 + p.size * 0.9f}};
+                AddShape(box, box, glm::vec4(glm::vec3(look.color), look.color.a * alpha),
+                         look.cornerRadius * box.Width(), 360.f, false);
+            } else if (const auto* g = font.Find(p.codePoint); g && g->visible) {
+                const float x0 = pen + g->offset.x * p.size, y0 = baseline + g->offset.y * p.size;
+                const float x1 = x0 + g->size.x * p.size, y1 = y0 + g->size.y * p.size;
+                const glm::vec4 shape(p.bold ? kBoldEdge : 0.f, 0.f, 0.f, 1.f);
+                const Vertex bl{{x0, y0}, {g->uvMin.x, g->uvMax.y}, p.color, shape, glm::vec4(360.f, 0, 0, 0)};
+                const Vertex br{{x1, y0}, {g->uvMax.x, g->uvMax.y}, p.color, shape, glm::vec4(360.f, 0, 0, 0)};
+                const Vertex tr{{x1, y1}, {g->uvMax.x, g->uvMin.y}, p.color, shape, glm::vec4(360.f, 0, 0, 0)};
+                const Vertex tl{{x0, y1}, {g->uvMin.x, g->uvMin.y}, p.color, shape, glm::vec4(360.f, 0, 0, 0)};
+                vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
+            }
+            pen += advance(p);
+        }
+        top -= lineHeight;
+    }
+}
+
+void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& font, const SpritePalette& sprites,
+                  const TextStyleTable& styles, RenderStats& stats) {
+    auto* ui = engine.FindService<UiSystem>();
+    if (!ui || !program_.Valid()) return;
+    const std::vector<UiSystem::DrawItem> items = ui->DrawList();
+    if (items.empty()) return;
+
+    // Runs of consecutive graphics with the same clipping become one draw call each.
+    struct Batch {
+        std::size_t first, count;
+        bool clipped;
+        UiRect clip;
+    };
+    std::vector<Batch> batches;
+    vertices_.clear();
+    const UiRect screen{{0.f, 0.f}, {static_cast<float>(screenViewport.z), static_cast<float>(screenViewport.w)}};
+    for (const UiSystem::DrawItem& item : items) {
+        const Graphic* graphic = item.graphic.Get();
+        const Canvas* canvas = item.canvas.Get();
+        if (!graphic || !canvas || item.alpha <= 0.f) continue;
+        // Whatever lies wholly off the screen (or is masked away) costs nothing.
+        UiRect visible = item.screenRect.Intersect(screen);
+        if (item.clipped) visible = visible.Intersect(item.clipRect);
+        if (visible.Width() <= 0.f || visible.Height() <= 0.f) continue;
+        const std::size_t before = vertices_.size();
+        const float scale = canvas->ScaleFactor();
+        if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+            AddImage(*image, item.screenRect, item.alpha, scale, sprites);
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(graphic)) {
+            AddLabel(*label, item.screenRect, item.alpha, scale, font, sprites, styles);
+        }
+        const std::size_t added = vertices_.size() - before;
+        if (!added) continue;
+        stats.uiQuads += static_cast<int>(added / 6);
+        if (!batches.empty() && batches.back().clipped == item.clipped &&
+            (!item.clipped || (batches.back().clip.min == item.clipRect.min && batches.back().clip.max == item.clipRect.max))) {
+            batches.back().count += added;
+        } else {
+            batches.push_back(Batch{before, added, item.clipped, item.clipRect});
+        }
+    }
+    if (vertices_.empty()) return;
+
+    program_.Use();
+    glUniform2f(program_.Uniform("uScreenSize"), screen.Width(), screen.Height());
+    glUniform1i(program_.Uniform("uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font.Ready() ? font.Texture() : 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vao_);
+    buffer_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
+    for (const Batch& b : batches) {
+        if (b.clipped) {
+            glScissor(screenViewport.x + static_cast<int>(std::floor(b.clip.min.x)),
+                      screenViewport.y + static_cast<int>(std::floor(b.clip.min.y)),
+                      static_cast<int>(std::ceil(b.clip.Width())), static_cast<int>(std::ceil(b.clip.Height())));
+        } else {
+            glScissor(screenViewport.x, screenViewport.y, screenViewport.z, screenViewport.w);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+// Pixel tests of the OpenGL ES renderer on a virtual display: what reaches the framebuffer for a known scene.
+#include "RenderTestScene.h"
+
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/TextLabel3D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+namespace platform::test {
+namespace {
+
+bool IsFillColour(const Rgba& p) { return p.r > 150 && p.g > 110 && p.b < 90; }   // the yellow of the sweep
+bool IsBaseColour(const Rgba& p) { return p.r < 90 && p.g > 70 && p.b < 90; }    // the green ground
+
+class GlRendererTest : public RenderScene {
+protected:
+    // A ground of 20 x 20 units whose group range runs over z -5..5, the camera's view from bottom to top.
+    MeshRenderer& Ground(float fill) {
+        auto material = std::make_shared<Material>("ground", "Ground");
+        material->SetColor("_BaseColor", {0.15f, 0.55f, 0.15f, 1.f});
+        material->SetColor("_FillColor", {1.f, 0.8f, 0.1f, 1.f});
+        MeshRenderer& ground = AddMesh("ground", Quad(20.f), material);
+        MaterialPropertyBlock block;
+        block.SetFloat("_Fill", fill);
+        block.SetVector("_Fill_Clamp", {-5.f, 5.f, 0.f, 0.f});
+        ground.SetPropertyBlock(block);
+        return ground;
+    }
+
+    SceneObject& OverlayCanvas() {
+        SceneObject& o = engine.CreateObject("canvas");
+        o.AddComponent<Canvas>();
+        return o;
+    }
+
+    Image& ImageAt(SceneObject& canvas, const std::string& name, const glm::vec2& center, const glm::vec2& size,
+                   const glm::vec4& color) {
+        SceneObject& o = engine.CreateObject(name, &canvas);
+        RectTransform& rt = o.AddComponent<RectTransform>();
+        rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        rt.SetSizeDelta(size);
+        rt.SetAnchoredPosition(center);
+        Image& image = o.AddComponent<Image>();
+        image.color = color;
+        return image;
+    }
+};
+
+TEST_F(GlRendererTest, GroundSweep_ColoursEachSideOfTheFillLine) {
+    if (IsSkipped()) return;
+    struct Case {
+        float fill;
+        bool lowFilled;   // a quarter up the screen: world z = -2.5, sweep position 0.25
+        bool highFilled;  // three quarters up: z = 2.5, sweep position 0.75
+    };
+    const Case cases[] = {{0.f, false, false}, {0.5f, true, false}, {1.f, true, true}, {0.2f, false, false},
+                          {0.8f, true, true}};
+    MeshRenderer& ground = Ground(0.f);
+    for (const Case& c : cases) {
+        MaterialPropertyBlock block;
+        ground.GetPropertyBlock(block);
+        block.SetFloat("_Fill", c.fill);
+        ground.SetPropertyBlock(block);
+        Draw();
+        const Rgba low = At(0.5f, 0.25f), high = At(0.5f, 0.75f);
+        EXPECT_EQ(IsFillColour(low), c.lowFilled) << "fill " << c.fill << " low " << low.r << "," << low.g << "," << low.b;
+        EXPECT_EQ(IsBaseColour(low), !c.lowFilled) << "fill " << c.fill;
+        EXPECT_EQ(IsFillColour(high), c.highFilled) << "fill " << c.fill << " high " << high.r << "," << high.g << "," << high.b;
+        EXPECT_EQ(IsBaseColour(high), !c.highFilled) << "fill " << c.fill;
+    }
+}
+
+TEST_F(GlRendererTest, GroundSweep_PiecesOfOneGroupShareOneLine) {
+    if (IsSkipped()) return;
+    // Two pieces side by side along z, each with the group's range: the line at fill 0.5 is the group's
+    // middle (z = 0), which is the far edge of the near piece and the near edge of the far one.
+    auto material = std::make_shared<Material>("ground", "Ground");
+    material->SetColor("_BaseColor", {0.15f, 0.55f, 0.15f, 1.f});
+    material->SetColor("_FillColor", {1.f, 0.8f, 0.1f, 1.f});
+    MaterialPropertyBlock block;
+    block.SetFloat("_Fill", 0.5f);
+    block.SetVector("_Fill_Clamp", {-5.f, 5.f, 0.f, 0.f});
+    for (float z : {-2.5f, 2.5f}) AddMesh("piece", Quad(5.f), material, {0.f, 0.f, z}).SetPropertyBlock(block);
+    Draw();
+    EXPECT_TRUE(IsFillColour(At(0.5f, 0.3f)));
+    EXPECT_TRUE(IsBaseColour(At(0.5f, 0.7f)));
+    EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 2);
+}
+
+TEST_F(GlRendererTest, UiImage_OnScreenIsDrawnAndOffScreenIsNot) {
+    if (IsSkipped()) return;
+    SceneObject& canvas = OverlayCanvas();
+    ImageAt(canvas, "inside", {kWidth * 0.5f, kHeight * 0.5f}, {60.f, 60.f}, {1.f, 0.f, 0.f, 1.f});
+    ImageAt(canvas, "edge", {static_cast<float>(kWidth), kHeight * 0.25f}, {60.f, 60.f}, {0.f, 0.f, 1.f, 1.f});
+    ImageAt(canvas, "outside", {kWidth + 200.f, kHeight * 0.75f}, {60.f, 60.f}, {1.f, 0.f, 1.f, 1.f});
+    Draw();
+    const Rgba centre = At(0.5f, 0.5f);
+    EXPECT_GT(centre.r, 240);
+    EXPECT_LT(centre.g, 20);
+    // Half of the edge image lies on the screen and shows; the other image is skipped altogether.
+    const Rgba edge = Pixel(kWidth - 5, kHeight / 4);
+    EXPECT_GT(edge.b, 240);
+    EXPECT_LT(edge.r, 20);
+    EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 2);
+}
+
+TEST_F(GlRendererTest, UiImage_RadialFillShowsOnlyItsSector) {
+    if (IsSkipped()) return;
+    SceneObject& canvas = OverlayCanvas();
+    Image& image = ImageAt(canvas, "dial", {kWidth * 0.5f, kHeight * 0.5f}, {200.f, 200.f}, {1.f, 0.f, 0.f, 1.f});
+    image.type = Image::Type::Filled;
+    image.fillMethod = Image::FillMethod::Radial360;
+    image.SetFillAmount(0.25f);
+    Draw();
+    // A quarter clockwise from the top: the upper right quadrant only.
+    const float cx = 0.5f, cy = 0.5f, du = 50.f / kWidth, dv = 50.f / kHeight;
+    EXPECT_GT(At(cx + du, cy + dv).r, 240);
+    EXPECT_LT(At(cx - du, cy + dv).r, 240);
+    EXPECT_LT(At(cx + du, cy - dv).r, 240);
+    EXPECT_LT(At(cx - du, cy - dv).r, 240);
+}
+
+TEST_F(GlRendererTest, Text_LabelsLeaveGlyphPixels) {
+    if (IsSkipped()) return;
+    Draw();
+    const Rgba background = At(0.5f, 0.5f);
+    ASSERT_EQ(CountDiffering(0.f, 0.f, 1.f, 1.f, background), 0) << "an empty scene is one colour";
+
+    SceneObject& canvas = OverlayCanvas();
+    SceneObject& o = engine.CreateObject("label", &canvas);
+    RectTransform& rt = o.AddComponent<RectTransform>();
+    rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    rt.SetSizeDelta({240.f, 60.f});
+    rt.SetAnchoredPosition({kWidth * 0.5f, kHeight * 0.8f});
+    TextLabel& label = o.AddComponent<TextLabel>();
+    label.SetText("等级 <sprite name=\"coin\"> 42");
+    label.color = {0.f, 0.f, 0.f, 1.f};
+    label.alignX = HorizontalAlign::Center;
+
+    SceneObject& world = engine.CreateObject("count");
+    world.GetTransform().SetPosition({0.f, 1.f, -2.5f});
+    TextLabel3D& count = world.AddComponent<TextLabel3D>();
+    count.text = "+15";
+    count.fontSize = 1.5f;
+    count.color = {1.f, 1.f, 1.f, 1.f};
+    Draw();
+    // The UI label's box and the world text's (a quarter up the screen) hold glyph pixels; the space between
+    // them stays empty.
+    EXPECT_GT(CountDiffering(0.1f, 0.75f, 0.9f, 0.85f, background), 100);
+    EXPECT_GT(CountDiffering(0.3f, 0.2f, 0.7f, 0.3f, background), 50);
+    EXPECT_EQ(CountDiffering(0.f, 0.4f, 1.f, 0.6f, background), 0);
+}
+
+TEST_F(GlRendererTest, Mesh_ChangedGeometryIsUploadedAgain) {
+    if (IsSkipped()) return;
+    auto material = std::make_shared<Material>("red", "Unlit");
+    material->SetColor("_BaseColor", {1.f, 0.f, 0.f, 1.f});
+    auto mesh = Quad(2.f);
+    AddMesh("quad", mesh, material);
+    Draw();
+    // The camera sees x -2.8..2.8: a point 2 units right of the centre lies outside the small quad.
+    const float right = 0.5f + 2.f / 5.625f;
+    EXPECT_GT(At(0.5f, 0.5f).r, 240);
+    EXPECT_LT(At(right, 0.5f).r, 240);
+    const std::shared_ptr<Mesh> bigger = Quad(5.f);
+    mesh->SetVertices(bigger->Vertices());
+    Draw();
+    EXPECT_GT(At(right, 0.5f).r, 240);
+    EXPECT_LT(At(right, 0.5f).g, 20);
+}
+
+TEST_F(GlRendererTest, Instancing_DrawCallsFollowMaterialsNotObjects) {
+    if (IsSkipped()) return;
+    backend.Renderer().shadows = false;
+    auto mesh = Quad(0.2f);
+    auto red = std::make_shared<Material>("red", "Lit");
+    auto blue = std::make_shared<Material>("blue", "Lit");
+    for (int i = 0; i < 40; ++i) {
+        AddMesh("tile", mesh, i % 2 ? red : blue, {static_cast<float>(i % 8) * 0.5f - 2.f, 0.f, static_cast<float>(i / 8) - 2.f});
+    }
+    Draw();
+    const RenderStats few = backend.Renderer().LastFrame();
+    for (int i = 0; i < 400; ++i) AddMesh("more", mesh, i % 2 ? red : blue, {0.f, 0.f, 0.f});
+    Draw();
+    const RenderStats many = backend.Renderer().LastFrame();
+    EXPECT_EQ(few.meshInstances, 40);
+    EXPECT_EQ(many.meshInstances, 440);
+    EXPECT_EQ(many.drawCalls, few.drawCalls);
+    EXPECT_EQ(few.drawCalls, 2);
+}
+
+}  // namespace
+}  // namespace platform::test
