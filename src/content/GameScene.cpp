@@ -24,7 +24,12 @@
 #include "ui/UITransition.h"
 #include "ui/UIUpgrade.h"
 
+#include "content/HudTutorial.h"
+#include "content/HudFrame.h"
+#include "content/HudPanels.h"
 #include "content/Templates.h"
+#include "grid/FarmLayout.h"
+#include "onboarding/OnboardingShowNextLevel.h"
 #include "dioramas/DioramaGroupManager.h"
 
 #include "platform/animation/Animator.h"
@@ -55,9 +60,7 @@ ResourceDataRef MakeResource(const ResourceRecord& r, const GameScene::Parts& pa
         r.id, r.moneyValue, r.expValue, r.icon, parts.flyingItem ? parts.flyingItem(r) : nullptr});
 }
 
-// Where the HUD's aim points sit in front of the main camera (its local space: x right, y up, z forward).
-constexpr glm::vec3 kMoneyIconAt{-1.5f, 3.2f, 10.f};
-constexpr glm::vec3 kStarAt{0.6f, 3.2f, 10.f};
+// Where resource items fly, in front of the main camera (its local space: x right, y up, z forward).
 constexpr glm::vec3 kItemsTargetAt{1.5f, -2.8f, 10.f};
 
 // The gameplay view: behind and above the camera target, looking down at it.
@@ -66,13 +69,6 @@ constexpr glm::vec3 kExpansionOffset{0.f, 12.f, -8.f};
 constexpr glm::vec3 kAerialOffset{0.f, 48.f, -30.f};
 constexpr float kExpansionPitch = 56.f;
 constexpr float kCameraBlend = 1.f;
-
-platform::Image& HudImage(platform::SceneObject& object, const glm::vec3& at, const char* sprite) {
-    object.GetTransform().SetLocalPosition(at);
-    auto& image = object.AddComponent<platform::Image>();
-    image.sprite = sprite;
-    return image;
-}
 
 struct CameraRig {
     platform::Camera* mainCamera = nullptr;
@@ -235,6 +231,8 @@ platform::TemplateRef GameScene::FarmTemplate(const FarmRecord& f) {
         grid.gridMesh = gridMesh.GetHandle();
         grid.objectsParent = objects.GetHandle();
         grid.gridProgression = HandleOf(progression);
+        FarmLayout::Build(root, f);
+        root.AddComponent<OnboardingShowNextLevel>();
     });
 }
 
@@ -279,27 +277,20 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         CameraRig rig = BuildCameras(cameras);
         child("Input").AddComponent<InputManager>();
 
-        // The HUD's aim points ride with the main camera, so flying items head for the same spot on screen
-        // wherever the camera looks.
+        // The HUD is drawn in front of the main camera, so its counters have world positions where they show;
+        // resource items fly to a point that rides with the camera too.
         auto& view = rig.mainCamera->GetSceneObject();
         auto& ui = child("UI");
         UIManager::Authored hud;
-        auto& money = child("MoneyItem", &ui).AddComponent<UIItem>();
-        money.icon = HandleOf(HudImage(child("MoneyIcon", &view), kMoneyIconAt, "coin"));
-        hud.moneyItem = HandleOf(money);
         auto& itemsTarget = child("ItemsTarget", &view);
         itemsTarget.GetTransform().SetLocalPosition(kItemsTargetAt);
         hud.itemTarget = itemsTarget.GetHandle();
-        hud.uiInventory = HandleOf(child("Inventory", &ui).AddComponent<UIInventory>());
-        auto& bar = child("ProgressBar", &ui).AddComponent<UIProgressBar>(1.f);
-        bar.star = HandleOf(HudImage(child("Star", &view), kStarAt, "star"));
-        hud.progressBar = HandleOf(bar);
-        hud.levelUpPopup = HandleOf(child("LevelUpPopup", &ui).AddComponent<UILevelUpPopup>());
-        hud.uiSurveyPopup = HandleOf(child("SurveyPopup", &ui).AddComponent<UISurveyPopup>());
-        hud.uiTransition = HandleOf(child("Transition", &ui).AddComponent<UITransition>());
+        auto& hudCanvas = HudFrame::BuildCanvas(ui, rig.mainCamera);
+        HudFrame::Build(ui, hudCanvas, resources->farmObjects.size(), hud);
+        HudPanels::Build(hudCanvas, hud);
         hud.uiRequests = HandleOf(child("Requests", &ui).AddComponent<UIRequests>());
-        hud.uiUpgrade = HandleOf(child("Upgrades", &ui).AddComponent<UIUpgrade>());
         ui.AddComponent<UIManager>(std::move(hud));
+        HudTutorial::Build(ui);
 
         gameManager.SetAuthored({levelParent.GetHandle(), HandleOf(spawner), HandleOf(experience),
                                  HandleOf(upgrades), HandleOf(inventory)});

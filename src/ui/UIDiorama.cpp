@@ -1,6 +1,8 @@
 #include "ui/UIDiorama.h"
 
 #include "dioramas/Diorama.h"
+#include "ui/UIDioramaSelection.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 
@@ -8,6 +10,12 @@ namespace Agrimo {
 
 void UIDiorama::Init(Diorama& diorama) {
     diorama_ = platform::Handle<Diorama>(&diorama);
+    if (auto* bar = selection.Get(); bar && !selection_.Get()) {
+        auto* existing = bar->GetComponent<UIDioramaSelection>();
+        selection_ = platform::Handle<UIDioramaSelection>(
+            existing ? existing : &UIDioramaSelection::Build(*bar, inventoryButton.Get()));
+    }
+    if (auto* s = selection_.Get()) s->Init(diorama);
     ShowSelection(false, false);
 }
 
@@ -20,6 +28,10 @@ void UIDiorama::ShowHoldArrow(bool show) {
 }
 
 void UIDiorama::ShowSelection(bool show, bool showInventory) {
+    if (auto* s = selection_.Get()) {
+        s->Show(show, showInventory);
+        return;
+    }
     if (auto* bar = selection.Get()) bar->SetActive(show);
     if (auto* button = inventoryButton.Get()) button->SetActive(showInventory);
 }

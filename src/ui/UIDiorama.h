@@ -14,6 +14,8 @@ class SceneObject;
 
 namespace Agrimo {
 
+class UIDioramaSelection;
+
 class UIDiorama : public platform::Component {
 public:
     // --- Authored
@@ -22,7 +24,8 @@ public:
     platform::Handle<platform::SceneObject> holdArrow;
     platform::Handle<platform::Image> holdArrowFill;
 
-    // Binds the overlay to its piece and hides the selection bar.
+    // Binds the overlay to its piece (building the bar's buttons on selection when it has none) and hides
+    // the selection bar.
     void Init(Diorama& diorama);
     void SetHoldFill(float value);
     void ShowHoldArrow(bool show);
@@ -32,9 +35,11 @@ public:
     bool IsSelectionShown() const;
     bool IsInventoryButtonShown() const;
     Diorama* Owner() const { return diorama_.Get(); }
+    UIDioramaSelection* Selection() const { return selection_.Get(); }
 
 private:
     platform::Handle<Diorama> diorama_;
+    platform::Handle<UIDioramaSelection> selection_;
 };
 
 }  // namespace Agrimo

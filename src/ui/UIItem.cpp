@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
 
 namespace Agrimo {
 
@@ -20,6 +21,7 @@ void UIItem::SetResource(ResourceDataRef resource) {
 void UIItem::SetCount(std::int64_t value) {
     _count = value;
     countText_ = UnitPrefix::SetMetricPrefix(value);
+    if (auto* label = countText.Get()) label->SetText(countText_);
 }
 
 platform::Transform& UIItem::IconTransform() const {

@@ -13,6 +13,7 @@
 
 namespace platform {
 class Image;
+class TextLabel;
 class Transform;
 }  // namespace platform
 
@@ -26,6 +27,7 @@ public:
 
     // --- Authored
     platform::Handle<platform::Image> icon;
+    platform::Handle<platform::TextLabel> countText;
 
     const ResourceDataRef& Resource() const { return _resource; }
     // The same record again changes nothing; an empty one is stored and leaves the icon as it is.
@@ -38,7 +40,7 @@ public:
     // Restarts the icon's punch from its resting scale, so quick arrivals never leave it grown.
     void AnimateIcon();
 
-    // Shown texts, until the text labels of the UI toolkit take them.
+    // What the counter shows (also without authored labels).
     const std::string& CountText() const { return countText_; }
     const std::string& IconSprite() const { return iconSprite_; }
 

@@ -8,6 +8,10 @@
 #include "platform/core/Handle.h"
 #include "platform/core/SceneObject.h"
 
+namespace platform {
+class Canvas;
+}  // namespace platform
+
 namespace Agrimo {
 
 class UIItem;
@@ -21,7 +25,11 @@ class UITransition;
 
 class UIManager : public platform::Component, public platform::GlobalInstance<UIManager> {
 public:
+    // Distance of the camera-bound canvas from the UI camera.
+    static constexpr float WorldCanvasPlaneDistance = 35.f;
+
     struct Authored {
+        platform::Handle<platform::Canvas> worldSpaceCanvas;
         platform::Handle<UIItem> moneyItem;
         platform::Handle<platform::SceneObject> itemTarget;
         platform::Handle<UIInventory> uiInventory;

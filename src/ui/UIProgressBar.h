@@ -1,6 +1,9 @@
 // The experience bar at the top of the HUD: the level number and the progress towards the next level,
-// filled smoothly at fillBarSpeed per second while the target rises; experience items fly to its star.
+// filled smoothly at fillBarSpeed per second while the target rises; experience items fly to its star. It
+// slides out of view while a piece is selected and at the end of a farm.
 #pragma once
+
+#include "core/Types.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -12,6 +15,8 @@
 
 namespace platform {
 class Image;
+class RectTransform;
+class TextLabel;
 class Transform;
 }  // namespace platform
 
@@ -19,9 +24,19 @@ namespace Agrimo {
 
 class UIProgressBar : public platform::Component {
 public:
+    // Anchored Y of the bar when shown and when slid away.
+    static constexpr float ShownY = 0.f;
+    static constexpr float HiddenY = 750.f;
+    static constexpr float SlideDuration = 0.25f;
+    static constexpr float SlideDelay = 0.2f;
+
     explicit UIProgressBar(float fillBarSpeed = 1.f) : fillBarSpeed_(fillBarSpeed) {}
 
     // --- Authored
+    platform::Handle<platform::RectTransform> layout;
+    platform::Handle<platform::TextLabel> progressText;
+    platform::Handle<platform::TextLabel> levelText;
+    platform::Handle<platform::Image> fillImage;
     platform::Handle<platform::Image> star;
 
     std::int32_t MaxCount() const { return maxCount_; }
@@ -39,12 +54,19 @@ public:
     // Restarts the star's punch from its resting scale, as the money counter's icon does.
     void AnimateIcon();
 
+    void GameStateChanged(GameState obj);
+
     float FillAmount() const { return fill_; }
     float TargetFill() const { return _fillAmount; }
     const std::string& ProgressText() const { return progressText_; }
     const std::string& LevelText() const { return levelText_; }
 
+protected:
+    void OnCreate() override;
+
 private:
+    void SetFill(float value);
+
     float fillBarSpeed_;
     std::int32_t maxCount_ = 0;
     std::int32_t _currentCount = 0;

@@ -1,7 +1,56 @@
 #include "ui/UISurveyPopup.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+
+#ifndef AGRIMO_SURVEY_URL
+#define AGRIMO_SURVEY_URL ""
+#endif
+
 namespace Agrimo {
 
-void UISurveyPopup::Show() { shown_ = true; }
+const char* UISurveyPopup::BuildSurveyUrl() { return AGRIMO_SURVEY_URL; }
+
+void UISurveyPopup::OnCreate() {
+    if (auto* accept = acceptButton.Get()) accept->Clicked.Subscribe(*this, [this] { TakeSurvey(); });
+    if (auto* close = closeButton.Get()) close->Clicked.Subscribe(*this, [this] { Hide(); });
+}
+
+void UISurveyPopup::Show() {
+    GetSceneObject().SetActive(true);
+    // Without a usable address there is nothing to accept; only the close control is offered.
+    if (auto* accept = acceptButton.Get()) {
+        accept->GetSceneObject().SetActive(platform::Browser::IsAcceptedUrl(surveyUrl));
+    }
+    auto* body = popup.Get();
+    if (!body) return;
+    body->GetTransform().SetLocalScale(glm::vec3(0.f));
+    GetEngine().GetService<platform::Tweens>().Scale(*body, 1.f, ScaleDuration).SetEase(platform::Ease::OutBack);
+}
+
+void UISurveyPopup::Hide() {
+    auto* body = popup.Get();
+    if (!body) {
+        GetSceneObject().SetActive(false);
+        return;
+    }
+    platform::Handle<platform::SceneObject> root = GetSceneObject().GetHandle();
+    GetEngine()
+        .GetService<platform::Tweens>()
+        .Scale(*body, 0.f, ScaleDuration)
+        .SetEase(platform::Ease::InBack)
+        .OnComplete([root] {
+            if (auto* r = root.Get()) r->SetActive(false);
+        });
+}
+
+bool UISurveyPopup::TakeSurvey() {
+    if (!platform::Browser::IsAcceptedUrl(surveyUrl)) return false;
+    return browser_.OpenUrl(surveyUrl);
+}
+
+bool UISurveyPopup::IsShown() const { return GetSceneObject().ActiveSelf(); }
 
 }  // namespace Agrimo

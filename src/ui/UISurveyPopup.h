@@ -1,17 +1,50 @@
-// The popup that invites the player to a survey; shown at most once per save.
+// The popup that invites the player to a survey on a web page; the game shows it at most once per save. The
+// accept control opens the build's survey address, and is hidden when the build has none.
 #pragma once
 
+#include "platform/browser/Browser.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+#include <string>
+
+namespace platform {
+class Button;
+class SceneObject;
+}  // namespace platform
 
 namespace Agrimo {
 
 class UISurveyPopup : public platform::Component {
 public:
+    static constexpr float ScaleDuration = 0.25f;
+
+    // The build's survey address (may be empty).
+    static const char* BuildSurveyUrl();
+
+    // --- Authored
+    // The popup's body, scaled in and out; this component's object is the full-screen root.
+    platform::Handle<platform::SceneObject> popup;
+    platform::Handle<platform::Button> acceptButton;
+    platform::Handle<platform::Button> closeButton;
+    std::string surveyUrl = BuildSurveyUrl();
+
+    UISurveyPopup() = default;
+    // Opens pages through this browser instead of the system's (tests watch what would be opened).
+    explicit UISurveyPopup(platform::Browser browser) : browser_(std::move(browser)) {}
+
     void Show();
-    bool IsShown() const { return shown_; }
+    void Hide();
+    // Opens the survey page; the popup stays open. False when the address is not an https one.
+    bool TakeSurvey();
+
+    bool IsShown() const;
+
+protected:
+    void OnCreate() override;
 
 private:
-    bool shown_ = false;
+    platform::Browser browser_;
 };
 
 }  // namespace Agrimo

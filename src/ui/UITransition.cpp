@@ -6,19 +6,24 @@
 namespace Agrimo {
 
 namespace {
-void SetTrigger(platform::SceneObject& o, std::string_view name) {
-    if (auto* animator = o.GetComponent<platform::Animator>()) animator->SetTrigger(name);
-}
+const int kShow = platform::Animator::IdOf("Show");
+const int kHide = platform::Animator::IdOf("Hide");
 }  // namespace
+
+void UITransition::SetTrigger(int id) {
+    auto* a = animator.Get();
+    if (!a) a = GetSceneObject().GetComponent<platform::Animator>();
+    if (a) a->SetTrigger(id);
+}
 
 platform::RoutineHandle UITransition::Show() {
     GetSceneObject().SetActive(true);
-    SetTrigger(GetSceneObject(), "Show");
+    SetTrigger(kShow);
     return StartRoutine(platform::Routine().WaitSeconds(Duration));
 }
 
 platform::RoutineHandle UITransition::Hide() {
-    SetTrigger(GetSceneObject(), "Hide");
+    SetTrigger(kHide);
     return StartRoutine(platform::Routine().WaitSeconds(Duration).Then([this] { GetSceneObject().SetActive(false); }));
 }
 

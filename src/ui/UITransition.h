@@ -3,7 +3,12 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/routines/Routine.h"
+
+namespace platform {
+class Animator;
+}  // namespace platform
 
 namespace Agrimo {
 
@@ -11,10 +16,17 @@ class UITransition : public platform::Component {
 public:
     static constexpr float Duration = 1.f;
 
+    // --- Authored
+    // Plays the cover's "Show" and "Hide" animations; empty: an animator on the cover itself, if any.
+    platform::Handle<platform::Animator> animator;
+
     // Activates the cover, sets the "Show" trigger and waits Duration.
     platform::RoutineHandle Show();
     // Sets the "Hide" trigger, waits Duration and deactivates the cover.
     platform::RoutineHandle Hide();
+
+private:
+    void SetTrigger(int id);
 };
 
 }  // namespace Agrimo

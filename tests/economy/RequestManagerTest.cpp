@@ -241,8 +241,11 @@ TEST(Requests, TutorialShowsTheFirstRequestThenFillsTheRest) {
     EXPECT_EQ(s.panel->CardCount(), 0u);
     EXPECT_TRUE(EconomyScene::FarmRecord().requestsData.createdRequests.empty());
 
+    // Each step starts through the tutorial's short delayed call, so time passes after every advance.
     s.tutorial->NextStep(false);  // 1
+    s.Step(0.5f);
     s.tutorial->NextStep(false);  // 2: the first request
+    s.Step(0.5f);
     ASSERT_NE(s.panel->RequestAt(0), nullptr);
     EXPECT_EQ(s.panel->RequestAt(0)->Targets()[0].resourceData, s.honey);
     EXPECT_EQ(s.panel->RequestAt(0)->Targets()[0].count, 3);
@@ -250,12 +253,15 @@ TEST(Requests, TutorialShowsTheFirstRequestThenFillsTheRest) {
     EXPECT_TRUE(EconomyScene::FarmRecord().requestsData.createdRequests.empty());
 
     s.tutorial->NextStep(false);  // 3: waits for the claim
+    s.Step(0.5f);
     ASSERT_TRUE(s.panel->Complete(0));
     EXPECT_EQ(SavedSlots(), std::vector<int>{0});
     EXPECT_EQ(s.requests->NextRequestIndex(), 2);
 
     s.tutorial->NextStep(false);  // 4
+    s.Step(0.5f);
     s.tutorial->NextStep(false);  // 5: regular requests
+    s.Step(0.5f);
     EXPECT_EQ(s.panel->CardCount(), 4u);
     EXPECT_EQ(SavedSlots(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(s.requests->NextRequestIndex(), 2);
@@ -267,8 +273,8 @@ TEST(Requests, RestartWhileWaitingForTheFirstClaimShowsTheFirstRequestAgain) {
     EconomyScene::Progress().onBoardingStep = Onboarding::ShowClearFirstOrder;
     EconomyScene::FarmRecord().requestsData.nextRequestIndex = 1;
     s.Start();
-    EXPECT_EQ(s.panel->CardCount(), 0u);
-    s.tutorial->NextStep(true);
+    // The tutorial replays its saved step at start, which brings the first request back.
+    s.Step(0.5f);
     ASSERT_NE(s.panel->RequestAt(0), nullptr);
     EXPECT_EQ(s.panel->RequestAt(0)->Targets()[0].count, 3);
     EXPECT_EQ(s.panel->CardCount(), 1u);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using Agrimo::GameState;
 using Agrimo::State;
 using Agrimo::Type;
@@ -290,7 +292,9 @@ TEST(GridObject_Tutorial, DropOnAValidPlaceThenCompletedMoveAdvanceTheFirstTwoSt
         EXPECT_EQ(tutorial.GetCurrentStep(), c.afterDrop) << c.fromStep << " " << c.occupiedX;
         TapGround(s);
         EXPECT_EQ(tutorial.GetCurrentStep(), c.afterValidation) << c.fromStep << " " << c.occupiedX;
-        EXPECT_EQ(started.size(), static_cast<std::size_t>(c.afterValidation - c.fromStep));
+        // The tutorial also replays its saved step when it starts; only the advances are counted here.
+        const auto advances = std::count_if(started.begin(), started.end(), [&](int step) { return step > c.fromStep; });
+        EXPECT_EQ(advances, c.afterValidation - c.fromStep);
     }
     Corvel::SaveManager::saveContainer.progression.onBoardingStep = 0;
 }

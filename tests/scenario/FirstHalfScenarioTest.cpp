@@ -7,6 +7,7 @@
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/SaveContainer.h"
 #include "core/SaveManager.h"
 #include "dioramas/Diorama.h"
 #include "dioramas/DioramaGroup.h"
@@ -270,6 +271,12 @@ TEST_F(Scenario, ClearingTheFarmSendsEveryPlacedLandBackToStock) {
 }
 
 TEST_F(Scenario, ARestoredSaveIsWrittenBackAsTheSameText) {
+    // With the tutorial finished: a restart inside the tutorial replays its step, and showing the tutorial's
+    // first request again rightly counts once more.
+    Corvel::SaveContainer finished;
+    finished.appVersion = "0.4";
+    finished.progression.onBoardingStep = 5;
+    persisted[std::string(SaveManager::PlayerPrefKey)] = finished.ToText();
     Start();
     const FarmObjectList& entry = BarEntry(Content().levels.front().unlocks);
     PullFromBar(entry, 2, 2);

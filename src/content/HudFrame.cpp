@@ -1,0 +1,257 @@
+#include "content/HudFrame.h"
+
+#include "content/SpriteTable.h"
+#include "ui/InventoryButton.h"
+#include "ui/UIInventory.h"
+#include "ui/UIItem.h"
+#include "ui/UIProgressBar.h"
+#include "ui/UISurveyPopup.h"
+#include "ui/UITransition.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEventTrigger.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextLabel.h"
+
+#include <memory>
+#include <string>
+
+namespace Agrimo {
+
+namespace {
+
+using platform::SceneObject;
+using V2 = glm::vec2;
+
+constexpr V2 kTopCenter{0.5f, 1.f};
+constexpr V2 kBottomCenter{0.5f, 0.f};
+constexpr V2 kCenter{0.5f, 0.5f};
+constexpr float kButtonWidth = 230.f;
+constexpr float kButtonHeight = 280.f;
+constexpr float kButtonSpacing = 20.f;
+// Above the HUD panels: the survey over everything but the cover, the cover over all.
+constexpr int kSurveyOrder = 50;
+constexpr int kTransitionOrder = 100;
+// Close to the camera, so no land piece passes between the camera and the HUD.
+constexpr float kHudPlaneDistance = 2.f;
+
+template <class T>
+platform::Handle<T> H(T& t) {
+    return platform::Handle<T>(&t);
+}
+
+// A child element placed by anchors (both corners), pivot, anchored position and size delta.
+SceneObject& Element(SceneObject& parent, const char* name, V2 anchorMin, V2 anchorMax, V2 pivot, V2 position,
+                     V2 sizeDelta) {
+    auto& object = parent.GetEngine().CreateObject(name, &parent);
+    auto& rect = platform::RectTransform::Of(object);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(sizeDelta);
+    rect.SetAnchoredPosition(position);
+    return object;
+}
+
+SceneObject& Centered(SceneObject& parent, const char* name, V2 position, V2 size) {
+    return Element(parent, name, kCenter, kCenter, kCenter, position, size);
+}
+
+SceneObject& Stretched(SceneObject& parent, const char* name) {
+    return Element(parent, name, V2(0.f), V2(1.f), kCenter, V2(0.f), V2(0.f));
+}
+
+platform::Image& AddImage(SceneObject& object, const char* sprite, bool hit = false) {
+    auto& image = object.AddComponent<platform::Image>();
+    image.sprite = sprite;
+    image.raycastTarget = hit;
+    return image;
+}
+
+platform::TextLabel& AddLabel(SceneObject& object, std::string text, float size,
+                              platform::HorizontalAlign align = platform::HorizontalAlign::Center) {
+    auto& label = object.AddComponent<platform::TextLabel>();
+    label.fontSize = size;
+    label.alignX = align;
+    label.raycastTarget = false;
+    label.SetText(std::move(text));
+    return label;
+}
+
+// Its own drawing layer, so it covers panels built after it.
+void OnTop(SceneObject& object, int order) {
+    auto& canvas = object.AddComponent<platform::Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingOrder = order;
+}
+
+std::shared_ptr<const platform::AnimatorController> TransitionController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<platform::AnimatorController>("Transition");
+        c->AddTrigger("Show");
+        c->AddTrigger("Hide");
+        c->AddState("Shown");
+        c->AddState("Hidden");
+        c->AddAnyStateTransition("Shown").Trigger("Show");
+        c->AddAnyStateTransition("Hidden").Trigger("Hide");
+        c->SetDefaultState("Shown");
+        return std::shared_ptr<const platform::AnimatorController>(c);
+    }();
+    return controller;
+}
+
+InventoryButton& BuildButton(SceneObject& content, std::size_t index) {
+    const std::string name = "LandButton" + std::to_string(index);
+    auto& object = Element(content, name.c_str(), kCenter, kCenter, kCenter, V2(0.f), V2(kButtonWidth, kButtonHeight));
+    auto& button = object.AddComponent<InventoryButton>();
+    button.panel = H(AddImage(object, SpriteTable::CanBuyPanel, true));
+    button.canBuyPanel = SpriteTable::CanBuyPanel;
+    button.cannotBuyPanel = SpriteTable::CannotBuyPanel;
+    button.trigger = H(object.AddComponent<platform::PointerEventTrigger>());
+    button.landIcon = H(AddImage(Centered(object, "LandIcon", V2(0.f, 30.f), V2(170.f)), ""));
+    button.priceText = H(AddLabel(Centered(object, "Price", V2(0.f, -105.f), V2(210.f, 56.f)), "", 40.f));
+
+    auto& countGo = Centered(object, "Count", V2(80.f, 110.f), V2(70.f));
+    AddImage(countGo, SpriteTable::Panel);
+    button.countText = H(AddLabel(Stretched(countGo, "CountText"), "0", 36.f));
+    button.countGo = countGo.GetHandle();
+
+    auto& lockGo = Centered(object, "Lock", V2(0.f, 30.f), V2(90.f));
+    AddImage(lockGo, SpriteTable::Lock);
+    button.lockGo = lockGo.GetHandle();
+
+    // Hidden until an upgrade can be bought; rises above the button when shown.
+    auto& upgrade = Centered(object, "Upgrade", V2(0.f, InventoryButton::UpgradeHiddenY), V2(110.f));
+    AddImage(upgrade, SpriteTable::UpgradeButton, true);
+    button.upgradeButton = H(upgrade.AddComponent<platform::Button>());
+    auto& arrow = Centered(upgrade, "Arrow", V2(0.f, 50.f), V2(50.f));
+    AddImage(arrow, SpriteTable::UpgradeArrow);
+    button.upgradeArrow = arrow.GetHandle();
+    upgrade.SetActive(false);
+    return button;
+}
+
+}  // namespace
+
+SceneObject& HudFrame::BuildCanvas(SceneObject& parent, platform::Camera* camera) {
+    auto& object = parent.GetEngine().CreateObject("HudCanvas", &parent);
+    auto& canvas = object.AddComponent<platform::Canvas>();
+    canvas.renderMode = platform::RenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = platform::Handle<platform::Camera>(camera);
+    canvas.planeDistance = kHudPlaneDistance;
+    auto& scaler = object.AddComponent<platform::CanvasScaler>();
+    scaler.referenceResolution = {1080.f, 1920.f};
+    // Portrait phones differ mostly in height; keep the reference width.
+    scaler.matchWidthOrHeight = 0.f;
+    platform::RectTransform::Of(object);
+    return object;
+}
+
+UIProgressBar& HudFrame::BuildTopBar(SceneObject& canvas, UIManager::Authored& hud) {
+    auto& layout = Element(canvas, "TopBar", kTopCenter, kTopCenter, kTopCenter, V2(0.f, UIProgressBar::ShownY),
+                           V2(1040.f, 200.f));
+    auto& bar = layout.AddComponent<UIProgressBar>(0.8f);
+    bar.layout = H(platform::RectTransform::Of(layout));
+
+    auto& money = Element(layout, "MoneyItem", V2(0.f, 0.5f), V2(0.f, 0.5f), V2(0.f, 0.5f), V2(20.f, 0.f),
+                          V2(380.f, 110.f));
+    AddImage(money, SpriteTable::Panel);
+    auto& item = money.AddComponent<UIItem>();
+    item.icon = H(AddImage(Element(money, "Icon", V2(0.f, 0.5f), V2(0.f, 0.5f), kCenter, V2(55.f, 0.f), V2(100.f)),
+                           ""));
+    item.countText = H(AddLabel(Element(money, "Count", V2(0.f), V2(1.f), kCenter, V2(50.f, 0.f), V2(-120.f, 0.f)),
+                                "0", 52.f, platform::HorizontalAlign::Left));
+    hud.moneyItem = H(item);
+
+    auto& track = Element(layout, "Experience", V2(1.f, 0.5f), V2(1.f, 0.5f), V2(1.f, 0.5f), V2(-20.f, 0.f),
+                          V2(560.f, 90.f));
+    AddImage(track, SpriteTable::BarBackground);
+    auto& fill = AddImage(Stretched(track, "Fill"), SpriteTable::BarFill);
+    fill.type = platform::Image::Type::SlicedFilled;
+    fill.SetFillAmount(0.f);
+    bar.fillImage = H(fill);
+    bar.progressText = H(AddLabel(Stretched(track, "Progress"), "", 40.f));
+    auto& star = Element(track, "Star", V2(0.f, 0.5f), V2(0.f, 0.5f), kCenter, V2(0.f), V2(130.f));
+    bar.star = H(AddImage(star, SpriteTable::LevelStar));
+    bar.levelText = H(AddLabel(Stretched(star, "Level"), "1", 48.f));
+    return bar;
+}
+
+UIInventory& HudFrame::BuildInventoryBar(SceneObject& canvas, std::size_t buttonCount) {
+    auto& strip = Element(canvas, "InventoryBar", kBottomCenter, kBottomCenter, kBottomCenter,
+                          V2(0.f, UIInventory::ShownY), V2(1080.f, kButtonHeight + 60.f));
+    auto& bar = strip.AddComponent<UIInventory>();
+    bar.buttonsParent = H(platform::RectTransform::Of(strip));
+    bar.group = H(strip.AddComponent<platform::CanvasGroup>());
+
+    // The viewport takes presses between buttons too, so the whole strip scrolls.
+    auto& viewport = Stretched(strip, "Scroll");
+    AddImage(viewport, SpriteTable::Panel, true);
+    viewport.AddComponent<platform::RectMask>();
+    auto& scroll = viewport.AddComponent<platform::ScrollView>();
+    bar.scrollRect = H(scroll);
+
+    auto& content = Element(viewport, "Content", V2(0.f, 0.f), V2(0.f, 1.f), V2(0.f, 0.5f), V2(0.f), V2(0.f));
+    auto& row = content.AddComponent<platform::HorizontalLayoutGroup>();
+    row.padding = {30.f, 30.f, 0.f, 0.f};
+    row.spacing = kButtonSpacing;
+    for (std::size_t i = 0; i < buttonCount; ++i) bar.buttons.push_back(H(BuildButton(content, i)));
+    auto& contentRect = platform::RectTransform::Of(content);
+    contentRect.SetSizeDelta(V2(row.PreferredWidth(), 0.f));
+    scroll.content = H(contentRect);
+    return bar;
+}
+
+UISurveyPopup& HudFrame::BuildSurveyPopup(SceneObject& canvas) {
+    auto& root = Stretched(canvas, "SurveyPopup");
+    OnTop(root, kSurveyOrder);
+    AddImage(root, SpriteTable::Backdrop, true);
+    auto& survey = root.AddComponent<UISurveyPopup>();
+    auto& body = Centered(root, "Body", V2(0.f), V2(900.f, 760.f));
+    AddImage(body, SpriteTable::Panel, true);
+    AddLabel(Centered(body, "Title", V2(0.f, 250.f), V2(820.f, 100.f)), "Tell us what you think!", 64.f);
+    AddLabel(Centered(body, "Text", V2(0.f, 60.f), V2(820.f, 220.f)),
+             "A few questions about the farm help us grow it.", 44.f);
+    auto& accept = Centered(body, "Accept", V2(0.f, -160.f), V2(520.f, 140.f));
+    AddImage(accept, SpriteTable::ButtonAccept, true);
+    AddLabel(Stretched(accept, "Label"), "Take the survey", 48.f);
+    survey.acceptButton = H(accept.AddComponent<platform::Button>());
+    auto& close = Element(body, "Close", V2(1.f), V2(1.f), kCenter, V2(-20.f), V2(110.f));
+    AddImage(close, SpriteTable::ButtonClose, true);
+    survey.closeButton = H(close.AddComponent<platform::Button>());
+    survey.popup = body.GetHandle();
+    root.SetActive(false);
+    return survey;
+}
+
+UITransition& HudFrame::BuildTransition(SceneObject& canvas) {
+    auto& cover = Stretched(canvas, "Transition");
+    OnTop(cover, kTransitionOrder);
+    AddImage(cover, SpriteTable::TransitionCover, true);
+    auto& transition = cover.AddComponent<UITransition>();
+    transition.animator = H(cover.AddComponent<platform::Animator>(TransitionController()));
+    return transition;
+}
+
+void HudFrame::Build(SceneObject& parent, SceneObject& canvas, std::size_t buttonCount, UIManager::Authored& hud) {
+    hud.progressBar = H(BuildTopBar(canvas, hud));
+    hud.uiInventory = H(BuildInventoryBar(canvas, buttonCount));
+    hud.uiSurveyPopup = H(BuildSurveyPopup(canvas));
+    hud.uiTransition = H(BuildTransition(canvas));
+    auto& world = parent.GetEngine().CreateObject("HudWorldCanvas", &parent);
+    world.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::ScreenSpaceCamera;
+    platform::RectTransform::Of(world);
+    hud.worldSpaceCanvas = H(*world.GetComponent<platform::Canvas>());
+}
+
+}  // namespace Agrimo

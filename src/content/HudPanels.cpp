@@ -1,0 +1,163 @@
+#include "content/HudPanels.h"
+
+#include "content/SpriteTable.h"
+#include "economy/UpgradeManager.h"
+#include "ui/UILevelUpItem.h"
+#include "ui/UILevelUpPopup.h"
+#include "ui/UIUpgrade.h"
+#include "ui/UIUpgradeItem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+
+namespace Agrimo {
+
+namespace {
+
+using platform::Handle;
+using platform::SceneObject;
+
+struct Place {
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 position{0.f};
+    glm::vec2 size{100.f};
+};
+
+// A rectangle centred on its parent at `position`.
+Place Centred(glm::vec2 position, glm::vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
+// A rectangle covering its parent.
+Place Stretched() { return {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}}; }
+
+SceneObject& Rect(SceneObject& parent, const std::string& name, const Place& p) {
+    SceneObject& o = parent.GetEngine().CreateObject(name, &parent);
+    auto& rt = o.AddComponent<platform::RectTransform>();
+    rt.SetAnchors(p.anchorMin, p.anchorMax);
+    rt.SetPivot(p.pivot);
+    rt.SetSizeDelta(p.size);
+    rt.SetAnchoredPosition(p.position);
+    return o;
+}
+
+platform::Image& ImageOn(SceneObject& o, const std::string& sprite, bool raycast = false) {
+    auto& image = o.AddComponent<platform::Image>();
+    image.sprite = sprite;
+    image.raycastTarget = raycast;
+    return image;
+}
+
+platform::TextLabel& LabelOn(SceneObject& o, float fontSize, platform::HorizontalAlign align = platform::HorizontalAlign::Center) {
+    auto& label = o.AddComponent<platform::TextLabel>();
+    label.fontSize = fontSize;
+    label.alignX = align;
+    label.raycastTarget = false;
+    return label;
+}
+
+platform::Button& ButtonOn(SceneObject& o, const std::string& sprite) {
+    ImageOn(o, sprite, true);
+    return o.AddComponent<platform::Button>();
+}
+
+UILevelUpItem& LevelUpLine(SceneObject& parent, const std::string& name, float y, bool withNewBadge) {
+    SceneObject& line = Rect(parent, name, Centred({0.f, y}, {620.f, 150.f}));
+    ImageOn(line, SpriteTable::Panel);
+    UILevelUpItem::Authored a;
+    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({-220.f, 0.f}, {120.f, 120.f})), ""));
+    a.nameText = Handle<platform::TextLabel>(
+        &LabelOn(Rect(line, "Name", Centred({60.f, 0.f}, {400.f, 120.f})), 64.f, platform::HorizontalAlign::Left));
+    if (withNewBadge) {
+        SceneObject& badge = Rect(line, "New", Centred({250.f, 50.f}, {140.f, 60.f}));
+        ImageOn(badge, "NewBadge");
+        LabelOn(badge, 36.f).SetText("New!");
+        a.newText = badge.GetHandle();
+    }
+    return line.AddComponent<UILevelUpItem>(std::move(a));
+}
+
+UIUpgradeItem& UpgradeLine(SceneObject& parent, const std::string& name, float y, UpgradeManager::UpgradeType type) {
+    SceneObject& line = Rect(parent, name, Centred({0.f, y}, {680.f, 140.f}));
+    ImageOn(line, SpriteTable::Panel);
+    UIUpgradeItem::Authored a;
+    a.upgradeType = type;
+    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({-260.f, 0.f}, {110.f, 110.f})), ""));
+    a.text = Handle<platform::TextLabel>(
+        &LabelOn(Rect(line, "Text", Centred({60.f, 0.f}, {520.f, 120.f})), 56.f, platform::HorizontalAlign::Left));
+    return line.AddComponent<UIUpgradeItem>(std::move(a));
+}
+
+}  // namespace
+
+UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
+    SceneObject& root = Rect(canvas, "LevelUpPopup", Stretched());
+    UILevelUpPopup::Authored a;
+
+    SceneObject& backdrop = Rect(root, "CloseBackground", Stretched());
+    auto& close = ButtonOn(backdrop, SpriteTable::Backdrop);
+    close.GetSceneObject().GetComponent<platform::Image>()->color = glm::vec4(0.f, 0.f, 0.f, 0.6f);
+    a.closeBackground = backdrop.GetHandle();
+    a.closeButtons.push_back(Handle<platform::Button>(&close));
+
+    SceneObject& confetti = Rect(root, "Confetti", Stretched());
+    ImageOn(confetti, "Confetti");
+    a.confettiFx = confetti.GetHandle();
+
+    SceneObject& body = Rect(root, "Layout", Centred({0.f, 60.f}, {760.f, 900.f}));
+    ImageOn(body, SpriteTable::Panel, true);  // swallows taps so that only the backdrop closes
+    a.layout = body.GetHandle();
+    LabelOn(Rect(body, "Title", Centred({0.f, 360.f}, {700.f, 110.f})), 72.f).SetText("Level Up!");
+    SceneObject& star = Rect(body, "Star", Centred({0.f, 180.f}, {220.f, 220.f}));
+    ImageOn(star, SpriteTable::LevelStar);
+    a.levelText = Handle<platform::TextLabel>(&LabelOn(Rect(star, "Level", Stretched()), 96.f));
+    a.items.push_back(Handle<UILevelUpItem>(&LevelUpLine(body, "MoneyReward", -40.f, false)));
+    a.items.push_back(Handle<UILevelUpItem>(&LevelUpLine(body, "UnlockedLand", -210.f, true)));
+    auto& ok = ButtonOn(Rect(body, "CloseButton", Centred({0.f, -370.f}, {360.f, 120.f})), SpriteTable::ButtonAccept);
+    LabelOn(Rect(ok.GetSceneObject(), "Text", Stretched()), 60.f).SetText("Claim");
+    a.closeButtons.push_back(Handle<platform::Button>(&ok));
+
+    return root.AddComponent<UILevelUpPopup>(std::move(a));
+}
+
+UIUpgrade& HudPanels::BuildUpgradePanel(SceneObject& canvas) {
+    SceneObject& root = Rect(canvas, "UpgradePanel", Centred({0.f, 80.f}, {820.f, 860.f}));
+    ImageOn(root, SpriteTable::Panel, true);
+    UIUpgrade::Authored a;
+    a.title = Handle<platform::TextLabel>(&LabelOn(Rect(root, "Title", Centred({0.f, 330.f}, {700.f, 110.f})), 68.f));
+    a.upgradeItems.push_back(Handle<UIUpgradeItem>(
+        &UpgradeLine(root, "Productivity", 150.f, UpgradeManager::UpgradeType::Productivity)));
+    a.upgradeItems.push_back(Handle<UIUpgradeItem>(&UpgradeLine(root, "Speed", -10.f, UpgradeManager::UpgradeType::Speed)));
+
+    auto& buy = ButtonOn(Rect(root, "BuyButton", Centred({0.f, -260.f}, {440.f, 140.f})), SpriteTable::ButtonAccept);
+    a.button = Handle<platform::Button>(&buy);
+    a.buttonText = Handle<platform::TextLabel>(&LabelOn(Rect(buy.GetSceneObject(), "Price", Stretched()), 60.f));
+
+    auto& close = ButtonOn(Rect(root, "CloseButton", Centred({360.f, 380.f}, {110.f, 110.f})), SpriteTable::ButtonClose);
+    a.closeButtons.push_back(Handle<platform::Button>(&close));
+    const struct {
+        const char* name;
+        float x;
+    } confetti[] = {{"ConfettiLeft", -300.f}, {"ConfettiRight", 300.f}};
+    for (const auto& c : confetti) {
+        SceneObject& fx = Rect(root, c.name, Centred({c.x, 0.f}, {300.f, 600.f}));
+        ImageOn(fx, "Confetti");
+        fx.SetActive(false);
+        a.confettiFX.push_back(fx.GetHandle());
+    }
+    return root.AddComponent<UIUpgrade>(std::move(a));
+}
+
+void HudPanels::Build(SceneObject& canvas, UIManager::Authored& hud) {
+    hud.uiUpgrade = Handle<UIUpgrade>(&BuildUpgradePanel(canvas));
+    hud.levelUpPopup = Handle<UILevelUpPopup>(&BuildLevelUpPopup(canvas));
+}
+
+}  // namespace Agrimo

@@ -1,0 +1,25 @@
+// Builds the HUD's panels on the canvas: the requests row with its card layout, the upgrade panel and the
+// level-up popup, laid out for a 1080 x 1920 portrait reference. Each builder returns the panel's component;
+// Build does all three and enters them in the HUD's references.
+#pragma once
+
+#include "ui/UIManager.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace Agrimo {
+
+class UILevelUpPopup;
+class UIUpgrade;
+
+class HudPanels {
+public:
+    // The popup covers the canvas with its backdrop (a tap on it closes the popup) and opens hidden.
+    static UILevelUpPopup& BuildLevelUpPopup(platform::SceneObject& canvas);
+    // The panel has a line per upgradable value, a buy button and a close button; it hides itself when the
+    // upgrade manager initialises it.
+    static UIUpgrade& BuildUpgradePanel(platform::SceneObject& canvas);
+    static void Build(platform::SceneObject& canvas, UIManager::Authored& hud);
+};
+
+}  // namespace Agrimo

@@ -1,0 +1,122 @@
+#include "ui/UIDioramaSelection.h"
+
+#include "dioramas/Diorama.h"
+#include "onboarding/Onboarding.h"
+#include "onboarding/OnboardingHand.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Agrimo {
+
+namespace {
+
+// The bar is laid out in canvas units of a hundredth of a world unit, a little above the land.
+constexpr float kCanvasScale = 0.01f;
+constexpr float kBarHeight = 1.2f;
+constexpr float kButtonSize = 90.f;
+constexpr float kButtonSpacing = 110.f;
+
+platform::Button& MakeButton(platform::SceneObject& object, const glm::vec2& at, const char* sprite) {
+    auto& rect = platform::RectTransform::Of(object);
+    rect.SetSizeDelta({kButtonSize, kButtonSize});
+    rect.SetAnchoredPosition(at);
+    if (!object.GetComponent<platform::Image>()) object.AddComponent<platform::Image>().sprite = sprite;
+    auto* button = object.GetComponent<platform::Button>();
+    return button ? *button : object.AddComponent<platform::Button>();
+}
+
+}  // namespace
+
+UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platform::SceneObject* inventoryButtonObject) {
+    auto& e = bar.GetEngine();
+    bar.GetTransform().SetLocalPosition({0.f, kBarHeight, 0.f});
+    bar.GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
+    auto& canvas = bar.AddComponent<platform::Canvas>();
+    canvas.renderMode = platform::RenderMode::WorldSpace;
+    platform::RectTransform::Of(bar).SetSizeDelta({3.f * kButtonSpacing, 2.f * kButtonSpacing});
+
+    auto& rotate = MakeButton(e.CreateObject("RotateButton", &bar), {-kButtonSpacing, 0.f}, "rotate");
+    auto& validate = MakeButton(e.CreateObject("ValidateButton", &bar), {kButtonSpacing, 0.f}, "validate");
+    auto& inventoryObject = inventoryButtonObject ? *inventoryButtonObject : e.CreateObject("InventoryButton", &bar);
+    auto& inventory = MakeButton(inventoryObject, {0.f, kButtonSpacing}, "inventory");
+    auto& handObject = e.CreateObject("Hand", &bar);
+    platform::RectTransform::Of(handObject).SetSizeDelta({kButtonSize, kButtonSize});
+    auto& hand = OnboardingHand::Build(handObject);
+
+    // Added last: its creation hides the hand.
+    auto& selection = bar.AddComponent<UIDioramaSelection>();
+    selection.rotateButton = platform::Handle<platform::Button>(&rotate);
+    selection.validatePositionButton = platform::Handle<platform::Button>(&validate);
+    selection.inventoryButton = platform::Handle<platform::Button>(&inventory);
+    selection.handObject = handObject.GetHandle();
+    selection.hand = platform::Handle<OnboardingHand>(&hand);
+    handObject.SetActive(false);
+    return selection;
+}
+
+void UIDioramaSelection::OnCreate() {
+    if (auto* h = handObject.Get()) h->SetActive(false);
+    if (auto* tutorial = Onboarding::Instance()) {
+        onboarding_ = platform::Handle<Onboarding>(tutorial);
+        stepSub_ = tutorial->OnBoardingStepStarted.Subscribe(*this, [this](int step) { BoardingStepStarted(step); });
+    }
+}
+
+void UIDioramaSelection::OnDestroy() {
+    if (auto* tutorial = onboarding_.Get()) tutorial->OnBoardingStepStarted.Unsubscribe(stepSub_);
+}
+
+void UIDioramaSelection::OnLateUpdate() {
+    // Faces the camera wherever the camera looks from, so the buttons are pressed head-on.
+    if (auto* camera = platform::Camera::Main(GetEngine())) GetTransform().SetRotation(camera->GetTransform().Rotation());
+}
+
+void UIDioramaSelection::Init(Diorama& diorama) {
+    diorama_ = platform::Handle<Diorama>(&diorama);
+    if (bound_) return;
+    bound_ = true;
+    auto bind = [this](const platform::Handle<platform::Button>& button, void (*action)(Diorama&)) {
+        if (auto* b = button.Get()) {
+            b->Clicked.Subscribe(*this, [this, action] {
+                if (auto* d = diorama_.Get()) action(*d);
+            });
+        }
+    };
+    bind(rotateButton, [](Diorama& d) { d.Rotate(); });
+    bind(validatePositionButton, [](Diorama& d) { d.EndDrag(); });
+    bind(inventoryButton, [](Diorama& d) { d.GoToInventory(true); });
+}
+
+void UIDioramaSelection::Show(bool show, bool showInventory) {
+    GetSceneObject().SetActive(show);
+    if (auto* b = inventoryButton.Get()) b->GetSceneObject().SetActive(showInventory);
+}
+
+void UIDioramaSelection::BoardingStepStarted(int step) {
+    auto* object = handObject.Get();
+    if (!object) return;
+    if (step == Onboarding::ShowValidatePosition) {
+        object->SetActive(true);
+        if (auto* validate = validatePositionButton.Get()) {
+            // Laid out by its rectangle, which would undo a plain move: placed where the button is drawn.
+            platform::RectTransform::Of(*object).SetAnchoredPosition(
+                platform::RectTransform::Of(validate->GetSceneObject()).AnchoredPosition());
+        }
+    } else if (step == Onboarding::ShowTapToSpeed) {
+        object->SetActive(true);
+        platform::RectTransform::Of(*object).SetAnchoredPosition({0.f, 0.f});
+    } else {
+        object->SetActive(false);
+        return;
+    }
+    if (auto* h = hand.Get()) h->ShowTapAnimation();
+}
+
+}  // namespace Agrimo
