@@ -5,13 +5,36 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace platform {
 
 Camera* Camera::Main(const Engine& engine) {
-    for (Camera* c : engine.FindComponents<Camera>()) {
-        if (c->isMain) return c;
+    const auto* registry = engine.FindService<CameraRegistry>();
+    if (!registry) return nullptr;
+    for (const auto& h : registry->Cameras()) {
+        if (Camera* c = h.Get(); c && c->isMain) return c;
     }
     return nullptr;
+}
+
+void Camera::OnEnable() { GetEngine().GetService<CameraRegistry>().Add(*this); }
+
+void Camera::OnDisable() {
+    if (auto* registry = GetEngine().FindService<CameraRegistry>()) registry->Remove(*this);
+}
+
+void CameraRegistry::Add(Camera& camera) {
+    for (const auto& h : cameras_) {
+        if (h.Get() == &camera) return;
+    }
+    cameras_.emplace_back(&camera);
+}
+
+void CameraRegistry::Remove(Camera& camera) {
+    cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(),
+                                  [&](const Handle<Camera>& h) { return !h.Get() || h.Get() == &camera; }),
+                   cameras_.end());
 }
 
 glm::vec4 Camera::PixelRect() const {

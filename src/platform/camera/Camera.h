@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/LayerTable.h"
 #include "platform/math/Ray.h"
 
@@ -10,6 +11,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +48,22 @@ public:
     // screen.z is the distance in front of the camera at which the point is placed.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     Ray ScreenPointToRay(const glm::vec2& screen) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The enabled cameras of an engine, so finding the main camera does not walk the scene.
+class CameraRegistry final : public Service {
+public:
+    explicit CameraRegistry(Engine&) {}
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    const std::vector<Handle<Camera>>& Cameras() const { return cameras_; }
+
+private:
+    std::vector<Handle<Camera>> cameras_;
 };
 
 }  // namespace platform
