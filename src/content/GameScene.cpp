@@ -288,7 +288,6 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         auto& hudCanvas = HudFrame::BuildCanvas(ui, rig.mainCamera);
         HudFrame::Build(ui, hudCanvas, resources->farmObjects.size(), hud);
         HudPanels::Build(hudCanvas, hud);
-        hud.uiRequests = HandleOf(child("Requests", &ui).AddComponent<UIRequests>());
         ui.AddComponent<UIManager>(std::move(hud));
         HudTutorial::Build(ui);
 

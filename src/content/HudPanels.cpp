@@ -3,13 +3,19 @@
 #include "content/SpriteTable.h"
 #include "economy/UpgradeManager.h"
 #include "ui/UILevelUpItem.h"
+#include "ui/LayoutItemAnimation.h"
 #include "ui/UILevelUpPopup.h"
+#include "ui/UIRequest.h"
+#include "ui/UIRequestItem.h"
+#include "ui/UIRequests.h"
 #include "ui/UIUpgrade.h"
 #include "ui/UIUpgradeItem.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -77,7 +83,7 @@ UILevelUpItem& LevelUpLine(SceneObject& parent, const std::string& name, float y
         &LabelOn(Rect(line, "Name", Centred({60.f, 0.f}, {400.f, 120.f})), 64.f, platform::HorizontalAlign::Left));
     if (withNewBadge) {
         SceneObject& badge = Rect(line, "New", Centred({250.f, 50.f}, {140.f, 60.f}));
-        ImageOn(badge, "NewBadge");
+        ImageOn(badge, SpriteTable::NewBadge);
         LabelOn(badge, 36.f).SetText("New!");
         a.newText = badge.GetHandle();
     }
@@ -95,7 +101,66 @@ UIUpgradeItem& UpgradeLine(SceneObject& parent, const std::string& name, float y
     return line.AddComponent<UIUpgradeItem>(std::move(a));
 }
 
+// One resource line of a request card: the icon with the stock against the need below it.
+void BuildRequestLine(SceneObject& line) {
+    auto& rt = platform::RectTransform::Of(line);
+    rt.SetSizeDelta({80.f, 130.f});
+    UIRequestItem::Authored a;
+    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({0.f, 25.f}, {72.f, 72.f})), ""));
+    SceneObject& check = Rect(line, "GreenCheck", Centred({28.f, 50.f}, {36.f, 36.f}));
+    ImageOn(check, SpriteTable::GreenCheck);
+    check.SetActive(false);
+    a.greenCheck = check.GetHandle();
+    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {80.f, 44.f})), 34.f));
+    line.AddComponent<UIRequestItem>(std::move(a));
+}
+
+// A request card: the card object is the slot in the row; its visible part glides to it and takes the taps.
+void BuildRequestCard(SceneObject& card, const platform::TemplateRef& lineTemplate) {
+    const glm::vec2 size{240.f, 300.f};
+    platform::RectTransform::Of(card).SetSizeDelta(size);
+    UIRequest::Authored a;
+    // Fixed size, not stretched over the card: while it glides it hangs under the panel, which covers the canvas.
+    SceneObject& visible = Rect(card, "Visible", Centred({0.f, 0.f}, size));
+    a.panelImage = Handle<platform::Image>(&ImageOn(visible, SpriteTable::RequestPanel, true));
+    a.unfinishedPanelIcon = SpriteTable::RequestPanel;
+    a.finishedPanelIcon = SpriteTable::RequestPanelFinished;
+    a.vipPanelIcon = SpriteTable::RequestPanelVip;
+    a.claimTrigger = Handle<platform::PointerEventTrigger>(&visible.AddComponent<platform::PointerEventTrigger>());
+    auto& glide = visible.AddComponent<LayoutItemAnimation>();
+    glide.parent = Handle<platform::RectTransform>(&platform::RectTransform::Of(card));
+    a.animator = Handle<LayoutItemAnimation>(&glide);
+
+    SceneObject& lines = Rect(visible, "Items", Centred({0.f, 40.f}, {240.f, 140.f}));
+    auto& row = lines.AddComponent<platform::HorizontalLayoutGroup>();
+    row.childAlignX = platform::HorizontalAlign::Center;
+    a.itemTemplate = lineTemplate;
+    a.itemsParent = lines.GetHandle();
+    SceneObject& check = Rect(visible, "CheckMark", Centred({95.f, 125.f}, {64.f, 64.f}));
+    ImageOn(check, SpriteTable::CheckMark);
+    check.SetActive(false);
+    a.checkMark = check.GetHandle();
+    a.rewardText =
+        Handle<platform::TextLabel>(&LabelOn(Rect(visible, "Reward", Centred({0.f, -95.f}, {220.f, 60.f})), 44.f));
+    card.AddComponent<UIRequest>(std::move(a));
+}
+
 }  // namespace
+
+UIRequests& HudPanels::BuildRequestsRow(SceneObject& canvas) {
+    // The panel covers the canvas: gliding cards hang under it, outside the row's layout.
+    SceneObject& panel = Rect(canvas, "Requests", Stretched());
+    SceneObject& row = Rect(panel, "Layout", {{0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, UIRequests::ShownY}, {1040.f, 300.f}});
+    auto& layout = row.AddComponent<platform::HorizontalLayoutGroup>();
+    layout.childAlignX = platform::HorizontalAlign::Center;
+    layout.spacing = 16.f;
+    auto line = platform::MakeTemplate("RequestItem", [](SceneObject& o) { BuildRequestLine(o); });
+    UIRequests::Authored a;
+    a.layout = Handle<platform::RectTransform>(&platform::RectTransform::Of(row));
+    a.cardTemplate = platform::MakeTemplate("RequestCard", [line](SceneObject& o) { BuildRequestCard(o, line); });
+    a.cardsParent = row.GetHandle();
+    return panel.AddComponent<UIRequests>(std::move(a));
+}
 
 UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
     SceneObject& root = Rect(canvas, "LevelUpPopup", Stretched());
@@ -108,7 +173,7 @@ UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
     a.closeButtons.push_back(Handle<platform::Button>(&close));
 
     SceneObject& confetti = Rect(root, "Confetti", Stretched());
-    ImageOn(confetti, "Confetti");
+    ImageOn(confetti, SpriteTable::Confetti);
     a.confettiFx = confetti.GetHandle();
 
     SceneObject& body = Rect(root, "Layout", Centred({0.f, 60.f}, {760.f, 900.f}));
@@ -148,7 +213,7 @@ UIUpgrade& HudPanels::BuildUpgradePanel(SceneObject& canvas) {
     } confetti[] = {{"ConfettiLeft", -300.f}, {"ConfettiRight", 300.f}};
     for (const auto& c : confetti) {
         SceneObject& fx = Rect(root, c.name, Centred({c.x, 0.f}, {300.f, 600.f}));
-        ImageOn(fx, "Confetti");
+        ImageOn(fx, SpriteTable::Confetti);
         fx.SetActive(false);
         a.confettiFX.push_back(fx.GetHandle());
     }
@@ -156,6 +221,7 @@ UIUpgrade& HudPanels::BuildUpgradePanel(SceneObject& canvas) {
 }
 
 void HudPanels::Build(SceneObject& canvas, UIManager::Authored& hud) {
+    hud.uiRequests = Handle<UIRequests>(&BuildRequestsRow(canvas));
     hud.uiUpgrade = Handle<UIUpgrade>(&BuildUpgradePanel(canvas));
     hud.levelUpPopup = Handle<UILevelUpPopup>(&BuildLevelUpPopup(canvas));
 }

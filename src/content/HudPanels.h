@@ -10,11 +10,15 @@
 namespace Agrimo {
 
 class UILevelUpPopup;
+class UIRequests;
 class UIUpgrade;
 
 class HudPanels {
 public:
     // The popup covers the canvas with its backdrop (a tap on it closes the popup) and opens hidden.
+    // The row of request cards near the top, under a panel covering the canvas; cards are laid side by side
+    // in the order they were added.
+    static UIRequests& BuildRequestsRow(platform::SceneObject& canvas);
     static UILevelUpPopup& BuildLevelUpPopup(platform::SceneObject& canvas);
     // The panel has a line per upgradable value, a buy button and a close button; it hides itself when the
     // upgrade manager initialises it.

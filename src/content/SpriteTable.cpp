@@ -22,7 +22,8 @@ SpriteTable SpriteTable::Build(const GameContent& content) {
     SpriteTable t;
     for (const char* name : {CanBuyPanel, CannotBuyPanel, Lock, UpgradeButton, UpgradeArrow, BarBackground, BarFill,
                              LevelStar, Panel, Backdrop, TransitionCover, ButtonAccept, ButtonClose, HandPoint,
-                             HandDrag}) {
+                             HandDrag, Confetti, NewBadge, RequestPanel, RequestPanelFinished, RequestPanelVip,
+                             CheckMark, GreenCheck, HandIdle, TutorialVeil}) {
         t.AddSprite(name, ColorOf(name));
     }
     t.sprites_[CannotBuyPanel] = {0.45f, 0.45f, 0.45f, 1.f};

@@ -32,6 +32,15 @@ public:
     static constexpr const char* ButtonClose = "button_close";
     static constexpr const char* HandPoint = "hand_point";
     static constexpr const char* HandDrag = "hand_drag";
+    static constexpr const char* HandIdle = "hand_idle";
+    static constexpr const char* TutorialVeil = "tutorial_veil";
+    static constexpr const char* Confetti = "Confetti";
+    static constexpr const char* NewBadge = "NewBadge";
+    static constexpr const char* RequestPanel = "request_panel";
+    static constexpr const char* RequestPanelFinished = "request_panel_finished";
+    static constexpr const char* RequestPanelVip = "request_panel_vip";
+    static constexpr const char* CheckMark = "check_mark";
+    static constexpr const char* GreenCheck = "green_check";
 
     struct Style {
         glm::vec4 color{1.f};

@@ -23,7 +23,10 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TextLabel3D.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +39,8 @@ namespace {
 constexpr const char* kPlaceholderShader = "Agrimo/Placeholder";
 constexpr float kGroundThickness = 0.1f;
 constexpr float kUnitColliderHeight = 0.4f;
+constexpr float kBubbleHeight = 1.2f;  // world units above the group's centre
+constexpr float kBubbleSize = 100.f;   // canvas units
 
 template <class T>
 platform::Handle<T> HandleOf(T& t) {
@@ -222,9 +227,21 @@ platform::TemplateRef Templates::Group() {
         auto& bubble = e.CreateObject("Bubble", &root);
         bubble.SetLayer(e.Layers().IndexOf(Layer::Names[3]));
         auto& cooldown = bubble.AddComponent<UIDioramaCooldown>();
-        auto& icon = e.CreateObject("ResourceIcon", &bubble).AddComponent<platform::Image>();
+        // The bubble's own scale is tweened open and shut, so the world-space canvas sits on a child that
+        // floats over the lands, in canvas units of a hundredth of a world unit.
+        auto& face = e.CreateObject("Face", &bubble);
+        face.GetTransform().SetLocalPosition({0.f, kBubbleHeight, 0.f});
+        face.GetTransform().SetLocalScale(glm::vec3(0.01f));
+        face.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
+        platform::RectTransform::Of(face).SetSizeDelta({kBubbleSize, kBubbleSize});
+        face.AddComponent<platform::Image>().sprite = "harvest_bubble";  // the part a tap lands on
+        cooldown.button = HandleOf(face.AddComponent<platform::Button>());
+        auto& iconObject = e.CreateObject("ResourceIcon", &face);
+        platform::RectTransform::Of(iconObject).SetSizeDelta(glm::vec2(0.7f * kBubbleSize));
+        auto& icon = iconObject.AddComponent<platform::Image>();
+        icon.raycastTarget = false;
         cooldown.resourceIcon = HandleOf(icon);
-        cooldown.glowFx = e.CreateObject("Glow", &bubble).GetHandle();
+        cooldown.glowFx = e.CreateObject("Glow", &face).GetHandle();
         group.dioramaCooldown = HandleOf(cooldown);
     });
 }

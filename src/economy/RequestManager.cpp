@@ -100,10 +100,13 @@ void RequestManager::ShowSavedRequests() {
             continue;
         }
         slotTaken[static_cast<std::size_t>(entry->index)] = true;
-        RequestInfo info = requestInfoTemplate;
-        info.Init(std::move(targets), entry->isVip);
         const int slot = entry->index;
+        const bool vip = entry->isVip;
         ++entry;
+        // A slot that already shows a card keeps it (the request that replaced a claimed one is its entry).
+        if (UIRequests* panel = Panel(); panel && panel->Has(slot)) continue;
+        RequestInfo info = requestInfoTemplate;
+        info.Init(std::move(targets), vip);
         ShowRequest(std::move(info), slot);
     }
 }
@@ -114,8 +117,9 @@ bool RequestManager::HasSavedEntry(int slot) const {
 }
 
 void RequestManager::FillEmptySlots() {
+    UIRequests* panel = Panel();
     for (int slot = 0; slot < MaxNumberOfRequestAtSameTime; ++slot) {
-        if (HasSavedEntry(slot)) continue;
+        if (HasSavedEntry(slot) || (panel && panel->Has(slot))) continue;
         if (std::optional<RequestInfo> info = CreateNewRequest(slot)) ShowRequest(std::move(*info), slot);
     }
 }
@@ -201,8 +205,9 @@ void RequestManager::BoardingStepStarted(int step) {
             if (panel && !panel->Has(0)) ShowRequest(firstRequest, 0);
             break;
         case Onboarding::OnBoardingCompleted:
-            // Slot 0 may already hold the request that replaced the claimed first one; it keeps it, so its
-            // save entry stays the only one for that slot.
+            // Saved requests wait for the tutorial's end: after a restart in its last step they are rebuilt
+            // here, in the slots that show no card, so no request is lost and no slot gets a second entry.
+            ShowSavedRequests();
             FillEmptySlots();
             break;
         default:

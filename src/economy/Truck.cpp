@@ -2,12 +2,14 @@
 
 #include "core/GameManager.h"
 #include "input/CameraController.h"
+#include "onboarding/OnboardingHand.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Canvas.h"
 
 namespace Agrimo {
 
@@ -27,6 +29,10 @@ Truck& Truck::Build(platform::SceneObject& farmRoot, const glm::vec3& localPosit
     truck.truck = body.GetHandle();
     auto& hand = engine.CreateObject("Hand", &object);
     hand.GetTransform().SetLocalPosition({0.f, 2.f, 0.f});
+    // A small world-space canvas holding the hand widget, a hundredth of a world unit per canvas unit.
+    hand.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    hand.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
+    OnboardingHand::Build(hand);
     hand.SetActive(false);
     truck.hand = hand.GetHandle();
     return truck;
@@ -40,7 +46,10 @@ platform::SceneObject& Truck::CameraTarget() const {
 void Truck::ShowHand() {
     handRoutine_ = StartRoutine(platform::Routine().WaitSeconds(HandDelay).Then([this] {
         if (leaving_) return;
-        if (auto* h = hand.Get()) h->SetActive(true);
+        if (auto* h = hand.Get()) {
+            h->SetActive(true);
+            if (auto* widget = h->GetComponentInChildren<OnboardingHand>()) widget->ShowTapAnimation();
+        }
     }));
 }
 

@@ -5,6 +5,7 @@
 #include "grid/GridExpansion.h"
 #include "grid/GridManager.h"
 #include "grid/GridProgression.h"
+#include "onboarding/OnboardingHand.h"
 #include "ui/UIGridExpansion.h"
 
 #include "platform/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TextLabel3D.h"
+#include "platform/ui/Canvas.h"
 
 #include <memory>
 
@@ -85,6 +87,10 @@ void BuildExpansion(platform::SceneObject& root, GridManager& grid, GridProgress
     expansion.confettiFX = confetti.GetHandle();
     auto& hand = engine.CreateObject("HandCanvas", &object);
     hand.GetTransform().SetLocalPosition({0.f, FarmLayout::SignHeight, 0.f});
+    hand.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    hand.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
+    // The expansion only shows its canvas, so the hand taps from the start and whenever it is shown.
+    OnboardingHand::Build(hand).ShowTapAnimation();
     hand.SetActive(false);
     expansion.handCanvas = hand.GetHandle();
 

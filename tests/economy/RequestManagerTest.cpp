@@ -280,3 +280,25 @@ TEST(Requests, RestartWhileWaitingForTheFirstClaimShowsTheFirstRequestAgain) {
     EXPECT_EQ(s.panel->CardCount(), 1u);
     EXPECT_EQ(s.requests->NextRequestIndex(), 1);
 }
+
+TEST(Requests, TutorialEndRebuildsTheSavedRequestOfASlotThatShowsNoCard) {
+    // A restart in the tutorial's last step: the request that replaced the claimed first one is saved in
+    // slot 0 but not shown while the tutorial runs. Without an expansion to open, the step completes at once.
+    EconomyScene s;
+    s.withTutorial = true;
+    EconomyScene::Progress().onBoardingStep = Onboarding::ShowUnlockExpansion;
+    auto& record = EconomyScene::FarmRecord().requestsData;
+    record.nextRequestIndex = 2;
+    CurrentRequestData saved;
+    saved.requests = {{"Honey", 7}};
+    saved.index = 0;
+    record.createdRequests = {saved};
+    s.Start();
+    s.Step(0.5f);
+    EXPECT_EQ(EconomyScene::Progress().onBoardingStep, Onboarding::OnBoardingCompleted);
+    ASSERT_EQ(s.panel->CardCount(), 4u);
+    ASSERT_NE(s.panel->RequestAt(0), nullptr);
+    EXPECT_EQ(s.panel->RequestAt(0)->Targets().at(0).count, 7);
+    EXPECT_EQ(SavedSlots(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(s.requests->NextRequestIndex(), 2);
+}
