@@ -23,7 +23,7 @@ SpriteTable SpriteTable::Build(const GameContent& content) {
     for (const char* name : {CanBuyPanel, CannotBuyPanel, Lock, UpgradeButton, UpgradeArrow, BarBackground, BarFill,
                              LevelStar, Panel, Backdrop, TransitionCover, ButtonAccept, ButtonClose, HandPoint,
                              HandDrag, Confetti, NewBadge, RequestPanel, RequestPanelFinished, RequestPanelVip,
-                             CheckMark, GreenCheck, HandIdle, TutorialVeil}) {
+                             CheckMark, GreenCheck, HandIdle, TutorialVeil, HarvestBubble}) {
         t.AddSprite(name, ColorOf(name));
     }
     t.sprites_[CannotBuyPanel] = {0.45f, 0.45f, 0.45f, 1.f};

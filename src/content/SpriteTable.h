@@ -34,6 +34,7 @@ public:
     static constexpr const char* HandDrag = "hand_drag";
     static constexpr const char* HandIdle = "hand_idle";
     static constexpr const char* TutorialVeil = "tutorial_veil";
+    static constexpr const char* HarvestBubble = "harvest_bubble";
     static constexpr const char* Confetti = "Confetti";
     static constexpr const char* NewBadge = "NewBadge";
     static constexpr const char* RequestPanel = "request_panel";

@@ -1,5 +1,7 @@
 #include "content/Templates.h"
 
+#include "content/SpriteTable.h"
+
 #include "core/GameResources.h"
 #include "core/Layer.h"
 #include "dioramas/Diorama.h"
@@ -234,7 +236,7 @@ platform::TemplateRef Templates::Group() {
         face.GetTransform().SetLocalScale(glm::vec3(0.01f));
         face.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
         platform::RectTransform::Of(face).SetSizeDelta({kBubbleSize, kBubbleSize});
-        face.AddComponent<platform::Image>().sprite = "harvest_bubble";  // the part a tap lands on
+        face.AddComponent<platform::Image>().sprite = SpriteTable::HarvestBubble;  // the part a tap lands on
         cooldown.button = HandleOf(face.AddComponent<platform::Button>());
         auto& iconObject = e.CreateObject("ResourceIcon", &face);
         platform::RectTransform::Of(iconObject).SetSizeDelta(glm::vec2(0.7f * kBubbleSize));

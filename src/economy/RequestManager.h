@@ -76,7 +76,7 @@ private:
     // Rebuilds the saved requests; drops targets whose resource is gone and entries left without a target.
     void ShowSavedRequests();
     bool HasSavedEntry(int slot) const;
-    // Creates and shows a request for every slot that has no saved entry.
+    // Creates and shows a request for every slot that shows no card and has no saved entry.
     void FillEmptySlots();
 
     std::vector<ResourceDataRef> _baseResources;
