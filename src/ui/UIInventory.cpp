@@ -1,5 +1,7 @@
 #include "ui/UIInventory.h"
 
+#include "ui/HudSlide.h"
+
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
@@ -72,15 +74,7 @@ void UIInventory::UnlockedDiorama(const DioramaData& data) {
 
 void UIInventory::GameStateChanged(GameState state) {
     auto* strip = buttonsParent.Get();
-    auto& tweens = GetEngine().GetService<platform::Tweens>();
-    auto slide = [&](float y) {
-        return tweens
-            .AnchorMoveY(strip->GetSceneObject(),
-                         platform::BindProperty<glm::vec2>(*strip, &platform::RectTransform::AnchoredPosition,
-                                                           &platform::RectTransform::SetAnchoredPosition),
-                         y, SlideDuration)
-            .SetDelay(SlideDelay);
-    };
+    auto slide = [&](float y) { return SlideAnchoredY(*strip, y, SlideDuration, SlideDelay); };
     platform::Handle<platform::ScrollView> scroll = scrollRect;
     auto setScrollActive = [scroll](bool active) {
         return [scroll, active] {

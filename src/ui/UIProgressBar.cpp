@@ -1,5 +1,7 @@
 #include "ui/UIProgressBar.h"
 
+#include "ui/HudSlide.h"
+
 #include "core/GameManager.h"
 #include "ui/UIItem.h"
 
@@ -70,15 +72,7 @@ void UIProgressBar::AnimateIcon() {
 
 void UIProgressBar::GameStateChanged(GameState obj) {
     auto* bar = layout.Get();
-    auto slide = [&](float y) {
-        return GetEngine()
-            .GetService<platform::Tweens>()
-            .AnchorMoveY(bar->GetSceneObject(),
-                         platform::BindProperty<glm::vec2>(*bar, &platform::RectTransform::AnchoredPosition,
-                                                           &platform::RectTransform::SetAnchoredPosition),
-                         y, SlideDuration)
-            .SetDelay(SlideDelay);
-    };
+    auto slide = [&](float y) { return SlideAnchoredY(*bar, y, SlideDuration, SlideDelay); };
     switch (obj) {
         case GameState::None:
             return;

@@ -1,5 +1,7 @@
 #include "ui/UIRequests.h"
 
+#include "ui/HudSlide.h"
+
 #include "core/GameManager.h"
 #include "economy/Request.h"
 #include "ui/UIRequest.h"
@@ -76,15 +78,7 @@ bool UIRequests::Complete(int index) {
 
 void UIRequests::GameStateChanged(GameState obj) {
     auto* row = a_.layout.Get();
-    auto slide = [&](float y) {
-        return GetEngine()
-            .GetService<platform::Tweens>()
-            .AnchorMoveY(row->GetSceneObject(),
-                         platform::BindProperty<glm::vec2>(*row, &platform::RectTransform::AnchoredPosition,
-                                                           &platform::RectTransform::SetAnchoredPosition),
-                         y, SlideDuration)
-            .SetDelay(SlideDelay);
-    };
+    auto slide = [&](float y) { return SlideAnchoredY(*row, y, SlideDuration, SlideDelay); };
     switch (obj) {
         case GameState::None:
             return;
