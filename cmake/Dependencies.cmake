@@ -3,7 +3,7 @@
 if(EMSCRIPTEN)
     set(_hdr ${CMAKE_BINARY_DIR}/third_party_include)
     file(MAKE_DIRECTORY ${_hdr})
-    foreach(lib nlohmann fmt glm)
+    foreach(lib nlohmann fmt glm stb)
         if(NOT EXISTS ${_hdr}/${lib})
             file(CREATE_LINK /usr/include/${lib} ${_hdr}/${lib} SYMBOLIC)
         endif()
