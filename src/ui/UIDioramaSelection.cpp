@@ -1,5 +1,6 @@
 #include "ui/UIDioramaSelection.h"
 
+#include "core/Layer.h"
 #include "dioramas/Diorama.h"
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingHand.h"
@@ -36,11 +37,13 @@ platform::Button& MakeButton(platform::SceneObject& object, const glm::vec2& at,
 
 UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platform::SceneObject* inventoryButtonObject) {
     auto& e = bar.GetEngine();
-    bar.GetTransform().SetLocalPosition({0.f, kBarHeight, 0.f});
-    bar.GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
     auto& canvas = bar.AddComponent<platform::Canvas>();
     canvas.renderMode = platform::RenderMode::WorldSpace;
     platform::RectTransform::Of(bar).SetSizeDelta({3.f * kButtonSpacing, 2.f * kButtonSpacing});
+    // Placed once the canvas is a world-space one: a new canvas starts as a screen overlay and places its
+    // object over the whole screen.
+    bar.GetTransform().SetLocalPosition({0.f, kBarHeight, 0.f});
+    bar.GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
 
     auto& rotate = MakeButton(e.CreateObject("RotateButton", &bar), {-kButtonSpacing, 0.f}, "rotate");
     auto& validate = MakeButton(e.CreateObject("ValidateButton", &bar), {kButtonSpacing, 0.f}, "validate");
@@ -58,6 +61,9 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     selection.handObject = handObject.GetHandle();
     selection.hand = platform::Handle<OnboardingHand>(&hand);
     handObject.SetActive(false);
+    // On the overlay layer, so that the touch dispatcher sees a press on a button as a press on the HUD and
+    // not as a tap on the ground (which would confirm the piece).
+    bar.SetLayerRecursively(Layer::UiDiorama());
     return selection;
 }
 
