@@ -6,8 +6,6 @@
 
 #include "core/GameResources.h"
 #include "dioramas/DioramaGroup.h"
-#include "dioramas/DioramaGroupManager.h"
-#include "grid/SpawnManager.h"
 #include "ui/UIItem.h"
 #include "ui/UIProgressBar.h"
 

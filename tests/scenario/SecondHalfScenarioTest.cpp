@@ -382,8 +382,14 @@ TEST_F(SecondHalf, TheSurveyShowsOnArrivalAtTheThirdFarmAndNeverAgain) {
 
     FinishFarmThroughTheTruck();
     ASSERT_EQ(CurrentFarm().Index(), 2);
-    EXPECT_TRUE(Hud().SurveyPopup()->IsShown());
+    UISurveyPopup& survey = *Hud().SurveyPopup();
+    EXPECT_TRUE(survey.IsShown());
     EXPECT_TRUE(SaveManager::saveContainer.progression.surveyShown);
+    // Its close control takes the tap over the farm and hides it.
+    ASSERT_NE(survey.closeButton.Get(), nullptr);
+    Tap(ScreenOf(*survey.closeButton.Get()));
+    Seconds(0.5);
+    EXPECT_FALSE(survey.IsShown());
 
     engine->SendPause(true);
     Start();
