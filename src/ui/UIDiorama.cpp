@@ -3,12 +3,26 @@
 #include "dioramas/Diorama.h"
 #include "ui/UIDioramaSelection.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Agrimo {
 
+namespace {
+
+// Like the selection bar: canvas units of a hundredth of a world unit, a little above the land.
+constexpr float kCanvasScale = 0.01f;
+constexpr float kArrowHeight = 1.2f;
+constexpr float kArrowSize = 120.f;
+
+}  // namespace
+
 void UIDiorama::Init(Diorama& diorama) {
+    BuildHoldArrowCanvas();
     diorama_ = platform::Handle<Diorama>(&diorama);
     if (auto* bar = selection.Get(); bar && !selection_.Get()) {
         auto* existing = bar->GetComponent<UIDioramaSelection>();
@@ -17,6 +31,29 @@ void UIDiorama::Init(Diorama& diorama) {
     }
     if (auto* s = selection_.Get()) s->Init(diorama);
     ShowSelection(false, false);
+}
+
+void UIDiorama::BuildHoldArrowCanvas() {
+    auto* arrow = holdArrow.Get();
+    if (!arrow || facesCamera_) return;
+    if (platform::RectTransform::Of(*arrow).RootCanvas()) return;
+    auto& canvas = arrow->AddComponent<platform::Canvas>();
+    canvas.renderMode = platform::RenderMode::WorldSpace;
+    platform::RectTransform::Of(*arrow).SetSizeDelta({kArrowSize, kArrowSize});
+    // Placed once the canvas is a world-space one (a new canvas starts over the whole screen).
+    arrow->GetTransform().SetLocalPosition({0.f, kArrowHeight, 0.f});
+    arrow->GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
+    // Shown under the finger that holds the land: it must not take that finger's touch.
+    for (auto* image : arrow->GetComponentsInChildren<platform::Image>(true)) image->raycastTarget = false;
+    facesCamera_ = true;
+}
+
+void UIDiorama::OnLateUpdate() {
+    auto* arrow = holdArrow.Get();
+    if (!facesCamera_ || !arrow || !arrow->ActiveSelf()) return;
+    if (auto* camera = platform::Camera::Main(GetEngine())) {
+        arrow->GetTransform().SetRotation(camera->GetTransform().Rotation());
+    }
 }
 
 void UIDiorama::SetHoldFill(float value) {
