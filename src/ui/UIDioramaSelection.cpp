@@ -49,8 +49,13 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     auto& validate = MakeButton(e.CreateObject("ValidateButton", &bar), {kButtonSpacing, 0.f}, "validate");
     auto& inventoryObject = inventoryButtonObject ? *inventoryButtonObject : e.CreateObject("InventoryButton", &bar);
     auto& inventory = MakeButton(inventoryObject, {0.f, kButtonSpacing}, "inventory");
-    auto& handObject = e.CreateObject("Hand", &bar);
+    // Beside the bar, not in it: the tap step points at the land after the bar has gone.
+    auto& handObject = e.CreateObject("Hand", bar.Parent() ? bar.Parent() : &bar);
+    auto& handCanvas = handObject.AddComponent<platform::Canvas>();
+    handCanvas.renderMode = platform::RenderMode::WorldSpace;
     platform::RectTransform::Of(handObject).SetSizeDelta({kButtonSize, kButtonSize});
+    handObject.GetTransform().SetLocalPosition({0.f, kBarHeight, 0.f});
+    handObject.GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
     auto& hand = OnboardingHand::Build(handObject);
 
     // Added last: its creation hides the hand.
@@ -81,7 +86,10 @@ void UIDioramaSelection::OnDestroy() {
 
 void UIDioramaSelection::OnLateUpdate() {
     // Faces the camera wherever the camera looks from, so the buttons are pressed head-on.
-    if (auto* camera = platform::Camera::Main(GetEngine())) GetTransform().SetRotation(camera->GetTransform().Rotation());
+    auto* camera = platform::Camera::Main(GetEngine());
+    if (!camera) return;
+    GetTransform().SetRotation(camera->GetTransform().Rotation());
+    if (auto* h = handObject.Get(); h && h->ActiveSelf()) h->GetTransform().SetRotation(camera->GetTransform().Rotation());
 }
 
 void UIDioramaSelection::Init(Diorama& diorama) {
@@ -111,13 +119,12 @@ void UIDioramaSelection::BoardingStepStarted(int step) {
     if (step == Onboarding::ShowValidatePosition) {
         object->SetActive(true);
         if (auto* validate = validatePositionButton.Get()) {
-            // Laid out by its rectangle, which would undo a plain move: placed where the button is drawn.
-            platform::RectTransform::Of(*object).SetAnchoredPosition(
-                platform::RectTransform::Of(validate->GetSceneObject()).AnchoredPosition());
+            object->GetTransform().SetPosition(validate->GetTransform().Position());
         }
     } else if (step == Onboarding::ShowTapToSpeed) {
+        // The bar's centre, over the land.
         object->SetActive(true);
-        platform::RectTransform::Of(*object).SetAnchoredPosition({0.f, 0.f});
+        object->GetTransform().SetPosition(GetTransform().Position());
     } else {
         object->SetActive(false);
         return;
