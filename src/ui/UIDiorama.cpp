@@ -1,6 +1,7 @@
 #include "ui/UIDiorama.h"
 
 #include "dioramas/Diorama.h"
+#include "ui/OverlayCanvas.h"
 #include "ui/UIDioramaSelection.h"
 
 #include "platform/camera/Camera.h"
@@ -14,9 +15,6 @@ namespace Agrimo {
 
 namespace {
 
-// Like the selection bar: canvas units of a hundredth of a world unit, a little above the land.
-constexpr float kCanvasScale = 0.01f;
-constexpr float kArrowHeight = 1.2f;
 constexpr float kArrowSize = 120.f;
 
 }  // namespace
@@ -37,12 +35,7 @@ void UIDiorama::BuildHoldArrowCanvas() {
     auto* arrow = holdArrow.Get();
     if (!arrow || facesCamera_) return;
     if (platform::RectTransform::Of(*arrow).RootCanvas()) return;
-    auto& canvas = arrow->AddComponent<platform::Canvas>();
-    canvas.renderMode = platform::RenderMode::WorldSpace;
-    platform::RectTransform::Of(*arrow).SetSizeDelta({kArrowSize, kArrowSize});
-    // Placed once the canvas is a world-space one (a new canvas starts over the whole screen).
-    arrow->GetTransform().SetLocalPosition({0.f, kArrowHeight, 0.f});
-    arrow->GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
+    MakeOverlayCanvas(*arrow, {kArrowSize, kArrowSize});
     // Shown under the finger that holds the land: it must not take that finger's touch.
     for (auto* image : arrow->GetComponentsInChildren<platform::Image>(true)) image->raycastTarget = false;
     facesCamera_ = true;

@@ -4,6 +4,7 @@
 #include "dioramas/Diorama.h"
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingHand.h"
+#include "ui/OverlayCanvas.h"
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -18,9 +19,6 @@ namespace Agrimo {
 
 namespace {
 
-// The bar is laid out in canvas units of a hundredth of a world unit, a little above the land.
-constexpr float kCanvasScale = 0.01f;
-constexpr float kBarHeight = 1.2f;
 constexpr float kButtonSize = 90.f;
 constexpr float kButtonSpacing = 110.f;
 
@@ -37,13 +35,7 @@ platform::Button& MakeButton(platform::SceneObject& object, const glm::vec2& at,
 
 UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platform::SceneObject* inventoryButtonObject) {
     auto& e = bar.GetEngine();
-    auto& canvas = bar.AddComponent<platform::Canvas>();
-    canvas.renderMode = platform::RenderMode::WorldSpace;
-    platform::RectTransform::Of(bar).SetSizeDelta({3.f * kButtonSpacing, 2.f * kButtonSpacing});
-    // Placed once the canvas is a world-space one: a new canvas starts as a screen overlay and places its
-    // object over the whole screen.
-    bar.GetTransform().SetLocalPosition({0.f, kBarHeight, 0.f});
-    bar.GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
+    MakeOverlayCanvas(bar, {3.f * kButtonSpacing, 2.f * kButtonSpacing});
 
     auto& rotate = MakeButton(e.CreateObject("RotateButton", &bar), {-kButtonSpacing, 0.f}, "rotate");
     auto& validate = MakeButton(e.CreateObject("ValidateButton", &bar), {kButtonSpacing, 0.f}, "validate");
@@ -51,11 +43,7 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     auto& inventory = MakeButton(inventoryObject, {0.f, kButtonSpacing}, "inventory");
     // Beside the bar, not in it: the tap step points at the land after the bar has gone.
     auto& handObject = e.CreateObject("Hand", bar.Parent() ? bar.Parent() : &bar);
-    auto& handCanvas = handObject.AddComponent<platform::Canvas>();
-    handCanvas.renderMode = platform::RenderMode::WorldSpace;
-    platform::RectTransform::Of(handObject).SetSizeDelta({kButtonSize, kButtonSize});
-    handObject.GetTransform().SetLocalPosition({0.f, kBarHeight, 0.f});
-    handObject.GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
+    MakeOverlayCanvas(handObject, {kButtonSize, kButtonSize});
     auto& hand = OnboardingHand::Build(handObject);
 
     // Added last: its creation hides the hand.
