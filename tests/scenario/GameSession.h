@@ -155,17 +155,21 @@ struct GameSession : ::testing::Test {
         Seconds(0.4);
         return piece;
     }
-    Diorama* DragFromBar(const std::string& landId, int x, int y) { return DragFromBar(BarButton(landId), x, y); }
+    Diorama* DragFromBar(const std::string& landId, int x, int y) {
+        return DragFromBar(BarButton(landId), x, y);
+    }
 
     // One of the three buttons of a selected piece's selection bar.
-    static platform::Button& SelectionButton(Diorama& piece,
-                                             platform::Handle<platform::Button> Agrimo::UIDioramaSelection::*which) {
-        Agrimo::UIDioramaSelection* bar = piece.uiDiorama.Get() ? piece.uiDiorama.Get()->Selection() : nullptr;
+    static platform::Button& SelectionButton(
+        Diorama& piece, platform::Handle<platform::Button> Agrimo::UIDioramaSelection::*which) {
+        Agrimo::UIDioramaSelection* bar =
+            piece.uiDiorama.Get() ? piece.uiDiorama.Get()->Selection() : nullptr;
         platform::Button* button = bar ? (bar->*which).Get() : nullptr;
         if (!button) throw std::runtime_error("the piece has no such selection button");
         return *button;
     }
-    void TapSelectionButton(Diorama& piece, platform::Handle<platform::Button> Agrimo::UIDioramaSelection::*which) {
+    void TapSelectionButton(Diorama& piece,
+                            platform::Handle<platform::Button> Agrimo::UIDioramaSelection::*which) {
         platform::Button& button = SelectionButton(piece, which);
         const glm::vec2 at = ScreenOf(button);
         std::vector<platform::PointerHit> hits;

@@ -23,6 +23,8 @@
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/animation/Animator.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -180,7 +182,11 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     EXPECT_FALSE(tutorial->dragLandStep.Get()->GetSceneObject().ActiveSelf());
     UIDioramaSelection* bar = piece->uiDiorama.Get()->Selection();
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(bar->handObject.Get()->ActiveSelf()) << "the hand points at the confirm button";
+    platform::SceneObject& selectionHand = *bar->handObject.Get();
+    EXPECT_TRUE(selectionHand.ActiveInHierarchy()) << "the hand points at the confirm button";
+    EXPECT_LT(glm::distance(ScreenOf(selectionHand.GetTransform().Position()),
+                            ScreenOf(*bar->validatePositionButton.Get())),
+              20.f);
 
     // Step 1: the confirm button settles the land; the tutorial's first request appears.
     before = PlayTime();
@@ -193,6 +199,9 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     const RequestInfo& first = CurrentFarm().GetRequestManager()->firstRequest;
     ASSERT_EQ(Panel().RequestAt(0)->Targets().size(), first.CurrenciesCost().size());
     EXPECT_EQ(Panel().RequestAt(0)->Targets()[0].count, first.CurrenciesCost()[0].count);
+    Seconds(0.3);
+    EXPECT_TRUE(selectionHand.ActiveInHierarchy()) << "the hand points at the land, whose bar is gone";
+    EXPECT_LT(glm::distance(ScreenOf(selectionHand.GetTransform().Position()), ScreenOfTile(3, 3)), 120.f);
 
     // Step 2: taps speed the land up and harvest it until one resource piles up above four.
     before = PlayTime();
@@ -200,6 +209,7 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     Collect(before);
     ASSERT_EQ(Step(), Onboarding::ShowClearFirstOrder);
     EXPECT_TRUE(tutorial->clearFirstOrderStep.Get()->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(selectionHand.ActiveInHierarchy());
 
     // Step 3: the first request, now covered by the stock, is claimed. The harvest that piled up the fifth
     // resource also reached the first level, so its popup opened too: the card the hand points at still

@@ -4,6 +4,7 @@
 
 #include "platform/math/Rotation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cmath>
 #include <string>
@@ -29,6 +30,12 @@ struct Overlay : scenario::GameSession {
         TapValidate(piece);
         return piece;
     }
+    bool Drawn(const platform::Graphic& graphic) {
+        for (const auto& item : engine->GetService<platform::UiSystem>().DrawList()) {
+            if (item.graphic.Get() == &graphic) return true;
+        }
+        return false;
+    }
     static float VisibleYaw(Diorama& piece) {
         const float yaw = platform::QuatToEuler(piece.parentOnRotate.Get()->GetTransform().LocalRotation()).y;
         return std::fmod(yaw + 360.f, 360.f);
@@ -41,6 +48,11 @@ TEST_F(Overlay, TheTurnButtonTurnsTheSelectedLandAQuarterPerTap) {
     Diorama& piece = Pull(3, 3);
     ASSERT_EQ(piece.State(), State::Selected);
     ASSERT_TRUE(piece.uiDiorama.Get()->IsSelectionShown());
+    const auto* rotateImage = SelectionButton(piece, &UIDioramaSelection::rotateButton)
+                                  .GetSceneObject()
+                                  .GetComponent<platform::Image>();
+    ASSERT_NE(rotateImage, nullptr);
+    EXPECT_TRUE(Drawn(*rotateImage)) << "the bar is drawn";
     for (int taps = 1; taps <= 2; ++taps) {
         TapSelectionButton(piece, &UIDioramaSelection::rotateButton);
         Seconds(0.5);
@@ -56,7 +68,8 @@ TEST_F(Overlay, TheTurnButtonTurnsTheSelectedLandAQuarterPerTap) {
 TEST_F(Overlay, TheConfirmButtonPlacesAndPaysOrSendsAnInvalidDropAway) {
     const std::int64_t price = BarButton(land).LandData()->Price();
     Diorama& first = Pull(3, 3);
-    EXPECT_FALSE(first.uiDiorama.Get()->IsInventoryButtonShown()) << "a land fresh from the bar has no way back";
+    EXPECT_FALSE(first.uiDiorama.Get()->IsInventoryButtonShown())
+        << "a land fresh from the bar has no way back";
     TapValidate(first);
     EXPECT_EQ(first.State(), State::Placed);
     EXPECT_EQ(PieceOn(3, 3), &first);
@@ -110,6 +123,7 @@ TEST_F(Overlay, TheHoldArrowFillsDownWhileAPlacedLandIsHeld) {
     EXPECT_FALSE(ui.IsHoldArrowShown());
     Seconds(0.15);
     ASSERT_TRUE(ui.IsHoldArrowShown());
+    EXPECT_TRUE(Drawn(fill)) << "the arrow is drawn";
     const float early = fill.FillAmount();
     EXPECT_NEAR(early, 1.f - 2.f * piece.GetHoldTime(), 1e-4f);
     input->Release(0);
