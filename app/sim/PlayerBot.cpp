@@ -28,6 +28,8 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -83,9 +85,23 @@ bool PlayerBot::SendTruck(SimContext& context) {
     Truck* truck = GameSight::WaitingTruck();
     if (!truck) return false;
     const auto at = context.screen.OfWorld(truck->GetTransform().Position());
-    if (!at || !context.screen.OnScreen(*at)) return false;
+    if (!at) return false;
+    if (!context.screen.FreeToTouch(*at)) return PanToward(context, *at);
     context.touch.Tap(*at);
     After(context, 4.0);
+    return true;
+}
+
+bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target) {
+    // One finger sliding over the ground pans the camera: slide from the middle of the screen in the
+    // direction that brings the target towards the middle, at most a third of the screen at a time.
+    const glm::vec2 size = context.screen.Size();
+    const glm::vec2 centre = size * 0.5f;
+    glm::vec2 slide = centre - target;
+    const float most = size.x / 3.f;
+    if (glm::length(slide) > most) slide *= most / glm::length(slide);
+    context.touch.Path({centre, centre + slide * 0.5f, centre + slide}, 6, 4);
+    After(context, 0.6);
     return true;
 }
 
@@ -165,7 +181,7 @@ bool PlayerBot::Harvest(SimContext& context) {
         platform::Button* button = bubble && bubble->Shown() ? bubble->button.Get() : nullptr;
         if (GameSight::Active(button)) {
             const glm::vec2 at = SimScreen::OfUi(*button);
-            if (context.screen.OnScreen(at)) {
+            if (context.screen.Uncovered(*button)) {
                 context.touch.Tap(at);
                 After(context, 0.25);
                 return true;
@@ -197,16 +213,19 @@ InventoryButton* PlayerBot::LandToPlace() const {
             missing[t.resourceData->ID()] += std::max(0, t.count - stock->GetResourceCountById(t.resourceData->ID()));
         }
     }
+    // Needed resources weigh most, then a land in stock (free), then newer kinds (they yield more).
     InventoryButton* best = nullptr;
     int bestScore = -1;
     const std::int64_t money = GameSight::Money();
+    int order = 0;
     for (InventoryButton* b : UnlockedButtons()) {
         const auto& land = b->LandData();
+        ++order;
         const bool inStock = stock->GetLandCountById(land->ID()) > 0;
         if (!inStock && money < land->Price()) continue;
-        int score = inStock ? 1000 : 0;
-        if (land->ResourceData()) score += missing[land->ResourceData()->ID()];
-        if (land->RareResourceData()) score += missing[land->RareResourceData()->ID()];
+        int score = (inStock ? 30 : 0) + 5 * order;
+        if (land->ResourceData()) score += 10 * std::min(missing[land->ResourceData()->ID()], 20);
+        if (land->RareResourceData()) score += 10 * std::min(missing[land->RareResourceData()->ID()], 20);
         if (score > bestScore) {
             bestScore = score;
             best = b;

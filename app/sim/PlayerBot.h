@@ -38,6 +38,8 @@ private:
     bool PlaceLand(SimContext& context);
     bool OpenUpgrade(SimContext& context);
     bool SpeedUp(SimContext& context);
+    // Slides the camera so that a point off the screen (or under the HUD) comes into view.
+    bool PanToward(SimContext& context, const glm::vec2& target);
 
     // The land the requests need most that the bar can give now (in stock or affordable).
     InventoryButton* LandToPlace() const;

@@ -6,6 +6,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
@@ -47,6 +48,19 @@ bool SimScreen::FreeToTouch(const glm::vec2& p) const {
     std::vector<platform::PointerHit> hits;
     engine_.GetService<platform::UiSystem>().RaycastAll(p, hits);
     return hits.empty();
+}
+
+bool SimScreen::Uncovered(const platform::Component& ui) const {
+    const glm::vec2 p = OfUi(ui);
+    if (!OnScreen(p)) return false;
+    std::vector<platform::PointerHit> hits;
+    engine_.GetService<platform::UiSystem>().RaycastAll(p, hits);
+    if (hits.empty()) return false;
+    const platform::SceneObject& target = ui.GetSceneObject();
+    for (const platform::SceneObject* o = hits.front().object.Get(); o; o = o->Parent()) {
+        if (o == &target) return true;
+    }
+    return false;
 }
 
 std::optional<glm::vec2> SimScreen::TouchableTile(int x, int y) const {

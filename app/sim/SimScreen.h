@@ -28,6 +28,8 @@ public:
     bool OnScreen(const glm::vec2& p, float margin = 0.f) const;
     // On the screen, away from its edges, and no UI element under it.
     bool FreeToTouch(const glm::vec2& p) const;
+    // The UI element is the front-most thing under its own centre (nothing covers it there).
+    bool Uncovered(const platform::Component& ui) const;
     // The tile's centre when it is free to touch.
     std::optional<glm::vec2> TouchableTile(int x, int y) const;
 
