@@ -85,6 +85,9 @@ CameraRig BuildCameras(platform::SceneObject& cameras) {
     auto& brain = mainObject.AddComponent<platform::CameraBrain>();
     brain.defaultBlend = kCameraBlend;
     auto& uiCamera = engine.CreateObject("UICamera", &cameras).AddComponent<platform::Camera>();
+    // The HUD's camera sees only the UI layer: drawing the world too would paint the farm a second time,
+    // from the camera rig's root, over the main camera's picture.
+    uiCamera.cullingMask = platform::LayerTable::Bit(engine.Layers().IndexOf(Layer::Names[2]));
 
     auto rig = [&](const char* name, const glm::vec3& offset, bool look) -> platform::VirtualCamera& {
         auto& v = engine.CreateObject(name, &cameras).AddComponent<platform::VirtualCamera>();
