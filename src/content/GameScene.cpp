@@ -111,7 +111,9 @@ CameraRig BuildCameras(platform::SceneObject& cameras) {
                                    {CameraController::Aerial, "Aerial"}};
         for (const auto& s : states) c->AddTrigger(s[0]);
         for (const auto& s : states) c->AddState(s[1]);
-        for (const auto& s : states) c->AddAnyStateTransition(s[1]).Trigger(s[0]);
+        // A trigger for the view already shown must still be used up, or it would stay set and pull the
+        // camera back to that view as soon as another one is asked for.
+        for (const auto& s : states) c->AddAnyStateTransition(s[1]).Trigger(s[0]).CanTransitionToSelf(true);
         c->SetDefaultState("InGame");
         return std::shared_ptr<const platform::AnimatorController>(c);
     }();

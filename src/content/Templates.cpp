@@ -198,8 +198,8 @@ platform::TemplateRef Templates::FlyingItem(const ResourceRecord& resource) {
         auto& trail = root.AddComponent<platform::TrailRenderer>();
         trail.emitting = false;
         item.trail = HandleOf(trail);
-        trail.startWidth = 0.22f;
-        trail.time = 0.25f;
+        trail.startWidth = 0.1f;
+        trail.time = 0.15f;
         trail.startColor = {1.f, 0.95f, 0.75f, 0.8f};
         trail.endColor = {1.f, 0.95f, 0.75f, 0.f};
         auto& model = e.CreateObject("Model", &root);

@@ -138,17 +138,20 @@ void DressBorder(Block& block, float tile) {
 
 void DressTruck(Truck& truck) {
     SceneObject& object = truck.GetSceneObject();
+    // The road it came on and leaves by, running the length of the view; at meadow height.
+    auto& road = Child(object, "Road", {0.f, -0.19f, 0.f});
+    Model(road, PropModels::Road(60.f)).castShadows = false;
     if (auto* animator = truck.animator.Get()) animator->SetController(LandAnimatorControllers::Truck());
     SceneObject* body = truck.truck.Get();
     if (!body) return;
-    // Standing along z beside the farm, nose towards the camera's right.
-    Model(*body, PropModels::TruckBody());
+    // The clips move the body; the model turned nose along +z (the road) and set down on the meadow.
+    auto& chassis = Child(*body, "Chassis", {0.f, -0.19f, 0.f}, -90.f);
+    Model(chassis, PropModels::TruckBody());
     for (float x : {-0.7f, 0.75f}) {
-        for (float z : {-0.48f, 0.48f}) Model(Child(*body, "Wheel", {x, 0.22f, z}), PropModels::Wheel());
+        for (float z : {-0.48f, 0.48f}) Model(Child(chassis, "Wheel", {x, 0.22f, z}), PropModels::Wheel());
     }
-    Model(Child(*body, "Crate", {-0.7f, 0.48f, -0.2f}, 10.f), PropModels::Crate());
-    Model(Child(*body, "Crate", {-0.25f, 0.48f, 0.18f}, -8.f), PropModels::Crate());
-    (void)object;
+    Model(Child(chassis, "Crate", {-0.7f, 0.48f, -0.2f}, 10.f), PropModels::Crate());
+    Model(Child(chassis, "Crate", {-0.25f, 0.48f, 0.18f}, -8.f), PropModels::Crate());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace Agrimo {
 class ItemModels {
 public:
     // Items are about this wide, so they read against the lands they jump off.
-    static constexpr float Size = 0.42f;
+    static constexpr float Size = 0.65f;
 
     // The item of an icon name; an icon without a model of its own gets a gem.
     static std::shared_ptr<platform::Mesh> For(std::string_view icon);

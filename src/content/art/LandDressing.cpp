@@ -157,6 +157,7 @@ void DressChicken(Diorama& piece, SceneObject& cell, SceneObject& root) {
     for (int i = 0; i < 3; ++i) {
         auto& home = Child(cell, "Home", homes[i]);
         auto& chicken = Child(cell, "Chicken", homes[i], yaws[i]);
+        chicken.GetTransform().SetLocalScale(glm::vec3(1.35f));
         auto& component = chicken.AddComponent<ChickenAnimation>();
         component.initialPosition = home.GetHandle();
         component.animator = H(AnimalModel(Child(chicken, "Model"), LandModels::Chicken(),

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,8 +32,29 @@ MeshRef Cached(const std::string& name, const std::function<void(MeshBuilder&)>&
 
 MeshRef PropModels::Lawn(glm::vec2 extent) {
     return Cached(fmt::format("Lawn_{:.2f}x{:.2f}", extent.x, extent.y), [&](MeshBuilder& b) {
-        b.BevelBox({0.f, -0.6f, 0.f}, {extent.x + 1.2f, 0.6f, extent.y + 1.2f}, 0.25f, P::Dirt, P::FarmGrassEdge);
+        // Meadows far past the farm, so no sky shows round it; the farm itself a step up, in brighter grass.
+        b.Box({0.f, -0.8f, 0.f}, {extent.x + 60.f, 0.6f, extent.y + 60.f}, P::Dirt, P::FarmGrassEdge);
+        b.BevelBox({0.f, -0.6f, 0.f}, {extent.x + 1.2f, 0.6f, extent.y + 1.2f}, 0.25f, P::Dirt, P::Meadow);
         b.Plate({0.f, 0.002f, 0.f}, extent.x + 0.3f, extent.y + 0.3f, P::FarmGrass);
+        // Tufts of grass and small flowers over the meadows round the farm, placed alike on every run.
+        std::uint32_t x = 7u;
+        for (int i = 0; i < 160; ++i) {
+            x = x * 1664525u + 1013904223u;
+            const float u = float((x >> 8) % 10000u) / 10000.f;
+            x = x * 1664525u + 1013904223u;
+            const float v = float((x >> 8) % 10000u) / 10000.f;
+            const glm::vec3 at{(u - 0.5f) * (extent.x + 24.f), -0.2f, (v - 0.5f) * (extent.y + 24.f)};
+            if (std::abs(at.x) < 0.5f * extent.x + 1.f && std::abs(at.z) < 0.5f * extent.y + 1.f) continue;
+            if (i % 5 == 0) b.Sphere(at + glm::vec3(0.f, 0.06f, 0.f), {0.07f, 0.05f, 0.07f}, P::FlowerWhite);
+            else b.Cone(at, 0.12f, 0.2f, 4, P::GrassDark);
+        }
+    });
+}
+
+MeshRef PropModels::Road(float length) {
+    return Cached(fmt::format("Road_{:.2f}", length), [&](MeshBuilder& b) {
+        b.Plate({0.f, 0.f, 0.f}, 1.5f, length, P::SoilLight);
+        for (float x : {-0.3f, 0.3f}) b.Plate({x, 0.003f, 0.f}, 0.22f, length, P::Soil);
     });
 }
 

@@ -17,8 +17,10 @@ class PropModels {
 public:
     using MeshRef = std::shared_ptr<platform::Mesh>;
 
-    // The farm's lawn, `extent` wide, its top at y = 0, with a band of darker grass round it.
+    // The farm's lawn, `extent` wide, its top at y = 0, inside wide meadows that fill the view.
     static MeshRef Lawn(glm::vec2 extent);
+    // A dirt road `length` long along z, for the truck.
+    static MeshRef Road(float length);
     // Lines between the cells of a columns x rows grid of `tile` spacing, centred on the origin.
     static MeshRef GridLines(int columns, int rows, float tile);
     // A flat rounded plate `size` wide; white, so the marker's colour shows as it is.
