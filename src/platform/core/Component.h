@@ -8,6 +8,7 @@
 //              it: an override never calls Component::OnUpdate or Component::OnLateUpdate;
 //   OnDisable  when it stops being active and enabled (also just before destruction);
 //   OnDestroy  once, at the end of the frame in which its destruction was requested (or at engine shutdown).
+// OnParentChanged() follows each move of its object under another parent (after the move).
 // OnPause(bool), OnFocus(bool) and OnQuit() come from the application. Any call may create, activate or destroy
 // objects; destruction is always deferred to the end of the frame, so `this` stays valid until the call returns.
 #pragma once
@@ -55,6 +56,7 @@ protected:
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnFocus(bool /*focused*/) {}
     virtual void OnQuit() {}
+    virtual void OnParentChanged() {}
 
 private:
     friend class Engine;

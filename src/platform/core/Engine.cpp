@@ -95,6 +95,7 @@ void Engine::Destroy(SceneObject& object) {
     // Mark the objects too, so that handles can tell destruction is pending.
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
         o.MarkBeingDestroyed();
+        ++o.componentVersion_;
         for (std::size_t i = 0; i < o.ChildCount(); ++i) mark(o.Child(i));
     };
     mark(object);
@@ -104,6 +105,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
     if (component.IsBeingDestroyed()) return;
     component.MarkBeingDestroyed();
+    ++component.GetSceneObject().componentVersion_;
     destroyComponents_.emplace_back(&component);
 }
 
