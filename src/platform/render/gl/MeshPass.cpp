@@ -4,6 +4,7 @@
 #include "platform/core/LayerTable.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/ShaderProperty.h"
 #include "platform/render/gl/GlApi.h"
@@ -29,7 +30,7 @@ int KindOf(const Material& m) {
 }
 }  // namespace
 
-MeshPass::MeshPass() : instanceBuffer_(GL_ARRAY_BUFFER) {
+MeshPass::MeshPass() : instanceBuffer_(GL_ARRAY_BUFFER), visibleBuffer_(GL_ARRAY_BUFFER) {
     program_.Build("mesh", ShaderSources::kMeshVertex, ShaderSources::kMeshFragment);
     shadowProgram_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
 
@@ -65,6 +66,7 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
 
     groups_.clear();
     instances_.clear();
+    bounds_.clear();
     // Renderers sorted into groups first, then laid out group by group in one instance list.
     using Key = std::tuple<const Material*, const Mesh*, int, bool>;
     std::map<Key, std::vector<const MeshRenderer*>> byKey;
@@ -88,6 +90,7 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
         g.kind = KindOf(*g.material);
         g.transparent = g.kind == 2 || g.material->GetColor(baseColorId).a < 0.999f;
         g.first = instances_.size();
+        const Bounds local = g.mesh->GetBounds();
         for (const MeshRenderer* r : renderers) {
             Instance inst;
             inst.model = r->GetTransform().LocalToWorld();
@@ -100,6 +103,7 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
             }
             inst.sweep = glm::vec4(r->EffectiveFloat(fillId, 0.f), range.x, range.y, r->receiveShadows ? 1.f : 0.f);
             instances_.push_back(inst);
+            bounds_.push_back(local.Transformed(inst.model));
             if (inst.baseColor.a < 0.999f) g.transparent = true;
             g.center += glm::vec3(inst.model[3]);
         }
@@ -115,10 +119,10 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
     shadowsOn_ = shadows && shadowReady_;
 }
 
-void MeshPass::BindInstances(const Group& g) const {
+void MeshPass::BindInstances(const Group& g, const GlBuffer& buffer, std::size_t first) const {
     glBindVertexArray(g.gpu->vao);
-    instanceBuffer_.Bind();
-    const std::size_t base = g.first * sizeof(Instance);
+    buffer.Bind();
+    const std::size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i) {
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
@@ -133,14 +137,10 @@ void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stat
     // The light's box is fitted around everything drawn, so every caster and receiver falls inside it.
     bool any = false;
     Bounds box;
-    for (const Group& g : groups_) {
-        const Bounds local = g.mesh->GetBounds();
-        for (std::size_t i = g.first; i < g.first + g.count; ++i) {
-            const Bounds b = local.Transformed(instances_[i].model);
-            if (!any) box = b;
-            else box.Encapsulate(b);
-            any = true;
-        }
+    for (const Bounds& b : bounds_) {
+        if (!any) box = b;
+        else box.Encapsulate(b);
+        any = true;
     }
     glm::vec3 dir = glm::length(light.direction) > 0.f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
     const glm::vec3 center = box.Center();
@@ -162,7 +162,7 @@ void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stat
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     for (const Group& g : groups_) {
         if (!g.castShadows || g.transparent) continue;
-        BindInstances(g);
+        BindInstances(g, instanceBuffer_, g.first);
         glDrawElementsInstanced(GL_TRIANGLES, g.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.count));
         ++stats.drawCalls;
@@ -193,12 +193,29 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glUniform1i(program_.Uniform("uShadowMap"), 1);
 
-    std::vector<const Group*> order;
+    // The instances this camera sees, group by group, in one buffer of their own.
+    struct Seen {
+        const Group* group;
+        std::size_t first, count;
+    };
+    const Frustum frustum(viewProj);
+    std::vector<Seen> order;
+    visible_.clear();
     for (const Group& g : groups_) {
-        if (camera.cullingMask & LayerTable::Bit(g.layer)) order.push_back(&g);
+        if (!(camera.cullingMask & LayerTable::Bit(g.layer))) continue;
+        const std::size_t first = visible_.size();
+        for (std::size_t i = g.first; i < g.first + g.count; ++i) {
+            if (frustum.Intersects(bounds_[i])) visible_.push_back(instances_[i]);
+        }
+        stats.culledInstances += static_cast<int>(g.count - (visible_.size() - first));
+        if (visible_.size() > first) order.push_back(Seen{&g, first, visible_.size() - first});
     }
+    if (order.empty()) return;
+    visibleBuffer_.Upload(visible_.data(), visible_.size() * sizeof(Instance));
     // Opaque first in any order; transparent after, farthest first.
-    std::stable_sort(order.begin(), order.end(), [&](const Group* a, const Group* b) {
+    std::stable_sort(order.begin(), order.end(), [&](const Seen& sa, const Seen& sb) {
+        const Group* a = sa.group;
+        const Group* b = sb.group;
         if (a->transparent != b->transparent) return !a->transparent;
         if (!a->transparent) return false;
         return glm::length(a->center - eye) > glm::length(b->center - eye);
@@ -207,7 +224,8 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    for (const Group* g : order) {
+    for (const Seen& seen : order) {
+        const Group* g = seen.group;
         if (g->transparent) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -219,11 +237,11 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
         glUniform1i(program_.Uniform("uKind"), g->kind);
         const glm::vec4 fill = g->material->GetColor(fillColorId, glm::vec4(0.96f, 0.82f, 0.36f, 1.f));
         glUniform4fv(program_.Uniform("uFillColor"), 1, glm::value_ptr(fill));
-        BindInstances(*g);
+        BindInstances(*g, visibleBuffer_, seen.first);
         glDrawElementsInstanced(GL_TRIANGLES, g->gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(g->count));
+                                static_cast<GLsizei>(seen.count));
         ++stats.drawCalls;
-        stats.meshInstances += static_cast<int>(g->count);
+        stats.meshInstances += static_cast<int>(seen.count);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
