@@ -9,6 +9,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIRequests.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Agrimo::Sim {
@@ -99,14 +100,15 @@ nlohmann::ordered_json SimReport::Build(const std::vector<SimAnalytics::Event>& 
             claimed += e.name.rfind("Request:", 0) == 0;
             upgrades += e.name.rfind("Upgrade:", 0) == 0;
         }
-        int first = -1, last = -1;
-        for (const auto& s : timeline_) {
-            if (s.farm != f) continue;
-            if (first < 0) first = s.level;
-            last = s.level;
+        // Levels held on this farm: the one it was reached at, up to the last one reached before it ended.
+        const double end = next == farmReachedAt_.end() ? gameSeconds + 1.0 : next->second;
+        int first = 0, last = 0;
+        for (const auto& [level, t] : levelReachedAt_) {
+            if (t <= reached) first = std::max(first, level);
+            if (t < end) last = std::max(last, level);
         }
         row["firstLevel"] = first;
-        row["lastLevel"] = f == p.currentFarmIndex ? p.experienceData.currentLevel : last;
+        row["lastLevel"] = last;
         row["landsBought"] = bought;
         row["requestsClaimed"] = claimed;
         row["upgradesBought"] = upgrades;
