@@ -1,7 +1,9 @@
 // The game in a desktop window: the real game scene on the real clock, saving to the SQLite store and
 // logging analytics to a JSON-lines file in the data folder ($AGRIMO_DATA_DIR, else the user's data folder).
-//   agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR]
-// With --screenshot it writes a PNG of the window after that many seconds of play and quits.
+//   agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT]
+// With --screenshot it writes a PNG of the window after that many seconds of play and quits. --touches plays
+// one finger instead of the mouse, for staged screenshots: steps "SECONDS press X Y", "SECONDS glide X Y
+// DURATION", "SECONDS release", separated by ';', in screen pixels from the bottom left.
 // Exit status 0, or 1 with a one-line reason (no display, refused content, unwritable screenshot).
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
@@ -10,11 +12,16 @@
 #include "platform/analytics/JsonlAnalyticsSink.h"
 #include "platform/backend/GlfwBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/TouchInput.h"
 #include "platform/storage/SqliteKeyValueStore.h"
 #include "platform/storage/StorageService.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <glm/common.hpp>
+#include <sstream>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,10 +29,89 @@
 
 namespace {
 
+// One step of a scripted finger: at `time` seconds it goes down at, glides to over `duration`, or lifts.
+struct TouchStep {
+    enum class Kind { Press, Glide, Release } kind = Kind::Press;
+    double time = 0.0;
+    glm::vec2 to{0.f};
+    double duration = 0.0;
+};
+
 struct Options {
     std::filesystem::path screenshot;
     double after = -1.0;
     std::filesystem::path dataDir;
+    std::vector<TouchStep> touches;
+};
+
+bool ParseTouches(const std::string& script, std::vector<TouchStep>& steps, std::string& error) {
+    std::stringstream all(script);
+    std::string item;
+    while (std::getline(all, item, ';')) {
+        std::stringstream in(item);
+        TouchStep step;
+        std::string kind;
+        if (!(in >> step.time >> kind)) {
+            if (item.find_first_not_of(" \t") == std::string::npos) continue;
+            error = "bad touch step: " + item;
+            return false;
+        }
+        bool ok = true;
+        if (kind == "press") {
+            ok = static_cast<bool>(in >> step.to.x >> step.to.y);
+        } else if (kind == "glide") {
+            step.kind = TouchStep::Kind::Glide;
+            ok = static_cast<bool>(in >> step.to.x >> step.to.y >> step.duration) && step.duration >= 0.0;
+        } else if (kind == "release") {
+            step.kind = TouchStep::Kind::Release;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = "bad touch step: " + item;
+            return false;
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+// Plays the steps on the scripted finger as the clock passes their times.
+class TouchPlayer {
+public:
+    explicit TouchPlayer(std::vector<TouchStep> steps) : steps_(std::move(steps)) {}
+
+    void Update(platform::ScriptedInput& input, double now) {
+        if (glide_ && now >= glideStart_) {
+            const double t = glide_->duration > 0.0 ? std::min(1.0, (now - glideStart_) / glide_->duration) : 1.0;
+            position_ = glm::mix(glideFrom_, glide_->to, static_cast<float>(t));
+            input.MoveTo(0, position_);
+            if (t >= 1.0) glide_ = nullptr;
+        }
+        while (next_ < steps_.size() && now >= steps_[next_].time) {
+            const TouchStep& s = steps_[next_++];
+            switch (s.kind) {
+                case TouchStep::Kind::Press:
+                    position_ = s.to;
+                    input.Press(0, s.to);
+                    break;
+                case TouchStep::Kind::Glide:
+                    glide_ = &s;
+                    glideFrom_ = position_;
+                    glideStart_ = s.time;
+                    break;
+                case TouchStep::Kind::Release: input.Release(0); break;
+            }
+        }
+    }
+
+private:
+    std::vector<TouchStep> steps_;
+    std::size_t next_ = 0;
+    const TouchStep* glide_ = nullptr;
+    glm::vec2 glideFrom_{0.f};
+    glm::vec2 position_{0.f};
+    double glideStart_ = 0.0;
 };
 
 int Fail(const std::string& reason) {
@@ -43,6 +129,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         const char* value = argv[++i];
         if (arg == "--screenshot") {
             o.screenshot = value;
+        } else if (arg == "--touches") {
+            if (!ParseTouches(value, o.touches, error)) return false;
         } else if (arg == "--data-dir") {
             o.dataDir = value;
         } else if (arg == "--after") {
@@ -54,7 +142,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             }
         } else {
             error = "unknown option " + std::string(arg) +
-                    " (usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR])";
+                    " (usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT])";
             return false;
         }
     }
@@ -89,11 +177,15 @@ int main(int argc, char** argv) {
     engine.GetService<platform::AnalyticsHub>().SetService(
         std::make_unique<platform::JsonlAnalyticsSink>(options.dataDir));
     Agrimo::GameScene::Build(engine, *content.content);
+    platform::ScriptedInput* finger = nullptr;
+    TouchPlayer player(options.touches);
+    if (!options.touches.empty()) finger = &engine.GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
 
     bool shotTaken = false, shotFailed = false;
     const double start = engine.GetClock().Now();
     backend.Run([&] { return !shotTaken; },
                 [&] {
+                    if (finger) player.Update(*finger, engine.GetClock().Now() - start);
                     if (options.screenshot.empty() || engine.GetClock().Now() - start < options.after) return;
                     shotFailed = !backend.Renderer().SavePng(options.screenshot);
                     shotTaken = true;

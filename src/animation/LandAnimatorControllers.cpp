@@ -7,6 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -57,14 +58,36 @@ ClipRef Pulse(float length, bool loop) {
     return clip;
 }
 
+// Pecking at the ground: the body dips forward twice.
+ClipRef Peck(float length) {
+    auto clip = std::make_shared<AnimationClip>(length, true);
+    clip->LocalRotation(Body, [](float t) {
+        return platform::EulerToQuat({28.f * std::max(0.f, Wave(t, 2.f)), 0.f, 0.f});
+    });
+    return clip;
+}
+
+// A leap out of the water and back, turning head over tail.
+ClipRef Jump(float length) {
+    auto clip = std::make_shared<AnimationClip>(length, true);
+    clip->LocalPosition(Body, [](float t) { return glm::vec3(0.f, 0.5f * std::sin(glm::pi<float>() * t), 0.f); });
+    clip->LocalRotation(Body, [](float t) { return platform::EulerToQuat({-60.f + 120.f * t, 0.f, 0.f}); });
+    return clip;
+}
+
+using BoredClip = ClipRef (*)(int variant);
+
+ClipRef Sway(int variant) { return Fidget(2.f, 15.f + 10.f * static_cast<float>(variant)); }
+ClipRef PeckOrLook(int variant) { return variant == 0 ? Peck(1.f) : Fidget(2.f, 35.f); }
+
 // An idle state whose float "IdleAnimation" blends between plain idles (even values) and bored
 // variants (odd values), with the behaviour that picks the variants.
-void AddIdleState(AnimatorController& c, const std::string& name) {
+void AddIdleState(AnimatorController& c, const std::string& name, BoredClip bored = Sway) {
     auto& idle = c.AddState(name);
     idle.BlendBy("IdleAnimation");
     for (int r = 0; r < LandAnimatorControllers::NumberOfBoredAnimations; ++r) {
         idle.AddBlendClip(static_cast<float>(2 * r), Breathe(2.f));
-        idle.AddBlendClip(static_cast<float>(2 * r + 1), Fidget(2.f, 15.f + 10.f * static_cast<float>(r)));
+        idle.AddBlendClip(static_cast<float>(2 * r + 1), bored(r));
     }
     idle.AddBehaviour<IdleBehaviour>(LandAnimatorControllers::TimeUntilIsBored,
                                      LandAnimatorControllers::NumberOfBoredAnimations);
@@ -91,7 +114,7 @@ std::shared_ptr<const AnimatorController> BuildChicken() {
     auto c = std::make_shared<AnimatorController>("Chicken");
     c->AddTrigger("Fly").AddTrigger("Idle").AddTrigger("Produce");
     c->AddFloat("AnimationBoostSpeed", 1.f).AddFloat("IdleAnimation");
-    AddIdleState(*c, "Idle");
+    AddIdleState(*c, "Idle", PeckOrLook);
     auto fly = std::make_shared<AnimationClip>(0.25f, true);
     fly->LocalRotation(Body, [](float t) { return platform::EulerToQuat({10.f * Wave(t, 1.f), 0.f, 0.f}); });
     c->AddState("Fly", fly);
@@ -112,7 +135,7 @@ std::shared_ptr<const AnimatorController> BuildFish() {
     swim->LocalRotation(Body, [](float t) { return platform::EulerToQuat({0.f, 12.f * Wave(t, 1.f), 0.f}); });
     c->AddState("Swim", swim);
     c->AddState("Bounce", Hop(0.4f, 0.4f));
-    c->AddState("Produce", Pulse(0.5f, true));
+    c->AddState("Produce", Jump(0.7f));
     AnyStateOn(*c, "Swim", "Swim", 0.2f);
     AnyStateOn(*c, "Bounce", "Bounce", 0.1f);
     AnyStateOn(*c, "Produce", "Produce", 0.1f);
@@ -134,6 +157,29 @@ std::shared_ptr<const AnimatorController> BuildCrop() {
     c->AddState("Growing", grow).SpeedParameter("AnimationBoostSpeed").AddTransition("Grown").ExitTime(1.f);
     AnyStateOn(*c, "Produce", "Harvested", 0.f);
     AnyStateOn(*c, "Spawn", "Growing", 0.f);
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> BuildBees() {
+    auto c = std::make_shared<AnimatorController>("Bees");
+    auto circle = std::make_shared<AnimationClip>(3.f, true);
+    circle->LocalRotation(Body, [](float t) { return platform::EulerToQuat({0.f, 360.f * t, 0.f}); });
+    circle->LocalPosition(Body, [](float t) { return glm::vec3(0.f, 0.06f * Wave(t, 3.f), 0.f); });
+    c->AddState("Fly", circle);
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> BuildTruck() {
+    auto c = std::make_shared<AnimatorController>("Truck");
+    c->AddTrigger("Leave");
+    auto idle = std::make_shared<AnimationClip>(0.3f, true);
+    idle->LocalPosition(Body, [](float t) { return glm::vec3(0.f, 0.015f * std::abs(Wave(t, 1.f)), 0.f); });
+    // Pulls away slowly, then faster, out of sight of the farm.
+    auto leave = std::make_shared<AnimationClip>(1.5f, false);
+    leave->LocalPosition(Body, [](float t) { return glm::vec3(0.f, 0.02f * std::abs(Wave(t, 6.f)), 14.f * t * t); });
+    c->AddState("Idle", idle);
+    c->AddState("Leave", leave);
+    AnyStateOn(*c, "Leave", "Leave", 0.f);
     return c;
 }
 
@@ -168,6 +214,14 @@ std::shared_ptr<const AnimatorController> LandAnimatorControllers::Fish() {
 }
 std::shared_ptr<const AnimatorController> LandAnimatorControllers::Crop() {
     static const auto c = BuildCrop();
+    return c;
+}
+std::shared_ptr<const AnimatorController> LandAnimatorControllers::Bees() {
+    static const auto c = BuildBees();
+    return c;
+}
+std::shared_ptr<const AnimatorController> LandAnimatorControllers::Truck() {
+    static const auto c = BuildTruck();
     return c;
 }
 std::shared_ptr<const AnimatorController> LandAnimatorControllers::Character() {

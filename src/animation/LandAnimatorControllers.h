@@ -21,6 +21,11 @@ public:
     // States "Grown" (default, swaying at "AnimationBoostSpeed"), "Harvested", "Growing" (to "Grown" after
     // one pass); triggers "Produce" (to "Harvested"), "Spawn" (to "Growing"); float "AnimationBoostSpeed".
     static std::shared_ptr<const platform::AnimatorController> Crop();
+    // The bees of a hive: one looping state that turns their ring ("Body") round the hive.
+    static std::shared_ptr<const platform::AnimatorController> Bees();
+    // The farm's truck: "Idle" (default, the engine shaking the body a little) and "Leave" (the body drives
+    // off along +z); trigger "Leave".
+    static std::shared_ptr<const platform::AnimatorController> Truck();
     // A farm character: states "Idle" (default, bored variants) and "Victory" (variant by "VictoryAnimation"),
     // trigger "Victory" in, back to "Idle" after one pass.
     static std::shared_ptr<const platform::AnimatorController> Character();

@@ -87,6 +87,9 @@ CameraRig BuildCameras(platform::SceneObject& cameras) {
     auto& brain = mainObject.AddComponent<platform::CameraBrain>();
     brain.defaultBlend = kCameraBlend;
     auto& uiCamera = engine.CreateObject("UICamera", &cameras).AddComponent<platform::Camera>();
+    // The HUD's camera sees only the UI layer: drawing the world too would paint the farm a second time,
+    // from the camera rig's root, over the main camera's picture.
+    uiCamera.cullingMask = platform::LayerTable::Bit(engine.Layers().IndexOf(Layer::Names[2]));
 
     auto rig = [&](const char* name, const glm::vec3& offset, bool look) -> platform::VirtualCamera& {
         auto& v = engine.CreateObject(name, &cameras).AddComponent<platform::VirtualCamera>();
@@ -110,7 +113,9 @@ CameraRig BuildCameras(platform::SceneObject& cameras) {
                                    {CameraController::Aerial, "Aerial"}};
         for (const auto& s : states) c->AddTrigger(s[0]);
         for (const auto& s : states) c->AddState(s[1]);
-        for (const auto& s : states) c->AddAnyStateTransition(s[1]).Trigger(s[0]);
+        // A trigger for the view already shown must still be used up, or it would stay set and pull the
+        // camera back to that view as soon as another one is asked for.
+        for (const auto& s : states) c->AddAnyStateTransition(s[1]).Trigger(s[0]).CanTransitionToSelf(true);
         c->SetDefaultState("InGame");
         return std::shared_ptr<const platform::AnimatorController>(c);
     }();

@@ -1,6 +1,11 @@
 #include "content/Templates.h"
 
 #include "content/SpriteTable.h"
+#include "content/art/ArtMaterials.h"
+#include "content/art/FarmDressing.h"
+#include "content/art/ItemModels.h"
+#include "content/art/LandDressing.h"
+#include "content/art/PropModels.h"
 
 #include "core/GameResources.h"
 #include "core/Layer.h"
@@ -39,7 +44,6 @@ namespace Agrimo {
 namespace {
 
 constexpr const char* kPlaceholderShader = "Agrimo/Placeholder";
-constexpr float kGroundThickness = 0.1f;
 constexpr float kUnitColliderHeight = 0.4f;
 constexpr float kBubbleHeight = 1.2f;  // world units above the group's centre
 constexpr float kBubbleSize = 100.f;   // canvas units
@@ -49,8 +53,18 @@ platform::Handle<T> HandleOf(T& t) {
     return platform::Handle<T>(&t);
 }
 
-platform::MeshRenderer& AddBox(platform::SceneObject& object, const glm::vec3& size, const std::string& material) {
-    return object.AddComponent<platform::MeshRenderer>(Templates::BoxMesh(size), Templates::PlaceholderMaterial(material));
+// The puff of dust a land raises when it is put down.
+void DustPuff(platform::ParticleEffect& fx) {
+    fx.duration = 0.3f;
+    fx.emission.rateOverTime = 0.f;
+    fx.emission.bursts = {{0.f, 18}};
+    fx.emission.startLifetime = 0.6f;
+    fx.emission.startSpeed = 1.8f;
+    fx.emission.startSize = 0.2f;
+    fx.emission.startColor = {0.9f, 0.82f, 0.66f, 0.8f};
+    fx.emission.gravity = 0.2f;
+    fx.emission.coneAngle = 80.f;
+    fx.emission.coneRadius = 0.5f;
 }
 
 // The land record of the game resources with this id; the piece's template is made before the record.
@@ -62,15 +76,6 @@ DioramaDataRef FindLand(const std::string& id) {
     }
     platform::Log::Warning("land piece {}: no land record of that id in the game resources", id);
     return nullptr;
-}
-
-// Smallest and largest cell of a piece along each axis.
-void CellRange(const std::vector<glm::ivec2>& cells, glm::ivec2& lo, glm::ivec2& hi) {
-    lo = hi = cells.empty() ? glm::ivec2(0) : cells.front();
-    for (const auto& c : cells) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
 }
 
 }  // namespace
@@ -135,6 +140,7 @@ platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, fl
         piece.parentOnRotate = rotating.GetHandle();
         piece.parentToChangeLayerOnDrag = rotating.GetHandle();
         const int gridObjectLayer = e.Layers().IndexOf(Layer::Names[0]);
+        rotating.SetLayer(gridObjectLayer);
         const float cell = CellFill * tileSize;
         for (const auto& c : cells) {
             auto& unit = e.CreateObject("Unit", &rotating);
@@ -145,28 +151,14 @@ platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, fl
         }
         piece.centerUnit = piece.units.front();
 
-        // One ground slab under all cells, and a block on each cell standing for the crop or the animals.
-        glm::ivec2 lo, hi;
-        CellRange(cells, lo, hi);
-        const glm::vec2 mid = 0.5f * tileSize * glm::vec2(lo + hi);
-        const glm::vec2 extent = tileSize * glm::vec2(hi - lo) + glm::vec2(cell);
-        auto& ground = e.CreateObject("Ground", &rotating);
-        ground.SetLayer(gridObjectLayer);
-        ground.GetTransform().SetLocalPosition({mid.x, -0.5f * kGroundThickness, mid.y});
-        auto& groundRenderer = AddBox(ground, {extent.x, kGroundThickness, extent.y}, id + "Ground");
-        auto& groundAnimation = ground.AddComponent<GroundAnimation>();
-        groundAnimation.mesh = HandleOf(groundRenderer);
-        piece.meshProgress = HandleOf(groundAnimation);
-        for (const auto& c : cells) {
-            auto& model = e.CreateObject("Model", &rotating);
-            model.SetLayer(gridObjectLayer);
-            model.GetTransform().SetLocalPosition({tileSize * float(c.x), 0.25f * tileSize, tileSize * float(c.y)});
-            AddBox(model, glm::vec3(0.5f * tileSize), id);
-        }
+        // The slab with its production sweep, the kind's models and its animation behaviour.
+        LandDressing::Dress(piece, rotating, type, cells, tileSize);
 
         auto& dust = e.CreateObject("DustFX", &root);
+        dust.GetTransform().SetLocalEulerAngles({-90.f, 0.f, 0.f});  // emits along +z: turned to rise
         auto& fx = dust.AddComponent<platform::ParticleEffect>();
         fx.playOnEnable = false;
+        DustPuff(fx);
         piece.dustEndDragFX = HandleOf(fx);
 
         auto& overlay = e.CreateObject("Overlay", &root);
@@ -188,19 +180,12 @@ platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, fl
 }
 
 platform::TemplateRef Templates::MergeLand(const DioramaData::Authored& land, float tileSize) {
-    const std::string name = land.id + "Merge";
-    const std::string material = land.id + "Ground";
-    return platform::MakeTemplate(name, [material, tileSize](platform::SceneObject& root) {
-        auto& e = root.GetEngine();
+    const Type type = land.type;
+    return platform::MakeTemplate(land.id + "Merge", [type, tileSize](platform::SceneObject& root) {
         auto& part = root.AddComponent<DioramaMergePart>();
-        // Authored for a gap along z: as wide as a cell's ground, as deep as the gap between two cells.
-        auto& ground = e.CreateObject("Ground", &root);
-        ground.GetTransform().SetLocalPosition({0.f, -0.5f * kGroundThickness, 0.f});
-        const float gap = (1.f - CellFill) * tileSize;
-        auto& renderer = AddBox(ground, {CellFill * tileSize, kGroundThickness, 2.f * gap}, material);
-        auto& animation = ground.AddComponent<GroundAnimation>();
-        animation.mesh = HandleOf(renderer);
-        part.groundAnimation = HandleOf(animation);
+        // Tile centres lie half a land's height below a placed land's top.
+        part.offset = glm::vec3(0.f, MergeHeight, 0.f);
+        LandDressing::DressBridge(part, type, tileSize);
     });
 }
 
@@ -213,10 +198,17 @@ platform::TemplateRef Templates::FlyingItem(const ResourceRecord& resource) {
         auto& trail = root.AddComponent<platform::TrailRenderer>();
         trail.emitting = false;
         item.trail = HandleOf(trail);
-        AddBox(e.CreateObject("Model", &root), glm::vec3(0.3f), icon);
+        trail.startWidth = 0.1f;
+        trail.time = 0.15f;
+        trail.startColor = {1.f, 0.95f, 0.75f, 0.8f};
+        trail.endColor = {1.f, 0.95f, 0.75f, 0.f};
+        auto& model = e.CreateObject("Model", &root);
+        model.GetTransform().SetLocalScale(glm::vec3(ItemModels::Size / 0.4f));
+        model.AddComponent<platform::MeshRenderer>(ItemModels::For(icon), ArtMaterials::Lit()).castShadows = false;
         auto& count = e.CreateObject("Count", &root);
         count.GetTransform().SetLocalPosition({0.f, 0.4f, 0.f});
         auto& label = count.AddComponent<platform::TextLabel3D>();
+        label.fontSize = 0.45f;
         label.SetEnabled(false);
         item.countText = HandleOf(label);
     });
@@ -250,7 +242,9 @@ platform::TemplateRef Templates::Group() {
 
 platform::TemplateRef Templates::TileMarker(float tileSize) {
     return platform::MakeTemplate("TileMarker", [tileSize](platform::SceneObject& root) {
-        auto& renderer = AddBox(root, {0.9f * tileSize, 0.02f, 0.9f * tileSize}, "TileMarker");
+        auto& renderer = root.AddComponent<platform::MeshRenderer>(PropModels::TilePlate(0.9f * tileSize),
+                                                                   ArtMaterials::Unlit());
+        renderer.castShadows = false;
         auto& visual = root.AddComponent<TileVisual>();
         visual.mesh = HandleOf(renderer);
     });
@@ -268,9 +262,7 @@ void Templates::FarmGround(platform::SceneObject& farmRoot, const FarmRecord& fa
     const float margin = 4.f * std::max(size.x, size.y);
     ground.AddComponent<platform::BoxCollider>(glm::vec3(0.f, -0.5f, 0.f),
                                                glm::vec3(size.x + margin, 0.2f, size.y + margin));
-    auto& look = e.CreateObject("Look", &ground);
-    look.GetTransform().SetLocalPosition({0.f, -0.05f, 0.f});
-    AddBox(look, {size.x, 0.05f, size.y}, "FarmGround");
+    FarmDressing::Dress(farmRoot, farm);
 }
 
 }  // namespace Agrimo

@@ -1,7 +1,6 @@
 // The game's object templates built from the authored records: each land kind's piece (units with their
 // colliders, rotating part, ground visual, overlay), its group land piece, each resource's flying item, the
-// diorama group with its bubble, the tile marker and a farm's ground. Looks are placeholders: a box mesh
-// and a material named after the record, for the renderer to dress.
+// diorama group with its bubble, the tile marker and a farm's ground. Their looks come from content/art.
 #pragma once
 
 #include "content/GameContent.h"
@@ -29,6 +28,8 @@ public:
     static constexpr float ItemWaitAfterExplosion = 0.15f;
     // Share of a tile that a piece's collider and ground cover.
     static constexpr float CellFill = 0.85f;
+    // Height of a merge piece over its tiles' centres, so it lies level with the lands it joins.
+    static constexpr float MergeHeight = 0.5f;
 
     // Every builder the scene needs, for pieces laid out on tiles of tileSize.
     static GameScene::Parts Parts(float tileSize);

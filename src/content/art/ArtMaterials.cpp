@@ -1,0 +1,71 @@
+#include "content/art/ArtMaterials.h"
+
+#include "content/art/Palette.h"
+
+#include <array>
+#include <string>
+
+namespace Agrimo {
+
+namespace {
+
+platform::MaterialRef Make(const std::string& name, const char* shader) {
+    return std::make_shared<platform::Material>(name, shader);
+}
+
+// The sweep's tint multiplies the ground's own colour: warm and ripe for crops and flowers, fresh for
+// pasture, bright for the pond.
+glm::vec4 FillTint(Type type) {
+    switch (type) {
+        case Type::Honey: return {1.45f, 1.15f, 0.45f, 1.f};
+        case Type::Wheat: return {1.45f, 1.2f, 0.5f, 1.f};
+        case Type::Chicken: return {1.35f, 1.2f, 0.7f, 1.f};
+        case Type::Apple: return {1.3f, 1.2f, 0.6f, 1.f};
+        case Type::Tomato: return {1.4f, 1.05f, 0.6f, 1.f};
+        case Type::Fish: return {1.15f, 1.55f, 1.6f, 1.f};
+        case Type::Cow: return {1.3f, 1.3f, 0.75f, 1.f};
+        default: return {1.3f, 1.2f, 0.7f, 1.f};
+    }
+}
+
+}  // namespace
+
+platform::MaterialRef ArtMaterials::Lit() {
+    static const auto m = Make("Lit", "Standard");
+    return m;
+}
+
+platform::MaterialRef ArtMaterials::Ground(Type type) {
+    static const auto materials = [] {
+        std::array<platform::MaterialRef, 8> all;
+        for (int i = 0; i < 8; ++i) {
+            const Type t = static_cast<Type>(i);
+            all[static_cast<std::size_t>(i)] = Make(std::string(TypeName(t)) + "Ground", "Ground");
+            all[static_cast<std::size_t>(i)]->SetColor("_FillColor", FillTint(t));
+        }
+        return all;
+    }();
+    const auto i = static_cast<std::size_t>(type);
+    return i < materials.size() ? materials[i] : materials.back();
+}
+
+platform::MaterialRef ArtMaterials::Lawn() {
+    static const auto m = Make("Lawn", "Standard");
+    return m;
+}
+
+platform::MaterialRef ArtMaterials::Water() {
+    static const auto m = [] {
+        auto w = Make("Water", "Water");
+        w->SetColor("_BaseColor", Palette::Water);
+        return w;
+    }();
+    return m;
+}
+
+platform::MaterialRef ArtMaterials::Unlit() {
+    static const auto m = Make("Marker", "Unlit");
+    return m;
+}
+
+}  // namespace Agrimo

@@ -1,0 +1,23 @@
+// The few shared materials the world is drawn with: colours come from the models' vertex colours, so one
+// lit material serves every prop and animal and the renderer batches them per mesh. Each land kind has a
+// ground material of its own, whose fill colour is the tint its production sweep paints across the land.
+#pragma once
+
+#include "core/DioramaData.h"
+
+#include "platform/render/Material.h"
+
+namespace Agrimo {
+
+class ArtMaterials {
+public:
+    static platform::MaterialRef Lit();
+    static platform::MaterialRef Ground(Type type);
+    // The farm's own lawn and the expansions' ground (no sweep).
+    static platform::MaterialRef Lawn();
+    static platform::MaterialRef Water();
+    // Flat colour from the property block, for markers and grid lines.
+    static platform::MaterialRef Unlit();
+};
+
+}  // namespace Agrimo

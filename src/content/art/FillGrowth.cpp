@@ -1,0 +1,32 @@
+#include "content/art/FillGrowth.h"
+
+#include "dioramas/GroundAnimation.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <glm/common.hpp>
+
+#include <cmath>
+
+namespace Agrimo {
+
+void FillGrowth::OnUpdate() {
+    const GroundAnimation* g = ground.Get();
+    if (!g) return;
+    const float v = glm::clamp(g->CurrentValue(), 0.f, 1.f);
+    // Ripening eases in, so the fruit stays green for most of the cycle and colours towards the end.
+    const float t = v * v;
+    if (std::abs(t - applied_) < 0.002f) return;
+    applied_ = t;
+    if (scaleGrows) GetTransform().SetLocalScale(glm::mix(emptyScale, fullScale, t));
+    if (auto* r = tinted.Get()) {
+        platform::MaterialPropertyBlock block;
+        r->GetPropertyBlock(block);
+        block.SetColor("_BaseColor", glm::mix(emptyColor, fullColor, t));
+        r->SetPropertyBlock(block);
+    }
+}
+
+}  // namespace Agrimo
