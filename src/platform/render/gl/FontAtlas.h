@@ -31,7 +31,8 @@ public:
     // The fallback covers CJK but no Latin letters, so a Latin font goes first when the system has one.
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
     static constexpr const char* kLatinPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr int kAtlasSize = 2048;
+    // Room for a few hundred characters at the rasterised size: every text the interface shows.
+    static constexpr int kAtlasSize = 1024;
 
     // The Latin font when present, then `path`. Missing or unreadable files are skipped with a warning; with
     // none left the atlas draws no text (Ready() is false).
