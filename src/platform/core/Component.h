@@ -48,8 +48,10 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The defaults do nothing and tell the engine so, which then stops calling them for this component: an
+    // override replaces them and never calls them.
+    virtual void OnUpdate() { skipsUpdate_ = true; }
+    virtual void OnLateUpdate() { skipsLateUpdate_ = true; }
     virtual void OnDestroy() {}
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnFocus(bool /*focused*/) {}
@@ -66,6 +68,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;       // OnDestroy ran
     bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
+    bool skipsUpdate_ = false;      // OnUpdate is the default: not worth a call each frame
+    bool skipsLateUpdate_ = false;
 };
 
 }  // namespace platform

@@ -20,11 +20,19 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+namespace detail {
+// A small number per service type, handed out on first use.
+std::size_t NewServiceSlot();
+template <class S>
+std::size_t ServiceSlot() {
+    static const std::size_t slot = NewServiceSlot();
+    return slot;
+}
+}  // namespace detail
 
 // Phases of a frame that services plug into; the engine's own steps run between them.
 enum class FramePhase { Input, PointerEvents, Physics, Tweens, Render, EndOfFrame, Count };
@@ -113,6 +121,7 @@ private:
     void CompactHooks();
     void RunStarts();
     void RunUpdates(bool late);
+    static void RunUpdateList(std::vector<Handle<Component>>& list, bool late);
     void ProcessDestroyQueue();
     void TearDown(SceneObject& o);
     void TearDown(Component& c);
@@ -129,7 +138,12 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Handle<Component>> components_;  // every live component, creation order
+    // Components whose OnUpdate / OnLateUpdate may do something, creation order.
+    std::vector<Handle<Component>> updaters_;
+    std::vector<Handle<Component>> lateUpdaters_;
     std::vector<Handle<Component>> pendingStart_;
+    // A component was created or became active since the last start phase: pending ones may start now.
+    bool startsDue_ = false;
     std::vector<Handle<Component>> pendingCreate_;
     int instantiateDepth_ = 0;
     std::vector<Handle<SceneObject>> destroyObjects_;
@@ -144,8 +158,9 @@ private:
     HookId nextHookId_ = 1;
     int runningHooks_ = 0;
 
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-    std::vector<std::type_index> serviceOrder_;
+    // Indexed by each service type's slot (detail::ServiceSlot), so a lookup is one index, not a hash.
+    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<std::size_t> serviceOrder_;  // slots in creation order
     Engine* previousCurrent_ = nullptr;
 };
 
@@ -156,7 +171,7 @@ std::vector<T*> Engine::FindComponents(bool includeInactive) const {
         Component* c = h.Get();
         if (!c || c->IsBeingDestroyed()) continue;
         if (!includeInactive && !c->IsActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c)) out.push_back(t);
     }
     return out;
 }
@@ -167,7 +182,7 @@ T* Engine::FindComponent(bool includeInactive) const {
         Component* c = h.Get();
         if (!c || c->IsBeingDestroyed()) continue;
         if (!includeInactive && !c->IsActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = detail::ComponentAs<T>(c)) return t;
     }
     return nullptr;
 }
@@ -175,20 +190,20 @@ T* Engine::FindComponent(bool includeInactive) const {
 template <class S>
 S& Engine::GetService() {
     static_assert(std::is_base_of_v<Service, S>, "services derive from Service");
-    auto key = std::type_index(typeid(S));
-    auto it = services_.find(key);
-    if (it != services_.end()) return static_cast<S&>(*it->second);
+    const std::size_t slot = detail::ServiceSlot<S>();
+    if (slot < services_.size() && services_[slot]) return static_cast<S&>(*services_[slot]);
     auto s = std::make_unique<S>(*this);
     S& ref = *s;
-    services_.emplace(key, std::move(s));
-    serviceOrder_.push_back(key);
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::move(s);
+    serviceOrder_.push_back(slot);
     return ref;
 }
 
 template <class S>
 S* Engine::FindService() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = detail::ServiceSlot<S>();
+    return slot < services_.size() ? static_cast<S*>(services_[slot].get()) : nullptr;
 }
 
 }  // namespace platform
