@@ -182,13 +182,14 @@ void RectTransform::MarkChildrenResized() const {
 
 void RectTransform::UpdateTop(const Canvas* drivingCanvas) const {
     if (drivingCanvas) {
-        const glm::vec2 size = drivingCanvas->Size();
+        const Canvas::Cover cover = drivingCanvas->CoverOf();
+        const glm::vec2 size = glm::vec2(cover.pixels.z, cover.pixels.w) / cover.factor;
         if (size != size_) {
             Invalidate();  // the screen, the scaler or the camera's viewport changed
             size_ = size;
         }
         sizeDirty_ = false;
-        drivingCanvas->PlaceRoot(*this);
+        drivingCanvas->PlaceRoot(*this, cover);
     } else if (sizeDirty_) {
         size_ = sizeDelta_;
         sizeDirty_ = false;
