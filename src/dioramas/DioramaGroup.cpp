@@ -245,6 +245,8 @@ bool DioramaGroup::Detach(Diorama& diorama) {
     _dioramas[it->second].Reset();
     memberIndex_.erase(it);
     --memberCount_;
+    positionSumValid_ = false;
+    membersSynced_ = false;
     diorama.RemoveGroup(*this);
     if (_dioramas.size() > kCompactMin && memberCount_ * 2 < _dioramas.size()) CompactMembers();
     return true;
@@ -284,6 +286,7 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
     for (Diorama* d : dioramas) {
         if (d) d->Sync();
     }
+    membersSynced_ = true;  // the list holds the whole connected set: every member
     UpdateDioramas();
     for (auto& h : leftGroups) {
         DioramaGroup* g = h.Get();
@@ -321,6 +324,106 @@ void DioramaGroup::PrepareArrivals(const std::vector<Diorama*>& dioramas) {
     // first, each from the end of the group's children.
     for (auto& [old, count] : leaving) {
         if (count == old->memberCount_) old->ReleaseAllParts();
+    }
+}
+
+void DioramaGroup::AddSingleDiorama(Diorama& diorama) {
+    memberIndex_[IdOf(diorama)] = _dioramas.size();
+    _dioramas.emplace_back(&diorama);
+    ++memberCount_;
+    diorama.AddGroup(*this);
+    const std::size_t oldParts = _spawnedParts.size();
+    AddMesh(diorama);
+    FillHolesAround(diorama);
+
+    // Members do not move while grouped, so the bounds over all members are the old ones widened.
+    const glm::vec2 old = _currentBounds;
+    if (diorama.MaxZ() > _currentBounds.y) _currentBounds.y = diorama.MaxZ();
+    if (diorama.MinZ() < _currentBounds.x) _currentBounds.x = diorama.MinZ();
+    const bool widened = _currentBounds != old;
+    if (widened) {
+        UpdateShader();
+    } else {
+        // The other pieces hold these bounds and the fill already.
+        for (std::size_t i = oldParts; i < _spawnedParts.size(); ++i) {
+            DioramaMergePart* part = _spawnedParts[i].part.Get();
+            if (GroundAnimation* ground = part ? part->GetGroundAnimation() : nullptr) {
+                ground->UpdateClampValue(_currentBounds);
+                ground->SetCurrentValue(_currentFill);
+            }
+        }
+        diorama.UpdateGroundAnimation(_currentFill);
+    }
+
+    if (positionSumValid_) {
+        positionSum_ += diorama.GetTransform().Position();
+        _currentCenter = memberCount_ == 1 ? diorama.GetTransform().Position()
+                                           : positionSum_ / static_cast<float>(memberCount_);
+        _currentCenter.y = _currentData && _currentData->Type() == Type::Apple ? kApplePopupHeight : kPopupHeight;
+        if (auto* cooldown = dioramaCooldown.Get()) cooldown->GetTransform().SetPosition(_currentCenter);
+    } else {
+        UpdatePopupPosition();
+    }
+
+    if (widened || !membersSynced_) {
+        for (Diorama* d : Dioramas()) d->Sync();
+        membersSynced_ = true;
+    } else {
+        diorama.Sync();
+    }
+
+    // Only the newcomer and the members beside it have a changed neighbourhood to show.
+    diorama.UpdateVisualAction.Raise();
+    if (GridManager* grid = Grid()) {
+        for (const auto& unit : diorama.Units()) {
+            const GridObjectUnit* u = unit.Get();
+            Tile* tile = u ? u->CurrentTile() : nullptr;
+            if (!tile) continue;
+            for (Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
+                GridObject* other = neighbour->GridObject();
+                if (other && other != &diorama && other->Group() == this) other->UpdateVisualAction.Raise();
+            }
+        }
+    }
+}
+
+void DioramaGroup::FillHolesAround(const Diorama& diorama) {
+    if (memberCount_ < 2) return;
+    GridManager* grid = Grid();
+    if (!grid) return;
+    auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    std::vector<Tile*> tiles;
+    // The squares the newcomer takes part in: those whose lowest corner is one of its cells or lies one cell
+    // below, to the left, or both. Every other square of the group has its filler already.
+    for (const auto& unit : diorama.Units()) {
+        const GridObjectUnit* u = unit.Get();
+        Tile* own = u ? u->CurrentTile() : nullptr;
+        if (!own) continue;
+        for (const glm::ivec2 step : {glm::ivec2(-1, -1), glm::ivec2(-1, 0), glm::ivec2(0, -1), glm::ivec2(0, 0)}) {
+            Tile* corner = grid->TileAt(own->X() + step.x, own->Y() + step.y);
+            auto* owner = corner ? dynamic_cast<Diorama*>(corner->GridObject()) : nullptr;
+            if (!owner || owner->Group() != this) continue;
+            const DioramaDataRef& data = owner->LandData();
+            const platform::TemplateRef tmpl = data ? data->MergeLandPrefab() : nullptr;
+            if (!tmpl || !grid->CanHaveASquare(this, *corner, tiles) || !AreTilesFromDifferentDiorama(tiles)) continue;
+            const GridObjectUnit* cornerUnit = nullptr;
+            for (const auto& h : owner->Units()) {
+                if (const GridObjectUnit* cu = h.Get(); cu && cu->CurrentTile() == corner) cornerUnit = cu;
+            }
+            if (!cornerUnit) continue;
+            glm::vec3 p = cornerUnit->GetTransform().Position() + cornerUnit->GetUnitCenter() +
+                          glm::vec3(kFillerOffset, 0.f, kFillerOffset);
+            p.y = 0.f;
+            if (HasPartNear(p)) continue;
+            platform::SceneObject& spawned = pool.Spawn(tmpl, p, glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
+            auto* part = spawned.GetComponent<DioramaMergePart>();
+            if (!part) {
+                pool.Release(spawned);
+                return;
+            }
+            part->Place(tiles, p);
+            AddPart(*part);
+        }
     }
 }
 
@@ -418,6 +521,8 @@ void DioramaGroup::UpdatePopupPosition() {
     if (members.empty()) return;
     glm::vec3 sum(0.f);
     for (Diorama* d : members) sum += d->GetTransform().Position();
+    positionSum_ = sum;
+    positionSumValid_ = true;
     _currentCenter = members.size() == 1 ? members.front()->GetTransform().Position()
                                          : sum / static_cast<float>(members.size());
     const bool apple = _currentData && _currentData->Type() == Type::Apple;

@@ -214,3 +214,32 @@ TEST(DioramaGroup_Clear, ClearingTheGridLeavesNoGroupOrLandPieceAndLaterGroupsSt
         EXPECT_EQ(s.groups->Groups().size(), 1u) << way.name;
     }
 }
+
+TEST(DioramaGroup_Join, PiecesJoiningOneByOneGiveTheWholeSetsBridgesFillersBoundsAndPopup) {
+    Scene s;
+    // A 3 x 3 block filled row by row, as a save restores it: each piece joins the group alone.
+    std::vector<Diorama*> block;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) block.push_back(&s.Wheat(x + 1, y + 1));
+    }
+    Agrimo::DioramaGroup* g = block.front()->Group();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Members(*g), std::set<const Diorama*>(block.begin(), block.end()));
+    EXPECT_EQ(Bridges(*g), 12u);
+    EXPECT_EQ(g->SpawnedParts().size(), 16u) << "12 bridges and a filler in each of the 4 squares";
+    float minZ = 100.f;
+    float maxZ = -100.f;
+    glm::vec3 sum(0.f);
+    for (Diorama* d : block) {
+        minZ = std::min(minZ, d->MinZ());
+        maxZ = std::max(maxZ, d->MaxZ());
+        sum += d->GetTransform().Position();
+    }
+    EXPECT_EQ(g->CurrentBounds(), glm::vec2(minZ, maxZ));
+    EXPECT_NEAR(g->CurrentCenter().x, sum.x / 9.f, 1e-5f);
+    EXPECT_NEAR(g->CurrentCenter().z, sum.z / 9.f, 1e-5f);
+    EXPECT_FLOAT_EQ(g->CurrentCenter().y, 2.f);
+    // Lifting the centre releases its four bridges and the four fillers.
+    s.Lift(2, 2);
+    EXPECT_EQ(g->SpawnedParts().size(), 8u);
+}
