@@ -81,6 +81,7 @@ void DioramaGroup::OnRelease() {
     _nextProductionCooldown = 0.f;
     _currentFill = 0.f;
     _currentBounds = glm::vec2(100.f, -100.f);
+    widenedBoundsPending_ = false;
     _currentData.reset();
     if (auto* manager = DioramaGroupManager::Instance()) manager->Forget(*this);
 }
@@ -242,6 +243,8 @@ void DioramaGroup::CompactMembers() {
 bool DioramaGroup::Detach(Diorama& diorama) {
     auto it = memberIndex_.find(IdOf(diorama));
     if (it == memberIndex_.end()) return false;
+    // The members that stay keep the bounds of before the removal, as if joins had pushed them at once.
+    PushWidenedBounds();
     _dioramas[it->second].Reset();
     memberIndex_.erase(it);
     --memberCount_;
@@ -287,6 +290,7 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
         if (d) d->Sync();
     }
     membersSynced_ = true;  // the list holds the whole connected set: every member
+    widenedBoundsPending_ = false;
     UpdateDioramas();
     for (auto& h : leftGroups) {
         DioramaGroup* g = h.Get();
@@ -342,7 +346,9 @@ void DioramaGroup::AddSingleDiorama(Diorama& diorama) {
     if (diorama.MinZ() < _currentBounds.x) _currentBounds.x = diorama.MinZ();
     const bool widened = _currentBounds != old;
     if (widened) {
-        UpdateShader();
+        // Every ground visual takes the new bounds; pieces loading row after row widen them often in one
+        // frame, so they are pushed once at the end of it.
+        widenedBoundsPending_ = true;
     } else {
         // The other pieces hold these bounds and the fill already.
         for (std::size_t i = oldParts; i < _spawnedParts.size(); ++i) {
@@ -365,10 +371,10 @@ void DioramaGroup::AddSingleDiorama(Diorama& diorama) {
         UpdatePopupPosition();
     }
 
-    if (widened || !membersSynced_) {
+    if (!widened && !membersSynced_) {
         for (Diorama* d : Dioramas()) d->Sync();
         membersSynced_ = true;
-    } else {
+    } else if (!widened) {
         diorama.Sync();
     }
 
@@ -434,9 +440,13 @@ void DioramaGroup::RemoveDiorama(Diorama& diorama) {
         return;
     }
     const bool leftGrid = !OccupiesTiles(diorama);
-    // While the grid is cleared every member leaves in the same call: the land pieces go with the group,
-    // and there is nothing to split or bring up to date for the ones still to go.
-    if (const GridManager* grid = Grid(); leftGrid && grid && grid->IsClearing()) return;
+    // While the grid is cleared every member leaves in the same call: there is nothing to split or bring
+    // up to date for the ones still to go.
+    // The land pieces go first, so that the pool hands the pieces out again from the end of its list.
+    if (const GridManager* grid = Grid(); leftGrid && grid && grid->IsClearing()) {
+        ReleaseAllParts();
+        return;
+    }
     RemoveMesh(diorama);
     // A member that still stands on its tiles leaves the grid as it was, so the rest is still connected.
     if (leftGrid) TrySplitGroup();
@@ -503,6 +513,16 @@ void DioramaGroup::UpdateBounds() {
         if (minZ < _currentBounds.x) _currentBounds.x = minZ;
     }
     UpdateShader();
+}
+
+void DioramaGroup::OnLateUpdate() { PushWidenedBounds(); }
+
+void DioramaGroup::PushWidenedBounds() {
+    if (!widenedBoundsPending_) return;
+    widenedBoundsPending_ = false;
+    UpdateShader();
+    for (Diorama* d : Dioramas()) d->Sync();
+    membersSynced_ = true;
 }
 
 void DioramaGroup::UpdateShader() {

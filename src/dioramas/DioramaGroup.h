@@ -80,6 +80,8 @@ protected:
     void OnSpawn() override;
     void OnRelease() override;
     void OnUpdate() override;
+    // Pushes bounds widened by single joins of this frame to the ground visuals, once, before drawing.
+    void OnLateUpdate() override;
 
 private:
     friend class DioramaGroupManager;
@@ -104,6 +106,7 @@ private:
     // the same result, with the work limited to what the newcomer changes.
     void AddSingleDiorama(Diorama& diorama);
     void FillHolesAround(const Diorama& diorama);
+    void PushWidenedBounds();
     void TrySplitGroup();
     void UpdateDioramas();
     void UpdateBounds();
@@ -135,6 +138,7 @@ private:
     glm::vec3 positionSum_{0.f};
     bool positionSumValid_ = false;
     bool membersSynced_ = false;
+    bool widenedBoundsPending_ = false;
 
     // Land pieces in spawn order (empty entries as above), the pieces joining each diorama, and the pieces
     // by coarse world cell for the near-point test of the filler pass.
