@@ -283,6 +283,7 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
         d->AddGroup(*this);
         AddMesh(*d);
     }
+    adoptedParts_ = false;
     FillHoles();
     UpdateBounds();
     UpdatePopupPosition();
@@ -324,10 +325,10 @@ void DioramaGroup::PrepareArrivals(const std::vector<Diorama*>& dioramas) {
         transit.push_back(&d->GetSceneObject());
     }
     if (!transit.empty()) waiting.AppendChildren(transit);
-    // A group whose members all move here loses every land piece on the way: released together, newest
-    // first, each from the end of the group's children.
+    // A group whose members all move here hands over its land pieces: they join the same cells as before,
+    // so only the pieces between the arrivals and the members already here are new.
     for (auto& [old, count] : leaving) {
-        if (count == old->memberCount_) old->ReleaseAllParts();
+        if (count == old->memberCount_) AdoptParts(*old);
     }
 }
 
@@ -611,6 +612,38 @@ void DioramaGroup::ReleasePart(DioramaMergePart& part) {
     if (_spawnedParts.size() > kCompactMin && partCount_ * 2 < _spawnedParts.size()) CompactParts();
 }
 
+void DioramaGroup::AdoptParts(DioramaGroup& old) {
+    if (&old == this) return;
+    std::vector<platform::SceneObject*> objects;
+    objects.reserve(old.partCount_);
+    for (const PartEntry& e : old._spawnedParts) {
+        if (DioramaMergePart* p = e.part.Get()) objects.push_back(&p->GetSceneObject());
+    }
+    GetSceneObject().AppendChildren(objects);
+    for (const PartEntry& e : old._spawnedParts) {
+        if (DioramaMergePart* p = e.part.Get()) AddPart(*p);
+    }
+    old._spawnedParts.clear();
+    old.partIndex_.clear();
+    old.partsByDiorama_.clear();
+    old.partsByCell_.clear();
+    old.partCount_ = 0;
+    adoptedParts_ = adoptedParts_ || !objects.empty();
+}
+
+bool DioramaGroup::HasBridge(const Diorama& diorama, const Tile& from, const Tile& to) const {
+    auto it = partsByDiorama_.find(IdOf(diorama));
+    if (it == partsByDiorama_.end()) return false;
+    const glm::vec3 a = from.GetTransform().Position() + from.GetTileCenter();
+    const glm::vec3 b = to.GetTransform().Position() + to.GetTileCenter();
+    const glm::vec3 middle = a + (b - a) * 0.5f;
+    for (const auto& h : it->second) {
+        const DioramaMergePart* p = h.Get();
+        if (p && glm::length(p->GetTransform().Position() - p->offset - middle) < kFilledDistance) return true;
+    }
+    return false;
+}
+
 void DioramaGroup::ReleaseAllParts() {
     auto& pool = GetEngine().GetService<platform::ObjectPool>();
     // Newest first: each is then the last of this group's children when the pool takes it.
@@ -654,6 +687,7 @@ void DioramaGroup::AddMesh(Diorama& diorama) {
         for (Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
             GridObject* other = neighbour->GridObject();
             if (!other || other == &diorama || other->Group() != this) continue;
+            if (adoptedParts_ && HasBridge(diorama, *tile, *neighbour)) continue;
             platform::SceneObject& spawned =
                 pool.Spawn(tmpl, GetTransform().Position(), glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
             auto* part = spawned.GetComponent<DioramaMergePart>();

@@ -107,6 +107,9 @@ private:
     void AddSingleDiorama(Diorama& diorama);
     void FillHolesAround(const Diorama& diorama);
     void PushWidenedBounds();
+    // Takes over every land piece of a group whose members all move here: they still join the same cells.
+    void AdoptParts(DioramaGroup& old);
+    bool HasBridge(const Diorama& diorama, const Tile& from, const Tile& to) const;
     void TrySplitGroup();
     void UpdateDioramas();
     void UpdateBounds();
@@ -139,6 +142,7 @@ private:
     bool positionSumValid_ = false;
     bool membersSynced_ = false;
     bool widenedBoundsPending_ = false;
+    bool adoptedParts_ = false;  // during AddDioramas: bridges between arrivals may exist already
 
     // Land pieces in spawn order (empty entries as above), the pieces joining each diorama, and the pieces
     // by coarse world cell for the near-point test of the filler pass.

@@ -243,3 +243,26 @@ TEST(DioramaGroup_Join, PiecesJoiningOneByOneGiveTheWholeSetsBridgesFillersBound
     s.Lift(2, 2);
     EXPECT_EQ(g->SpawnedParts().size(), 8u);
 }
+
+TEST(DioramaGroup_Join, AbsorbedGroupKeepsItsLandPiecesAndNoCellPairGetsTwo) {
+    Scene s;
+    // Two 2 x 2 blocks one column apart, then the piece between them on the lower row.
+    for (int x : {0, 1, 3, 4}) {
+        for (int y : {0, 1}) s.Wheat(x, y);
+    }
+    ASSERT_EQ(s.groups->Groups().size(), 2u);
+    Diorama& joint = s.Wheat(2, 0);
+    ASSERT_EQ(s.groups->Groups().size(), 1u);
+    const Agrimo::DioramaGroup& g = *joint.Group();
+    EXPECT_EQ(g.MemberCount(), 9u);
+    EXPECT_EQ(Bridges(g), 10u) << "four in each block and two beside the joint";
+    const auto parts = g.SpawnedParts();
+    EXPECT_EQ(parts.size(), 12u) << "and one filler in each block";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i]->GetSceneObject().Parent(), &g.GetSceneObject());
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_GT(glm::distance(parts[i]->GetTransform().Position(), parts[j]->GetTransform().Position()), 0.3f);
+        }
+    }
+    EXPECT_EQ(s.Pool().InUseCount(s.wheatLand->MergeLandPrefab()), 12u) << "none left behind in the released group";
+}
