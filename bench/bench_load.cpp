@@ -137,6 +137,8 @@ void BM_ClearFarm(benchmark::State& state) {
         state.PauseTiming();
         farm.Load();
         if (!farm.LoadedAsOneGroup()) state.SkipWithError("the saved pieces did not load into one group");
+        // A farm is cleared long after it loaded: the pieces' scale-up from the pool is over.
+        farm.engine.StepSeconds(0.3, kDt);
         state.ResumeTiming();
         farm.farm->ClearFarm();
         farm.engine.Step(kDt);
