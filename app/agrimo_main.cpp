@@ -1,12 +1,14 @@
 // The game in a desktop window: the real game scene on the real clock, saving to the SQLite store and
 // logging analytics to a JSON-lines file in the data folder ($AGRIMO_DATA_DIR, else the user's data folder).
-//   agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT]
+//   agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT] [--bot NAME]
 // With --screenshot it writes a PNG of the window after that many seconds of play and quits. --touches plays
 // one finger instead of the mouse, for staged screenshots: steps "SECONDS press X Y", "SECONDS glide X Y
-// DURATION", "SECONDS release", separated by ';', in screen pixels from the bottom left.
+// DURATION", "SECONDS release", separated by ';', in screen pixels from the bottom left. --bot lets one of
+// the simulator's bots (tutorial, player, monkey) play in the window instead of the mouse.
 // Exit status 0, or 1 with a one-line reason (no display, refused content, unwritable screenshot).
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "sim/SimBot.h"
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/JsonlAnalyticsSink.h"
@@ -23,6 +25,7 @@
 #include <sstream>
 #include <vector>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +45,7 @@ struct Options {
     double after = -1.0;
     std::filesystem::path dataDir;
     std::vector<TouchStep> touches;
+    std::string bot;
 };
 
 bool ParseTouches(const std::string& script, std::vector<TouchStep>& steps, std::string& error) {
@@ -133,6 +137,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             if (!ParseTouches(value, o.touches, error)) return false;
         } else if (arg == "--data-dir") {
             o.dataDir = value;
+        } else if (arg == "--bot") {
+            o.bot = value;
         } else if (arg == "--after") {
             char* end = nullptr;
             o.after = std::strtod(value, &end);
@@ -159,6 +165,9 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!Parse(argc, argv, options, error)) return Fail(error);
+    std::unique_ptr<Agrimo::Sim::SimBot> bot;
+    if (!options.bot.empty() && !(bot = Agrimo::Sim::SimBot::Create(options.bot, 1)))
+        return Fail("unknown bot " + options.bot + " (none, tutorial, player, monkey)");
 
     auto content = Agrimo::ContentLoader::Load(Agrimo::ContentLoader::DefaultDirectory());
     if (!content) return Fail(content.error);
@@ -179,13 +188,21 @@ int main(int argc, char** argv) {
     Agrimo::GameScene::Build(engine, *content.content);
     platform::ScriptedInput* finger = nullptr;
     TouchPlayer player(options.touches);
-    if (!options.touches.empty()) finger = &engine.GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
+    if (!options.touches.empty() || bot) finger = &engine.GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
+    std::optional<Agrimo::Sim::SimTouch> botFinger;
+    if (bot) botFinger.emplace(*finger);
+    Agrimo::Sim::SimScreen screen(engine);
 
     bool shotTaken = false, shotFailed = false;
     const double start = engine.GetClock().Now();
     backend.Run([&] { return !shotTaken; },
                 [&] {
-                    if (finger) player.Update(*finger, engine.GetClock().Now() - start);
+                    if (finger && !bot) player.Update(*finger, engine.GetClock().Now() - start);
+                    if (bot) {
+                        Agrimo::Sim::SimContext context{engine, *botFinger, screen, engine.GetClock().Now() - start};
+                        bot->Update(context);
+                        botFinger->Apply();
+                    }
                     if (options.screenshot.empty() || engine.GetClock().Now() - start < options.after) return;
                     shotFailed = !backend.Renderer().SavePng(options.screenshot);
                     shotTaken = true;

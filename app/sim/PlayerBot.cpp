@@ -175,6 +175,7 @@ bool PlayerBot::OpenExpansion(SimContext& context) {
 }
 
 bool PlayerBot::Harvest(SimContext& context) {
+    DioramaGroup* outOfReach = nullptr;
     for (DioramaGroup* group : GameSight::Groups()) {
         if (!group->CanHarvest()) continue;
         UIDioramaCooldown* bubble = group->dioramaCooldown.Get();
@@ -195,6 +196,12 @@ bool PlayerBot::Harvest(SimContext& context) {
             After(context, 0.25);
             return true;
         }
+        if (!outOfReach) outOfReach = group;
+    }
+    // A ready group with nothing of it free to touch (under the HUD or off the screen): bring it into view.
+    if (outOfReach && context.now >= nextPanAt_) {
+        nextPanAt_ = context.now + 5.0;
+        if (const auto at = context.screen.OfWorld(outOfReach->CurrentCenter())) return PanToward(context, *at);
     }
     return false;
 }

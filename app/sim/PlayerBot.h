@@ -53,6 +53,7 @@ private:
     TutorialBot tutorial_;
     double resumeAt_ = 0.0;
     double claimSeenAt_ = -1.0;
+    double nextPanAt_ = 0.0;
     int selectionWaits_ = 0;
     bool buyInPanel_ = false;
 };

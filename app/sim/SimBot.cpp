@@ -1,19 +1,11 @@
 #include "sim/SimBot.h"
 
+#include "sim/IdleBot.h"
 #include "sim/MonkeyBot.h"
 #include "sim/PlayerBot.h"
 #include "sim/TutorialBot.h"
 
 namespace Agrimo::Sim {
-
-namespace {
-// Starts the game and leaves it alone.
-class IdleBot final : public SimBot {
-public:
-    void Update(SimContext&) override {}
-    bool Finished() const override { return true; }
-};
-}  // namespace
 
 std::unique_ptr<SimBot> SimBot::Create(const std::string& name, std::uint64_t seed) {
     if (name == "none") return std::make_unique<IdleBot>();
