@@ -12,7 +12,9 @@ export const shotDir = path.join(root, "build", "web-tests");
 
 export const phone = {
   viewport: { width: 390, height: 844 },
-  deviceScaleFactor: 2,
+  // SwiftShader draws a 2x phone screen at a few frames a second here; the tests use 1x so gestures keep their
+  // timing (AGRIMO_DPR=2 runs them at 2x).
+  deviceScaleFactor: Number(process.env.AGRIMO_DPR || 1),
   isMobile: true,
   hasTouch: true,
 };
