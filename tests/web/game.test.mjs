@@ -1,7 +1,8 @@
 // The web build end to end in headless Chromium on a phone-sized touch screen: the page loads without
 // console errors, scripted touches play the tutorial's first steps (a land dragged out of the inventory bar,
 // confirmed, tapped until it harvests), a two-finger pinch zooms, and a reload continues the save from
-// localStorage. Each step leaves a screenshot in build/web-tests/.
+// localStorage, and a lost WebGL context saves and comes back through a reload. Each step leaves a screenshot
+// in build/web-tests/.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startServer, launchPhone, shotPath, waitForState } from "./harness.mjs";
@@ -134,5 +135,21 @@ test("a reload continues the same save from localStorage", async () => {
   await page.screenshot({ path: shotPath("6-reloaded") });
   assert.equal(s.placedTiles, before.placedTiles, "the placed land is back");
   assert.equal(s.tutorialStep, before.tutorialStep, "the tutorial continues where it was");
+  assert.deepEqual(consoleErrors, []);
+});
+
+test("a lost WebGL context saves, and its restoration starts the page again from that save", async () => {
+  const before = await page.evaluate(() => window.agrimo.state());
+  await page.evaluate(() => localStorage.removeItem("Studio.Save"));
+  const lose = await page.evaluateHandle(() => document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context"));
+  await lose.evaluate((ext) => ext.loseContext());
+  await sleep(300);
+  assert.ok(await page.evaluate(() => localStorage.getItem("Studio.Save")), "the loss saved the game");
+  const reloaded = page.waitForNavigation();
+  await lose.evaluate((ext) => ext.restoreContext());
+  await reloaded;
+  const s = await waitUntilPlayable();
+  assert.equal(s.placedTiles, before.placedTiles);
+  assert.equal(s.tutorialStep, before.tutorialStep);
   assert.deepEqual(consoleErrors, []);
 });

@@ -12,8 +12,8 @@ export const shotDir = path.join(root, "build", "web-tests");
 
 export const phone = {
   viewport: { width: 390, height: 844 },
-  // SwiftShader draws a 2x phone screen at a few frames a second here; the tests use 1x so gestures keep their
-  // timing (AGRIMO_DPR=2 runs them at 2x).
+  // SwiftShader draws a 2x phone screen at a few frames a second here; the tests run at 1x in half the time
+  // (AGRIMO_DPR=2 runs them at 2x).
   deviceScaleFactor: Number(process.env.AGRIMO_DPR || 1),
   isMobile: true,
   hasTouch: true,

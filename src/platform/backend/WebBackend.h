@@ -2,7 +2,8 @@
 // engine's frames run on the browser's animation frames. The canvas is kept at its CSS size times the
 // device pixel ratio. Touch events become fingers (every changed touch), a desktop mouse one finger and its
 // wheel pinch steps until the first touch arrives; the page being hidden or shown is the application's
-// pause, window blur and focus its focus, and leaving the page (pagehide) its quit. Web build only.
+// pause, window blur and focus its focus, and leaving the page (pagehide) its quit. A lost WebGL context
+// counts as a focus loss (which saves); the page reloads when the context is restored. Web build only.
 #pragma once
 
 #include "platform/core/Engine.h"

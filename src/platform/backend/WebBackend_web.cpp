@@ -28,6 +28,8 @@ EM_JS(void, platform_web_listen_page_hide, (), {
     window.addEventListener("pagehide", function() { _platform_web_page_hide(); });
 });
 
+EM_JS(void, platform_web_reload_page, (), { window.location.reload(); });
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void platform_web_page_hide();
@@ -79,6 +81,21 @@ struct WebBackendEvents {
     static EM_BOOL Focus(int type, const EmscriptenFocusEvent*, void* data) {
         static_cast<WebBackend*>(data)->engine_.SendFocus(type == EMSCRIPTEN_EVENT_FOCUS);
         return EM_FALSE;
+    }
+
+    // The browser took the GPU context away (a phone under memory pressure, a driver reset): the progress is
+    // saved at once, and when the context comes back the page starts again from that save, since every GL
+    // object went with the old context.
+    static EM_BOOL ContextLost(int, const void*, void* data) {
+        auto& self = *static_cast<WebBackend*>(data);
+        Log::Warning("web: the WebGL context was lost");
+        self.engine_.SendFocus(false);
+        return EM_TRUE;  // asks the browser to restore it
+    }
+
+    static EM_BOOL ContextRestored(int, const void*, void*) {
+        platform_web_reload_page();
+        return EM_TRUE;
     }
 
     static void PageHide() {
@@ -133,6 +150,8 @@ void WebBackend::InstallListeners() {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, WebBackendEvents::Visibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebBackendEvents::Focus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebBackendEvents::Focus);
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, WebBackendEvents::ContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, WebBackendEvents::ContextRestored);
     platform_web_listen_page_hide();
 }
 
