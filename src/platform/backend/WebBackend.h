@@ -27,8 +27,9 @@ public:
     struct Options {
         // CSS selector of the canvas the frames are drawn into.
         std::string canvas = "#canvas";
-        // Width / height the engine's screen keeps inside the canvas; 0 fills the whole canvas.
-        float aspect = 0.f;
+        // Widest width / height of the engine's screen: a canvas as tall or taller (a phone held upright) is
+        // filled, a wider one (a desktop window) shows a centred column of this shape. 0 always fills.
+        float maxAspect = 9.f / 16.f;
         // The baked glyph atlas packed into the build.
         std::filesystem::path font;
     };

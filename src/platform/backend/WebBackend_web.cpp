@@ -190,7 +190,8 @@ void WebBackend::UpdateScreen() {
         emscripten_set_canvas_element_size(options_.canvas.c_str(), size.x, size.y);
         framebuffer_ = size;
     }
-    viewport_ = Letterbox::Fit(framebuffer_, options_.aspect);
+    const float aspect = static_cast<float>(framebuffer_.x) / static_cast<float>(framebuffer_.y);
+    viewport_ = Letterbox::Fit(framebuffer_, options_.maxAspect > 0.f && aspect > options_.maxAspect ? options_.maxAspect : 0.f);
     Screen& screen = engine_.GetService<Screen>();
     screen.SetSize(viewport_.z, viewport_.w);
     screen.SetPixelRatio(pixelRatio_);
