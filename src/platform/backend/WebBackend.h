@@ -55,7 +55,8 @@ private:
     static void Frame(void* self);
     void UpdateScreen();
     glm::vec2 ToScreen(double clientX, double clientY) const;
-    void UseTouches();
+    TouchEventSource& UseTouches();
+    MouseTouchMapper* Mouse() const;
     void Hide(bool hidden);
     void Leave();
     void InstallListeners();
@@ -66,8 +67,7 @@ private:
     Options options_;
     std::unique_ptr<GlRenderer> renderer_;
     std::function<void()> afterFrame_;
-    TouchEventSource* touches_ = nullptr;  // owned by the touch input once touches arrived
-    MouseTouchMapper* mouse_ = nullptr;    // owned by the touch input until then
+    bool touchSeen_ = false;
     int context_ = 0;
     glm::ivec2 framebuffer_{0};
     glm::ivec4 viewport_{0};

@@ -39,17 +39,17 @@ namespace platform {
 struct WebBackendEvents {
     static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* data) {
         auto& self = *static_cast<WebBackend*>(data);
-        self.UseTouches();
+        TouchEventSource& touches = self.UseTouches();
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
             const auto id = static_cast<int>(t.identifier);
             const glm::vec2 at = self.ToScreen(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
             switch (type) {
-                case EMSCRIPTEN_EVENT_TOUCHSTART: self.touches_->Down(id, at); break;
-                case EMSCRIPTEN_EVENT_TOUCHMOVE: self.touches_->Move(id, at); break;
-                case EMSCRIPTEN_EVENT_TOUCHEND: self.touches_->Up(id, at); break;
-                default: self.touches_->Cancel(id, at); break;
+                case EMSCRIPTEN_EVENT_TOUCHSTART: touches.Down(id, at); break;
+                case EMSCRIPTEN_EVENT_TOUCHMOVE: touches.Move(id, at); break;
+                case EMSCRIPTEN_EVENT_TOUCHEND: touches.Up(id, at); break;
+                default: touches.Cancel(id, at); break;
             }
         }
         return EM_TRUE;  // no scrolling, zooming or emulated mouse events from these touches
@@ -57,19 +57,20 @@ struct WebBackendEvents {
 
     static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* data) {
         auto& self = *static_cast<WebBackend*>(data);
-        if (!self.mouse_ || e->button != 0) return EM_FALSE;
-        self.mouse_->SetPosition(self.ToScreen(static_cast<double>(e->clientX), static_cast<double>(e->clientY)));
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) self.mouse_->SetButton(true);
-        if (type == EMSCRIPTEN_EVENT_MOUSEUP) self.mouse_->SetButton(false);
+        MouseTouchMapper* mouse = self.Mouse();
+        if (!mouse || e->button != 0) return EM_FALSE;
+        mouse->SetPosition(self.ToScreen(static_cast<double>(e->clientX), static_cast<double>(e->clientY)));
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) mouse->SetButton(true);
+        if (type == EMSCRIPTEN_EVENT_MOUSEUP) mouse->SetButton(false);
         return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
     }
 
     static EM_BOOL Wheel(int, const EmscriptenWheelEvent* e, void* data) {
-        auto& self = *static_cast<WebBackend*>(data);
-        if (!self.mouse_) return EM_TRUE;
+        MouseTouchMapper* mouse = static_cast<WebBackend*>(data)->Mouse();
+        if (!mouse) return EM_TRUE;
         // Pixels, lines or pages: about one notch per 100 pixels, 3 lines or a page; down is towards the user.
         const double perNotch = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 1.0;
-        self.mouse_->AddWheel(static_cast<float>(-e->deltaY / perNotch));
+        mouse->AddWheel(static_cast<float>(-e->deltaY / perNotch));
         return EM_TRUE;
     }
 
@@ -128,7 +129,7 @@ bool WebBackend::Open(const Options& options, std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(context_);
-    mouse_ = &engine_.GetService<TouchInput>().UseSource<MouseTouchMapper>();
+    engine_.GetService<TouchInput>().UseSource<MouseTouchMapper>();
     renderer_ = std::make_unique<GlRenderer>(engine_, options.font);
     InstallListeners();
     g_live = this;
@@ -155,15 +156,23 @@ void WebBackend::InstallListeners() {
     platform_web_listen_page_hide();
 }
 
-void WebBackend::UseTouches() {
-    if (touches_) return;
-    // A touch screen: the mouse events browsers make up from touches must not add a second finger.
-    mouse_ = nullptr;
-    touches_ = &engine_.GetService<TouchInput>().UseSource<TouchEventSource>();
+// The sources belong to the touch input; they are looked up there at each event, never kept.
+MouseTouchMapper* WebBackend::Mouse() const {
+    return touchSeen_ ? nullptr : dynamic_cast<MouseTouchMapper*>(engine_.GetService<TouchInput>().Source());
+}
+
+TouchEventSource& WebBackend::UseTouches() {
+    // A touch screen: from the first touch on, the mouse events browsers make up from touches are ignored.
+    touchSeen_ = true;
+    TouchInput& input = engine_.GetService<TouchInput>();
+    if (auto* touches = dynamic_cast<TouchEventSource*>(input.Source())) return *touches;
+    return input.UseSource<TouchEventSource>();
 }
 
 void WebBackend::Hide(bool hidden) {
-    if (hidden && touches_) touches_->CancelAll();
+    if (auto* touches = dynamic_cast<TouchEventSource*>(engine_.GetService<TouchInput>().Source()); hidden && touches) {
+        touches->CancelAll();
+    }
     engine_.SendPause(hidden);
 }
 
