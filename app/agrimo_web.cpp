@@ -4,8 +4,8 @@
 //
 // For the page's end-to-end tests and budget script it exports a read-only look at the game,
 // agrimo_state_json(): the tutorial step, the game state, the camera zoom, the placed pieces and where on the
-// page (CSS pixels) the inventory bar's first button, the selected piece's confirm button, a free tile and the
-// first placed piece are, so a test knows where to touch.
+// page (CSS pixels) the inventory bar's first button, a free tile and the first placed piece are, so a test
+// knows where to touch.
 // A page opened with ?bench=N additionally spawns N land pieces around the farm once it has loaded, to
 // measure frame times with a crowded scene.
 #include "content/ContentLoader.h"
@@ -16,13 +16,9 @@
 #include "economy/Inventory.h"
 #include "grid/GridManager.h"
 #include "grid/SpawnManager.h"
-#include "dioramas/Diorama.h"
-#include "input/InputManager.h"
 #include "input/CameraController.h"
 #include "onboarding/Onboarding.h"
 #include "ui/InventoryButton.h"
-#include "ui/UIDiorama.h"
-#include "ui/UIDioramaSelection.h"
 #include "ui/UIInventory.h"
 #include "ui/UIManager.h"
 
@@ -36,7 +32,6 @@
 #include "platform/storage/BrowserStorageArea.h"
 #include "platform/storage/LocalStorageKeyValueStore.h"
 #include "platform/storage/StorageService.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 #include <emscripten/emscripten.h>
@@ -91,17 +86,6 @@ std::optional<glm::vec2> FirstBarButton() {
         if (auto* rect = b->GetSceneObject().GetComponent<platform::RectTransform>()) return rect->ScreenRect().Center();
     }
     return std::nullopt;
-}
-
-// The confirm button on the selection bar of the selected piece.
-std::optional<glm::vec2> ConfirmButton() {
-    auto* input = Agrimo::InputManager::Instance();
-    auto* piece = input ? dynamic_cast<Diorama*>(input->CurrentSelectedDiorama()) : nullptr;
-    auto* ui = piece ? piece->uiDiorama.Get() : nullptr;
-    auto* bar = ui ? ui->Selection() : nullptr;
-    auto* button = bar ? bar->validatePositionButton.Get() : nullptr;
-    if (!button || !button->GetSceneObject().ActiveInHierarchy()) return std::nullopt;
-    return platform::RectTransform::Of(button->GetSceneObject()).ScreenRect().Center();
 }
 
 // The free tile nearest the middle of the grid, as (column, row).
@@ -166,7 +150,6 @@ std::string StateJson() {
         if (auto* rig = controller->inGameCamera.Get()) out["zoom"] = rig->fieldOfView;
     }
     if (auto button = FirstBarButton()) out["barButton"] = PagePoint(*button);
-    if (auto button = ConfirmButton()) out["confirmButton"] = PagePoint(*button);
     AddGridState(out);
     out["analytics"] = nlohmann::json::parse(g_app->analytics->RecentJson(), nullptr, false);
     return out.dump();

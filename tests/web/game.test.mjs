@@ -1,7 +1,8 @@
 // The web build end to end in headless Chromium on a phone-sized touch screen: the page loads without
 // console errors, scripted touches play the tutorial's first steps (a land dragged out of the inventory bar,
 // confirmed, tapped until it harvests), a two-finger pinch zooms, and a reload continues the save from
-// localStorage. Each step leaves a screenshot in build/web-tests/.
+// localStorage, and a lost WebGL context saves and comes back through a reload. Each step leaves a screenshot
+// in build/web-tests/.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startServer, launchPhone, shotPath, waitForState } from "./harness.mjs";
@@ -50,9 +51,10 @@ async function drag(from, to, steps = 16, pauseMs = 40) {
   await touch("touchEnd", []);
 }
 
+// Down and up sent together, so no frame falls between them and the touch stays a short tap even when
+// frames are slow.
 async function tap(at) {
-  await touch("touchStart", [at]);
-  await touch("touchEnd", []);
+  await Promise.all([touch("touchStart", [at]), touch("touchEnd", [])]);
 }
 
 // The game has loaded the farm and the covering transition is gone.
@@ -78,21 +80,22 @@ test("a land dragged out of the inventory bar is confirmed and tapped until it h
   s = await waitForState(page, `s.gameState === ${Selection} && s.tutorialStep === ${ShowValidatePosition}`);
   await page.screenshot({ path: shotPath("2-dragged") });
 
-  // The tutorial's hand points at the confirm button of the piece's selection bar.
-  assert.ok(s.confirmButton, "the selected piece shows its confirm button");
-  await sleep(500);
-  await tap(s.confirmButton);
+  // Once the piece has snapped over its tiles, a short tap on the ground above the farm confirms it.
+  await sleep(1500);
+  await tap({ x: 195, y: 250 });
   s = await waitForState(page, `s.gameState === ${Gameplay} && s.placedTiles >= 1 && s.tutorialStep === ${ShowTapToSpeed}`);
   await sleep(800);
   await page.screenshot({ path: shotPath("3-placed") });
 
   // Taps speed the cycle up; once it has run out a tap harvests and the items reach the stock.
-  const deadline = Date.now() + 30000;
-  while (Date.now() < deadline) {
+  // The piece stands up from its tile and its harvest bubble floats above it: the taps go up that line.
+  const deadline = Date.now() + 40000;
+  const rise = [0, -25, -50, -90];
+  for (let i = 0; Date.now() < deadline; ++i) {
     s = await page.evaluate(() => window.agrimo.state());
     if (s.resourceStock > 0) break;
-    await tap(s.placedTile);
-    await sleep(350);
+    await tap({ x: s.placedTile.x, y: s.placedTile.y + rise[i % rise.length] });
+    await sleep(300);
   }
   await page.screenshot({ path: shotPath("4-harvested") });
   assert.ok(s.resourceStock > 0, `the tapped land harvested (state ${JSON.stringify(s)})`);
@@ -101,7 +104,7 @@ test("a land dragged out of the inventory bar is confirmed and tapped until it h
 
 test("two fingers opening zoom the camera in, closing zoom it out", async () => {
   const before = (await page.evaluate(() => window.agrimo.state())).zoom;
-  const c = { x: 195, y: 430 };
+  const c = { x: 195, y: 230 };  // open ground above the farm, clear of the placed land and the HUD
   const pinch = async (from, to) => {
     await touch("touchStart", [{ x: c.x - from, y: c.y, id: 10 }, { x: c.x + from, y: c.y, id: 11 }]);
     await sleep(80);
@@ -132,5 +135,21 @@ test("a reload continues the same save from localStorage", async () => {
   await page.screenshot({ path: shotPath("6-reloaded") });
   assert.equal(s.placedTiles, before.placedTiles, "the placed land is back");
   assert.equal(s.tutorialStep, before.tutorialStep, "the tutorial continues where it was");
+  assert.deepEqual(consoleErrors, []);
+});
+
+test("a lost WebGL context saves, and its restoration starts the page again from that save", async () => {
+  const before = await page.evaluate(() => window.agrimo.state());
+  await page.evaluate(() => localStorage.removeItem("Studio.Save"));
+  const lose = await page.evaluateHandle(() => document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context"));
+  await lose.evaluate((ext) => ext.loseContext());
+  await sleep(300);
+  assert.ok(await page.evaluate(() => localStorage.getItem("Studio.Save")), "the loss saved the game");
+  const reloaded = page.waitForNavigation();
+  await lose.evaluate((ext) => ext.restoreContext());
+  await reloaded;
+  const s = await waitUntilPlayable();
+  assert.equal(s.placedTiles, before.placedTiles);
+  assert.equal(s.tutorialStep, before.tutorialStep);
   assert.deepEqual(consoleErrors, []);
 });

@@ -12,7 +12,9 @@ export const shotDir = path.join(root, "build", "web-tests");
 
 export const phone = {
   viewport: { width: 390, height: 844 },
-  deviceScaleFactor: 2,
+  // SwiftShader draws a 2x phone screen at a few frames a second here; the tests run at 1x in half the time
+  // (AGRIMO_DPR=2 runs them at 2x).
+  deviceScaleFactor: Number(process.env.AGRIMO_DPR || 1),
   isMobile: true,
   hasTouch: true,
 };
@@ -48,8 +50,11 @@ export async function startServer() {
   return { url, stop: () => server.kill() };
 }
 
-// A fresh profile (so a fresh localStorage) with a phone-sized, touch-enabled page; close() removes it.
-export async function launchPhone() {
+export const desktop = { viewport: { width: 900, height: 800 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+
+// A fresh profile (so a fresh localStorage) with a phone-sized, touch-enabled page (or another device);
+// close() removes it.
+export async function launchPhone(device = phone) {
   const profile = mkdtempSync(path.join(tmpdir(), "agrimo-chromium-"));
   const args = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -58,7 +63,7 @@ export async function launchPhone() {
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const context = await chromium.launchPersistentContext(profile, { executablePath: findChromium(), args, ...phone });
+  const context = await chromium.launchPersistentContext(profile, { executablePath: findChromium(), args, ...device });
   const page = context.pages()[0] || (await context.newPage());
   return {
     context,

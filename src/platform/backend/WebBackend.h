@@ -2,7 +2,8 @@
 // engine's frames run on the browser's animation frames. The canvas is kept at its CSS size times the
 // device pixel ratio. Touch events become fingers (every changed touch), a desktop mouse one finger and its
 // wheel pinch steps until the first touch arrives; the page being hidden or shown is the application's
-// pause, window blur and focus its focus, and leaving the page (pagehide) its quit. Web build only.
+// pause, window blur and focus its focus, and leaving the page (pagehide) its quit. A lost WebGL context
+// counts as a focus loss (which saves); the page reloads when the context is restored. Web build only.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -26,8 +27,9 @@ public:
     struct Options {
         // CSS selector of the canvas the frames are drawn into.
         std::string canvas = "#canvas";
-        // Width / height the engine's screen keeps inside the canvas; 0 fills the whole canvas.
-        float aspect = 0.f;
+        // Widest width / height of the engine's screen: a canvas as tall or taller (a phone held upright) is
+        // filled, a wider one (a desktop window) shows a centred column of this shape. 0 always fills.
+        float maxAspect = 9.f / 16.f;
         // The baked glyph atlas packed into the build.
         std::filesystem::path font;
     };
@@ -53,7 +55,8 @@ private:
     static void Frame(void* self);
     void UpdateScreen();
     glm::vec2 ToScreen(double clientX, double clientY) const;
-    void UseTouches();
+    TouchEventSource& UseTouches();
+    MouseTouchMapper* Mouse() const;
     void Hide(bool hidden);
     void Leave();
     void InstallListeners();
@@ -64,8 +67,7 @@ private:
     Options options_;
     std::unique_ptr<GlRenderer> renderer_;
     std::function<void()> afterFrame_;
-    TouchEventSource* touches_ = nullptr;  // owned by the touch input once touches arrived
-    MouseTouchMapper* mouse_ = nullptr;    // owned by the touch input until then
+    bool touchSeen_ = false;
     int context_ = 0;
     glm::ivec2 framebuffer_{0};
     glm::ivec4 viewport_{0};

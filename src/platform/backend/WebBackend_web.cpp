@@ -28,6 +28,8 @@ EM_JS(void, platform_web_listen_page_hide, (), {
     window.addEventListener("pagehide", function() { _platform_web_page_hide(); });
 });
 
+EM_JS(void, platform_web_reload_page, (), { window.location.reload(); });
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void platform_web_page_hide();
@@ -37,17 +39,17 @@ namespace platform {
 struct WebBackendEvents {
     static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* data) {
         auto& self = *static_cast<WebBackend*>(data);
-        self.UseTouches();
+        TouchEventSource& touches = self.UseTouches();
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
             const auto id = static_cast<int>(t.identifier);
             const glm::vec2 at = self.ToScreen(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
             switch (type) {
-                case EMSCRIPTEN_EVENT_TOUCHSTART: self.touches_->Down(id, at); break;
-                case EMSCRIPTEN_EVENT_TOUCHMOVE: self.touches_->Move(id, at); break;
-                case EMSCRIPTEN_EVENT_TOUCHEND: self.touches_->Up(id, at); break;
-                default: self.touches_->Cancel(id, at); break;
+                case EMSCRIPTEN_EVENT_TOUCHSTART: touches.Down(id, at); break;
+                case EMSCRIPTEN_EVENT_TOUCHMOVE: touches.Move(id, at); break;
+                case EMSCRIPTEN_EVENT_TOUCHEND: touches.Up(id, at); break;
+                default: touches.Cancel(id, at); break;
             }
         }
         return EM_TRUE;  // no scrolling, zooming or emulated mouse events from these touches
@@ -55,19 +57,20 @@ struct WebBackendEvents {
 
     static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* data) {
         auto& self = *static_cast<WebBackend*>(data);
-        if (!self.mouse_ || e->button != 0) return EM_FALSE;
-        self.mouse_->SetPosition(self.ToScreen(static_cast<double>(e->clientX), static_cast<double>(e->clientY)));
-        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) self.mouse_->SetButton(true);
-        if (type == EMSCRIPTEN_EVENT_MOUSEUP) self.mouse_->SetButton(false);
+        MouseTouchMapper* mouse = self.Mouse();
+        if (!mouse || e->button != 0) return EM_FALSE;
+        mouse->SetPosition(self.ToScreen(static_cast<double>(e->clientX), static_cast<double>(e->clientY)));
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) mouse->SetButton(true);
+        if (type == EMSCRIPTEN_EVENT_MOUSEUP) mouse->SetButton(false);
         return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
     }
 
     static EM_BOOL Wheel(int, const EmscriptenWheelEvent* e, void* data) {
-        auto& self = *static_cast<WebBackend*>(data);
-        if (!self.mouse_) return EM_TRUE;
+        MouseTouchMapper* mouse = static_cast<WebBackend*>(data)->Mouse();
+        if (!mouse) return EM_TRUE;
         // Pixels, lines or pages: about one notch per 100 pixels, 3 lines or a page; down is towards the user.
         const double perNotch = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 1.0;
-        self.mouse_->AddWheel(static_cast<float>(-e->deltaY / perNotch));
+        mouse->AddWheel(static_cast<float>(-e->deltaY / perNotch));
         return EM_TRUE;
     }
 
@@ -79,6 +82,21 @@ struct WebBackendEvents {
     static EM_BOOL Focus(int type, const EmscriptenFocusEvent*, void* data) {
         static_cast<WebBackend*>(data)->engine_.SendFocus(type == EMSCRIPTEN_EVENT_FOCUS);
         return EM_FALSE;
+    }
+
+    // The browser took the GPU context away (a phone under memory pressure, a driver reset): the progress is
+    // saved at once, and when the context comes back the page starts again from that save, since every GL
+    // object went with the old context.
+    static EM_BOOL ContextLost(int, const void*, void* data) {
+        auto& self = *static_cast<WebBackend*>(data);
+        Log::Warning("web: the WebGL context was lost");
+        self.engine_.SendFocus(false);
+        return EM_TRUE;  // asks the browser to restore it
+    }
+
+    static EM_BOOL ContextRestored(int, const void*, void*) {
+        platform_web_reload_page();
+        return EM_TRUE;
     }
 
     static void PageHide() {
@@ -111,7 +129,7 @@ bool WebBackend::Open(const Options& options, std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(context_);
-    mouse_ = &engine_.GetService<TouchInput>().UseSource<MouseTouchMapper>();
+    engine_.GetService<TouchInput>().UseSource<MouseTouchMapper>();
     renderer_ = std::make_unique<GlRenderer>(engine_, options.font);
     InstallListeners();
     g_live = this;
@@ -133,18 +151,28 @@ void WebBackend::InstallListeners() {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, WebBackendEvents::Visibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebBackendEvents::Focus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebBackendEvents::Focus);
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, WebBackendEvents::ContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, WebBackendEvents::ContextRestored);
     platform_web_listen_page_hide();
 }
 
-void WebBackend::UseTouches() {
-    if (touches_) return;
-    // A touch screen: the mouse events browsers make up from touches must not add a second finger.
-    mouse_ = nullptr;
-    touches_ = &engine_.GetService<TouchInput>().UseSource<TouchEventSource>();
+// The sources belong to the touch input; they are looked up there at each event, never kept.
+MouseTouchMapper* WebBackend::Mouse() const {
+    return touchSeen_ ? nullptr : dynamic_cast<MouseTouchMapper*>(engine_.GetService<TouchInput>().Source());
+}
+
+TouchEventSource& WebBackend::UseTouches() {
+    // A touch screen: from the first touch on, the mouse events browsers make up from touches are ignored.
+    touchSeen_ = true;
+    TouchInput& input = engine_.GetService<TouchInput>();
+    if (auto* touches = dynamic_cast<TouchEventSource*>(input.Source())) return *touches;
+    return input.UseSource<TouchEventSource>();
 }
 
 void WebBackend::Hide(bool hidden) {
-    if (hidden && touches_) touches_->CancelAll();
+    if (auto* touches = dynamic_cast<TouchEventSource*>(engine_.GetService<TouchInput>().Source()); hidden && touches) {
+        touches->CancelAll();
+    }
     engine_.SendPause(hidden);
 }
 
@@ -171,7 +199,8 @@ void WebBackend::UpdateScreen() {
         emscripten_set_canvas_element_size(options_.canvas.c_str(), size.x, size.y);
         framebuffer_ = size;
     }
-    viewport_ = Letterbox::Fit(framebuffer_, options_.aspect);
+    const float aspect = static_cast<float>(framebuffer_.x) / static_cast<float>(framebuffer_.y);
+    viewport_ = Letterbox::Fit(framebuffer_, options_.maxAspect > 0.f && aspect > options_.maxAspect ? options_.maxAspect : 0.f);
     Screen& screen = engine_.GetService<Screen>();
     screen.SetSize(viewport_.z, viewport_.w);
     screen.SetPixelRatio(pixelRatio_);

@@ -8,12 +8,12 @@
 namespace {
 
 // Strings handed back to C++ are malloc'ed UTF-8 that the caller frees; 0 stands for "none".
+// A read, not a write: a full storage still holds the earlier save, which must be loaded; only a storage
+// the browser refuses altogether (disabled, sandboxed) throws here.
 EM_JS(int, platform_storage_available, (), {
     try {
-        const probe = "__storage_probe__";
-        window.localStorage.setItem(probe, probe);
-        window.localStorage.removeItem(probe);
-        return 1;
+        window.localStorage.getItem("");
+        return window.localStorage ? 1 : 0;
     } catch (e) {
         return 0;
     }

@@ -13,7 +13,8 @@ namespace platform {
 class WebStorageArea {
 public:
     virtual ~WebStorageArea() = default;
-    // False when the browser refuses the storage (disabled, private mode, sandboxed frame).
+    // False when the browser refuses the storage altogether (disabled, sandboxed frame); a full one is
+    // available and refuses writes.
     virtual bool Available() = 0;
     virtual std::vector<std::string> Keys() = 0;
     virtual std::optional<std::string> Get(std::string_view key) = 0;
