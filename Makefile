@@ -5,7 +5,7 @@ ifeq ($(CI),true)
 WERROR := -DAGRIMO_WERROR=ON
 endif
 
-.PHONY: deps play test test-asan bench web-build sim clean
+.PHONY: deps play test test-asan bench web-build web test-web sim sim-check clean
 
 deps:
 	@tools/install-deps
@@ -32,10 +32,26 @@ bench: deps
 	cmake --build --preset release -j $(JOBS) --target bench_all
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
+# A short whole-game check with the dev build: the tutorial bot must finish the tutorial, random touches must
+# keep every invariant (agrimo-sim exits 1 on a broken invariant or a logged error).
+sim-check: build-dev
+	@d=$$(mktemp -d) && trap 'rm -rf '"$$d" EXIT && \
+	build/dev/app/agrimo-sim --bot tutorial --seconds 40 --data-dir $$d/tutorial > $$d/tutorial.json && \
+	grep -q '"tutorialStep": 5' $$d/tutorial.json && echo "sim-check: tutorial finished" && \
+	build/dev/app/agrimo-sim --bot monkey --seconds 120 --seed 7 --data-dir $$d/monkey > /dev/null && \
+	echo "sim-check: monkey kept every invariant"
+
 web-build:
 	tools/install-deps --web
 	tools/configure-web $(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# Serves build/web/site on http://127.0.0.1:8080; `make web BIND=0.0.0.0` opens it to the local network.
+web: web-build
+	tools/serve-web --bind $(or $(BIND),127.0.0.1) --port $(or $(PORT),8080)
+
+test-web: web-build
+	cd tests/web && npm test
 
 clean:
 	rm -rf build

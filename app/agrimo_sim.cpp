@@ -1,71 +1,78 @@
-// Plays the real game scene headless on a manual clock with no input, then quits the way the application
-// does (the game saves) and flushes the store. Consecutive runs on one --data-dir continue one save.
-//   agrimo-sim --seconds S [--dt D] [--seed N] [--data-dir DIR]
-// Exit status 0, or 1 with a one-line reason when the content is refused or the game logged an error.
-#include "content/ContentLoader.h"
-#include "content/GameScene.h"
+// The whole game headless on a manual clock, played by a bot through scripted touches and checked after
+// every frame; at the end the application quits (the game saves), the store is flushed and one JSON report
+// goes to stdout. Consecutive runs on one --data-dir continue one save.
+//   agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR]
+//              [--quit|--pause] [--events FILE]
+// Exit status 0, or 1 with a one-line reason when the content is refused, the game logged an error or an
+// invariant broke.
+#include "sim/Simulation.h"
 
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/core/Engine.h"
-#include "platform/log/Log.h"
-#include "platform/storage/SqliteKeyValueStore.h"
-#include "platform/storage/StorageService.h"
+#include "content/ContentLoader.h"
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <iostream>
 #include <string>
 #include <string_view>
 
 namespace {
 
-struct Options {
-    double seconds = -1.0;
-    double dt = 1.0 / 60.0;
-    std::uint64_t seed = 1;
-    std::filesystem::path dataDir;
-};
+constexpr const char* Usage =
+    "usage: agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR] "
+    "[--quit|--pause] [--events FILE]";
 
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "agrimo-sim: %s\n", reason.c_str());
     return 1;
 }
 
-bool Parse(int argc, char** argv, Options& o, std::string& error) {
+bool Number(const char* value, double& out) {
+    char* end = nullptr;
+    out = std::strtod(value, &end);
+    return end && end != value && *end == '\0';
+}
+
+bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg == "--quit" || arg == "--pause") {
+            o.endWithPause = arg == "--pause";
+            continue;
+        }
         if (i + 1 >= argc) {
-            error = "missing value after " + std::string(arg);
+            error = "missing value after " + std::string(arg) + "\n" + Usage;
             return false;
         }
         const char* value = argv[++i];
-        char* end = nullptr;
-        if (arg == "--seconds") {
-            o.seconds = std::strtod(value, &end);
-        } else if (arg == "--dt") {
-            o.dt = std::strtod(value, &end);
-        } else if (arg == "--seed") {
-            o.seed = std::strtoull(value, &end, 10);
+        double number = 0.0;
+        if (arg == "--seconds" || arg == "--dt" || arg == "--seed") {
+            if (!Number(value, number) || !(number >= 0.0)) {
+                error = "bad number for " + std::string(arg) + ": " + value;
+                return false;
+            }
+            if (arg == "--seconds") o.seconds = number;
+            if (arg == "--dt") o.dt = number;
+            if (arg == "--seed") o.seed = std::strtoull(value, nullptr, 10);
+        } else if (arg == "--bot") {
+            o.bot = value;
         } else if (arg == "--data-dir") {
             o.dataDir = value;
-            continue;
+        } else if (arg == "--events") {
+            o.eventsFile = value;
         } else {
-            error = "unknown option " + std::string(arg);
+            error = "unknown option " + std::string(arg) + "\n" + Usage;
             return false;
         }
-        if (!end || *end != '\0') {
-            error = "bad number for " + std::string(arg) + ": " + value;
-            return false;
-        }
-    }
-    if (o.seconds < 0.0) {
-        error = "usage: agrimo-sim --seconds S [--dt D] [--seed N] [--data-dir DIR]";
-        return false;
     }
     if (!(o.dt > 0.0)) {
         error = "--dt must be above zero";
+        return false;
+    }
+    if (o.bot != "none" && o.bot != "tutorial" && o.bot != "player" && o.bot != "monkey") {
+        error = "unknown bot " + o.bot + " (none, tutorial, player, monkey)";
         return false;
     }
     return true;
@@ -74,7 +81,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    Agrimo::Sim::SimOptions options;
     std::string error;
     if (!Parse(argc, argv, options, error)) return Fail(error);
 
@@ -84,30 +91,16 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) {
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         options.dataDir = std::filesystem::temp_directory_path() / ("agrimo-sim-" + std::to_string(stamp));
-        std::printf("agrimo-sim: store folder %s\n", options.dataDir.string().c_str());
+        std::fprintf(stderr, "agrimo-sim: data folder %s\n", options.dataDir.string().c_str());
     }
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) return Fail("cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
+    options.progress = isatty(STDERR_FILENO) != 0;
 
-    std::string firstError;
-    const int sink = platform::Log::AddSink([&firstError](platform::LogLevel level, std::string_view line) {
-        if (level == platform::LogLevel::Error && firstError.empty()) firstError = std::string(line);
-    });
-    platform::Log::ResetCounts();
-
-    int status = 0;
-    {
-        platform::Engine engine{std::make_unique<platform::ManualClock>(), options.seed};
-        auto store = std::make_unique<platform::SqliteKeyValueStore>(options.dataDir / platform::SqliteKeyValueStore::kFileName);
-        engine.GetService<platform::StorageService>().SetStore(std::move(store));
-        Agrimo::GameScene::Build(engine, *content.content);
-
-        platform::HeadlessBackend backend(engine);
-        backend.Run(options.seconds, options.dt);
-        backend.Quit();
-        engine.GetService<platform::StorageService>().FlushNow();
-        std::printf("agrimo-sim: played %.2f s in %lld frames\n", engine.GetTime().GameTime(),
-                    static_cast<long long>(engine.GetTime().FrameCount()));
-    }
-    platform::Log::RemoveSink(sink);
-    if (platform::Log::ErrorCount() > 0) status = Fail("the game logged an error: " + firstError);
-    return status;
+    Agrimo::Sim::Simulation simulation(*content.content, options);
+    const Agrimo::Sim::SimResult result = simulation.Run();
+    std::cout << result.report.dump(2) << std::endl;
+    if (!result.failure.empty()) return Fail(result.failure);
+    return 0;
 }

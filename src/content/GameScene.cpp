@@ -27,6 +27,8 @@
 #include "content/HudTutorial.h"
 #include "content/HudFrame.h"
 #include "content/HudPanels.h"
+#include "content/SpriteArt.h"
+#include "content/SpriteTable.h"
 #include "content/Templates.h"
 #include "grid/FarmLayout.h"
 #include "onboarding/OnboardingShowNextLevel.h"
@@ -307,6 +309,8 @@ platform::SceneObject& GameScene::Build(platform::Engine& engine, const GameCont
 
 platform::SceneObject& GameScene::Build(platform::Engine& engine, const GameContent& content, const Parts& parts) {
     DefineLayers(engine.Layers());
+    // Only the pictures' descriptions: a renderer rasterises them when it first draws.
+    SpriteArt::Install(engine, SpriteTable::Build(content));
     // Presses reach the pieces under the finger through the pointer events.
     engine.GetService<platform::PointerEvents>();
     return engine.Instantiate(SceneTemplate(content, parts));

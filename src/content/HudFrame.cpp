@@ -40,11 +40,18 @@ constexpr V2 kCenter{0.5f, 0.5f};
 constexpr float kButtonWidth = 230.f;
 constexpr float kButtonHeight = 280.f;
 constexpr float kButtonSpacing = 20.f;
+// Above the shelf: the upgrade button at its highest, arrow included.
+constexpr float kUpgradeRoom = 140.f;
 // Above the HUD panels: the survey over everything but the cover, the cover over all.
 constexpr int kSurveyOrder = 50;
 constexpr int kTransitionOrder = 100;
 // Close to the camera, so no land piece passes between the camera and the HUD.
 constexpr float kHudPlaneDistance = 2.f;
+// Text colours: dark brown on the cream cards, white with the dark pills and green buttons.
+constexpr glm::vec4 kInkText{0.36f, 0.22f, 0.11f, 1.f};
+constexpr glm::vec4 kLightText{1.f, 1.f, 1.f, 1.f};
+// Over the farm behind a popup.
+constexpr glm::vec4 kDim{0.f, 0.f, 0.f, 0.6f};
 
 template <class T>
 platform::Handle<T> H(T& t) {
@@ -78,10 +85,19 @@ platform::Image& AddImage(SceneObject& object, const char* sprite, bool hit = fa
     return image;
 }
 
+// A card or button whose rounded corners keep their size however it is stretched.
+platform::Image& AddSliced(SceneObject& object, const char* sprite, bool hit = false) {
+    auto& image = AddImage(object, sprite, hit);
+    image.type = platform::Image::Type::Sliced;
+    return image;
+}
+
 platform::TextLabel& AddLabel(SceneObject& object, std::string text, float size,
-                              platform::HorizontalAlign align = platform::HorizontalAlign::Center) {
+                              platform::HorizontalAlign align = platform::HorizontalAlign::Center,
+                              const glm::vec4& color = kInkText) {
     auto& label = object.AddComponent<platform::TextLabel>();
     label.fontSize = size;
+    label.color = color;
     label.alignX = align;
     label.raycastTarget = false;
     label.SetText(std::move(text));
@@ -114,19 +130,21 @@ InventoryButton& BuildButton(SceneObject& content, std::size_t index) {
     const std::string name = "LandButton" + std::to_string(index);
     auto& object = Element(content, name.c_str(), kCenter, kCenter, kCenter, V2(0.f), V2(kButtonWidth, kButtonHeight));
     auto& button = object.AddComponent<InventoryButton>();
-    button.panel = H(AddImage(object, SpriteTable::CanBuyPanel, true));
+    button.panel = H(AddSliced(object, SpriteTable::CanBuyPanel, true));
     button.canBuyPanel = SpriteTable::CanBuyPanel;
     button.cannotBuyPanel = SpriteTable::CannotBuyPanel;
     button.trigger = H(object.AddComponent<platform::PointerEventTrigger>());
-    button.landIcon = H(AddImage(Centered(object, "LandIcon", V2(0.f, 30.f), V2(170.f)), ""));
-    button.priceText = H(AddLabel(Centered(object, "Price", V2(0.f, -105.f), V2(210.f, 56.f)), "", 40.f));
+    button.landIcon = H(AddImage(Centered(object, "LandIcon", V2(0.f, 28.f), V2(180.f)), ""));
+    button.priceText = H(AddLabel(Centered(object, "Price", V2(0.f, -100.f), V2(214.f, 60.f)), "", 46.f));
 
-    auto& countGo = Centered(object, "Count", V2(80.f, 110.f), V2(70.f));
-    AddImage(countGo, SpriteTable::Panel);
-    button.countText = H(AddLabel(Stretched(countGo, "CountText"), "0", 36.f));
+    // A small badge on the card's top right corner with the lands in stock.
+    auto& countGo = Centered(object, "Count", V2(88.f, 112.f), V2(76.f, 64.f));
+    AddSliced(countGo, SpriteTable::NewBadge);
+    button.countText = H(AddLabel(Stretched(countGo, "CountText"), "0", 40.f, platform::HorizontalAlign::Center,
+                                  kLightText));
     button.countGo = countGo.GetHandle();
 
-    auto& lockGo = Centered(object, "Lock", V2(0.f, 30.f), V2(90.f));
+    auto& lockGo = Centered(object, "Lock", V2(0.f, 28.f), V2(100.f));
     AddImage(lockGo, SpriteTable::Lock);
     button.lockGo = lockGo.GetHandle();
 
@@ -134,7 +152,7 @@ InventoryButton& BuildButton(SceneObject& content, std::size_t index) {
     auto& upgrade = Centered(object, "Upgrade", V2(0.f, InventoryButton::UpgradeHiddenY), V2(110.f));
     AddImage(upgrade, SpriteTable::UpgradeButton, true);
     button.upgradeButton = H(upgrade.AddComponent<platform::Button>());
-    auto& arrow = Centered(upgrade, "Arrow", V2(0.f, 50.f), V2(50.f));
+    auto& arrow = Centered(upgrade, "Arrow", V2(0.f, 50.f), V2(64.f));
     AddImage(arrow, SpriteTable::UpgradeArrow);
     button.upgradeArrow = arrow.GetHandle();
     upgrade.SetActive(false);
@@ -163,45 +181,56 @@ UIProgressBar& HudFrame::BuildTopBar(SceneObject& canvas, UIManager::Authored& h
     auto& bar = layout.AddComponent<UIProgressBar>(0.8f);
     bar.layout = H(platform::RectTransform::Of(layout));
 
-    auto& money = Element(layout, "MoneyItem", V2(0.f, 0.5f), V2(0.f, 0.5f), V2(0.f, 0.5f), V2(20.f, 0.f),
-                          V2(380.f, 110.f));
-    AddImage(money, SpriteTable::Panel);
+    // The money counter: a dark pill with the coin overlapping its left end.
+    auto& money = Element(layout, "MoneyItem", V2(0.f, 0.5f), V2(0.f, 0.5f), V2(0.f, 0.5f), V2(30.f, 0.f),
+                          V2(360.f, 90.f));
+    AddSliced(money, SpriteTable::BarBackground);
     auto& item = money.AddComponent<UIItem>();
-    item.icon = H(AddImage(Element(money, "Icon", V2(0.f, 0.5f), V2(0.f, 0.5f), kCenter, V2(55.f, 0.f), V2(100.f)),
+    item.icon = H(AddImage(Element(money, "Icon", V2(0.f, 0.5f), V2(0.f, 0.5f), kCenter, V2(20.f, 0.f), V2(120.f)),
                            ""));
-    item.countText = H(AddLabel(Element(money, "Count", V2(0.f), V2(1.f), kCenter, V2(50.f, 0.f), V2(-120.f, 0.f)),
-                                "0", 52.f, platform::HorizontalAlign::Left));
+    item.countText = H(AddLabel(Element(money, "Count", V2(0.f), V2(1.f), kCenter, V2(50.f, 0.f), V2(-140.f, 0.f)),
+                                "0", 56.f, platform::HorizontalAlign::Left, kLightText));
     hud.moneyItem = H(item);
 
     auto& track = Element(layout, "Experience", V2(1.f, 0.5f), V2(1.f, 0.5f), V2(1.f, 0.5f), V2(-20.f, 0.f),
-                          V2(560.f, 90.f));
-    AddImage(track, SpriteTable::BarBackground);
-    auto& fill = AddImage(Stretched(track, "Fill"), SpriteTable::BarFill);
+                          V2(520.f, 80.f));
+    AddSliced(track, SpriteTable::BarBackground);
+    // The fill sits inside the track's rim; the star overlaps the track's left end.
+    auto& fill = AddImage(Element(track, "Fill", V2(0.f), V2(1.f), kCenter, V2(0.f), V2(-12.f)), SpriteTable::BarFill);
     fill.type = platform::Image::Type::SlicedFilled;
     fill.SetFillAmount(0.f);
     bar.fillImage = H(fill);
-    bar.progressText = H(AddLabel(Stretched(track, "Progress"), "", 40.f));
-    auto& star = Element(track, "Star", V2(0.f, 0.5f), V2(0.f, 0.5f), kCenter, V2(0.f), V2(130.f));
+    bar.progressText = H(AddLabel(Element(track, "Progress", V2(0.f), V2(1.f), kCenter, V2(30.f, 0.f), V2(-60.f, 0.f)),
+                                  "", 44.f, platform::HorizontalAlign::Center, kLightText));
+    auto& star = Element(track, "Star", V2(0.f, 0.5f), V2(0.f, 0.5f), kCenter, V2(-10.f, 0.f), V2(140.f));
     bar.star = H(AddImage(star, SpriteTable::LevelStar));
-    bar.levelText = H(AddLabel(Stretched(star, "Level"), "1", 48.f));
+    bar.levelText = H(AddLabel(Element(star, "Level", V2(0.f), V2(1.f), kCenter, V2(0.f, -4.f), V2(0.f)), "1", 52.f,
+                               platform::HorizontalAlign::Center, kInkText));
     return bar;
 }
 
 UIInventory& HudFrame::BuildInventoryBar(SceneObject& canvas, std::size_t buttonCount) {
+    // The strip is the shelf plus room above it for the upgrade buttons that rise over the cards, inside
+    // the scroll view's mask so that they scroll with their cards.
+    constexpr float shelfHeight = kButtonHeight + 60.f;
+    constexpr float stripHeight = shelfHeight + kUpgradeRoom;
+    constexpr float shelfShare = shelfHeight / stripHeight;
     auto& strip = Element(canvas, "InventoryBar", kBottomCenter, kBottomCenter, kBottomCenter,
-                          V2(0.f, UIInventory::ShownY), V2(1080.f, kButtonHeight + 60.f));
+                          V2(0.f, UIInventory::ShownY), V2(1080.f, stripHeight));
     auto& bar = strip.AddComponent<UIInventory>();
     bar.buttonsParent = H(platform::RectTransform::Of(strip));
     bar.group = H(strip.AddComponent<platform::CanvasGroup>());
 
-    // The viewport takes presses between buttons too, so the whole strip scrolls.
     auto& viewport = Stretched(strip, "Scroll");
-    AddImage(viewport, SpriteTable::Panel, true);
     viewport.AddComponent<platform::RectMask>();
     auto& scroll = viewport.AddComponent<platform::ScrollView>();
     bar.scrollRect = H(scroll);
+    // The shelf takes presses between buttons too (they reach the scroll view above it), so the whole
+    // shelf scrolls; the room above it lets taps through to the farm.
+    AddSliced(Element(viewport, "Shelf", V2(0.f), V2(1.f, shelfShare), kCenter, V2(0.f), V2(0.f)),
+              SpriteTable::Panel, true);
 
-    auto& content = Element(viewport, "Content", V2(0.f, 0.f), V2(0.f, 1.f), V2(0.f, 0.5f), V2(0.f), V2(0.f));
+    auto& content = Element(viewport, "Content", V2(0.f, 0.f), V2(0.f, shelfShare), V2(0.f, 0.5f), V2(0.f), V2(0.f));
     auto& row = content.AddComponent<platform::HorizontalLayoutGroup>();
     row.padding = {30.f, 30.f, 0.f, 0.f};
     row.spacing = kButtonSpacing;
@@ -215,18 +244,19 @@ UIInventory& HudFrame::BuildInventoryBar(SceneObject& canvas, std::size_t button
 UISurveyPopup& HudFrame::BuildSurveyPopup(SceneObject& canvas) {
     auto& root = Stretched(canvas, "SurveyPopup");
     OnTop(root, kSurveyOrder);
-    AddImage(root, SpriteTable::Backdrop, true);
+    AddImage(root, SpriteTable::Backdrop, true).color = kDim;
     auto& survey = root.AddComponent<UISurveyPopup>();
     auto& body = Centered(root, "Body", V2(0.f), V2(900.f, 760.f));
-    AddImage(body, SpriteTable::Panel, true);
+    AddSliced(body, SpriteTable::Panel, true);
     AddLabel(Centered(body, "Title", V2(0.f, 250.f), V2(820.f, 100.f)), "Tell us what you think!", 64.f);
-    AddLabel(Centered(body, "Text", V2(0.f, 60.f), V2(820.f, 220.f)),
-             "A few questions about the farm help us grow it.", 44.f);
-    auto& accept = Centered(body, "Accept", V2(0.f, -160.f), V2(520.f, 140.f));
-    AddImage(accept, SpriteTable::ButtonAccept, true);
-    AddLabel(Stretched(accept, "Label"), "Take the survey", 48.f);
+    AddLabel(Centered(body, "Text", V2(0.f, 70.f), V2(780.f, 200.f)),
+             "A few questions about\nthe farm help us grow it.", 48.f);
+    auto& accept = Centered(body, "Accept", V2(0.f, -170.f), V2(560.f, 150.f));
+    AddSliced(accept, SpriteTable::ButtonAccept, true);
+    AddLabel(Element(accept, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), "Take the survey", 56.f,
+             platform::HorizontalAlign::Center, kLightText);
     survey.acceptButton = H(accept.AddComponent<platform::Button>());
-    auto& close = Element(body, "Close", V2(1.f), V2(1.f), kCenter, V2(-20.f), V2(110.f));
+    auto& close = Element(body, "Close", V2(1.f), V2(1.f), kCenter, V2(-30.f), V2(120.f));
     AddImage(close, SpriteTable::ButtonClose, true);
     survey.closeButton = H(close.AddComponent<platform::Button>());
     survey.popup = body.GetHandle();

@@ -31,6 +31,11 @@ namespace {
 using platform::Handle;
 using platform::SceneObject;
 
+// Text colours: dark brown on the cream cards, white on the green buttons.
+constexpr glm::vec4 kInkText{0.36f, 0.22f, 0.11f, 1.f};
+constexpr glm::vec4 kLightText{1.f, 1.f, 1.f, 1.f};
+constexpr glm::vec4 kDoneText{0.22f, 0.6f, 0.12f, 1.f};
+
 struct Place {
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
@@ -61,30 +66,39 @@ platform::Image& ImageOn(SceneObject& o, const std::string& sprite, bool raycast
     return image;
 }
 
-platform::TextLabel& LabelOn(SceneObject& o, float fontSize, platform::HorizontalAlign align = platform::HorizontalAlign::Center) {
+// A card or button whose rounded corners keep their size however it is stretched.
+platform::Image& SlicedOn(SceneObject& o, const std::string& sprite, bool raycast = false) {
+    auto& image = ImageOn(o, sprite, raycast);
+    image.type = platform::Image::Type::Sliced;
+    return image;
+}
+
+platform::TextLabel& LabelOn(SceneObject& o, float fontSize, platform::HorizontalAlign align = platform::HorizontalAlign::Center,
+                             const glm::vec4& color = kInkText) {
     auto& label = o.AddComponent<platform::TextLabel>();
     label.fontSize = fontSize;
+    label.color = color;
     label.alignX = align;
     label.raycastTarget = false;
     return label;
 }
 
 platform::Button& ButtonOn(SceneObject& o, const std::string& sprite) {
-    ImageOn(o, sprite, true);
+    SlicedOn(o, sprite, true);
     return o.AddComponent<platform::Button>();
 }
 
 UILevelUpItem& LevelUpLine(SceneObject& parent, const std::string& name, float y, bool withNewBadge) {
     SceneObject& line = Rect(parent, name, Centred({0.f, y}, {620.f, 150.f}));
-    ImageOn(line, SpriteTable::Panel);
+    SlicedOn(line, SpriteTable::RequestPanel);
     UILevelUpItem::Authored a;
     a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({-220.f, 0.f}, {120.f, 120.f})), ""));
     a.nameText = Handle<platform::TextLabel>(
         &LabelOn(Rect(line, "Name", Centred({60.f, 0.f}, {400.f, 120.f})), 64.f, platform::HorizontalAlign::Left));
     if (withNewBadge) {
-        SceneObject& badge = Rect(line, "New", Centred({250.f, 50.f}, {140.f, 60.f}));
-        ImageOn(badge, SpriteTable::NewBadge);
-        LabelOn(badge, 36.f).SetText("New!");
+        SceneObject& badge = Rect(line, "New", Centred({250.f, 62.f}, {150.f, 64.f}));
+        SlicedOn(badge, SpriteTable::NewBadge);
+        LabelOn(badge, 40.f, platform::HorizontalAlign::Center, kLightText).SetText("New!");
         a.newText = badge.GetHandle();
     }
     return line.AddComponent<UILevelUpItem>(std::move(a));
@@ -92,7 +106,7 @@ UILevelUpItem& LevelUpLine(SceneObject& parent, const std::string& name, float y
 
 UIUpgradeItem& UpgradeLine(SceneObject& parent, const std::string& name, float y, UpgradeManager::UpgradeType type) {
     SceneObject& line = Rect(parent, name, Centred({0.f, y}, {680.f, 140.f}));
-    ImageOn(line, SpriteTable::Panel);
+    SlicedOn(line, SpriteTable::RequestPanel);
     UIUpgradeItem::Authored a;
     a.upgradeType = type;
     a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({-260.f, 0.f}, {110.f, 110.f})), ""));
@@ -104,14 +118,16 @@ UIUpgradeItem& UpgradeLine(SceneObject& parent, const std::string& name, float y
 // One resource line of a request card: the icon with the stock against the need below it.
 void BuildRequestLine(SceneObject& line) {
     auto& rt = platform::RectTransform::Of(line);
-    rt.SetSizeDelta({80.f, 130.f});
+    rt.SetSizeDelta({76.f, 130.f});
     UIRequestItem::Authored a;
-    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({0.f, 25.f}, {72.f, 72.f})), ""));
-    SceneObject& check = Rect(line, "GreenCheck", Centred({28.f, 50.f}, {36.f, 36.f}));
+    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({0.f, 22.f}, {74.f, 74.f})), ""));
+    SceneObject& check = Rect(line, "GreenCheck", Centred({28.f, 52.f}, {40.f, 40.f}));
     ImageOn(check, SpriteTable::GreenCheck);
     check.SetActive(false);
     a.greenCheck = check.GetHandle();
-    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {80.f, 44.f})), 34.f));
+    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {76.f, 44.f})), 31.f));
+    a.achievedColor = kDoneText;
+    a.unAchievedColor = kInkText;
     line.AddComponent<UIRequestItem>(std::move(a));
 }
 
@@ -122,7 +138,7 @@ void BuildRequestCard(SceneObject& card, const platform::TemplateRef& lineTempla
     UIRequest::Authored a;
     // Fixed size, not stretched over the card: while it glides it hangs under the panel, which covers the canvas.
     SceneObject& visible = Rect(card, "Visible", Centred({0.f, 0.f}, size));
-    a.panelImage = Handle<platform::Image>(&ImageOn(visible, SpriteTable::RequestPanel, true));
+    a.panelImage = Handle<platform::Image>(&SlicedOn(visible, SpriteTable::RequestPanel, true));
     a.unfinishedPanelIcon = SpriteTable::RequestPanel;
     a.finishedPanelIcon = SpriteTable::RequestPanelFinished;
     a.vipPanelIcon = SpriteTable::RequestPanelVip;
@@ -141,7 +157,7 @@ void BuildRequestCard(SceneObject& card, const platform::TemplateRef& lineTempla
     check.SetActive(false);
     a.checkMark = check.GetHandle();
     a.rewardText =
-        Handle<platform::TextLabel>(&LabelOn(Rect(visible, "Reward", Centred({0.f, -95.f}, {220.f, 60.f})), 44.f));
+        Handle<platform::TextLabel>(&LabelOn(Rect(visible, "Reward", Centred({0.f, -95.f}, {220.f, 64.f})), 48.f));
     card.AddComponent<UIRequest>(std::move(a));
 }
 
@@ -168,16 +184,24 @@ UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
 
     SceneObject& backdrop = Rect(root, "CloseBackground", Stretched());
     auto& close = ButtonOn(backdrop, SpriteTable::Backdrop);
-    close.GetSceneObject().GetComponent<platform::Image>()->color = glm::vec4(0.f, 0.f, 0.f, 0.6f);
+    auto& dim = *close.GetSceneObject().GetComponent<platform::Image>();
+    dim.type = platform::Image::Type::Simple;
+    dim.color = glm::vec4(0.f, 0.f, 0.f, 0.6f);
     a.closeBackground = backdrop.GetHandle();
     a.closeButtons.push_back(Handle<platform::Button>(&close));
 
+    // Confetti tiles over the whole screen, every other row shifted so that no grid shows.
     SceneObject& confetti = Rect(root, "Confetti", Stretched());
-    ImageOn(confetti, SpriteTable::Confetti);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const float x = -540.f + 270.f * float(col) - (row % 2 ? 135.f : 0.f);
+            ImageOn(Rect(confetti, "Pieces", Centred({x, 810.f - 540.f * float(row)}, {270.f, 540.f})), SpriteTable::Confetti);
+        }
+    }
     a.confettiFx = confetti.GetHandle();
 
     SceneObject& body = Rect(root, "Layout", Centred({0.f, 60.f}, {760.f, 900.f}));
-    ImageOn(body, SpriteTable::Panel, true);  // swallows taps so that only the backdrop closes
+    SlicedOn(body, SpriteTable::Panel, true);  // swallows taps so that only the backdrop closes
     a.layout = body.GetHandle();
     LabelOn(Rect(body, "Title", Centred({0.f, 360.f}, {700.f, 110.f})), 72.f).SetText("Level Up!");
     SceneObject& star = Rect(body, "Star", Centred({0.f, 180.f}, {220.f, 220.f}));
@@ -186,7 +210,9 @@ UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
     a.items.push_back(Handle<UILevelUpItem>(&LevelUpLine(body, "MoneyReward", -40.f, false)));
     a.items.push_back(Handle<UILevelUpItem>(&LevelUpLine(body, "UnlockedLand", -210.f, true)));
     auto& ok = ButtonOn(Rect(body, "CloseButton", Centred({0.f, -370.f}, {360.f, 120.f})), SpriteTable::ButtonAccept);
-    LabelOn(Rect(ok.GetSceneObject(), "Text", Stretched()), 60.f).SetText("Claim");
+    LabelOn(Rect(ok.GetSceneObject(), "Text", Centred({0.f, 6.f}, {360.f, 120.f})), 64.f, platform::HorizontalAlign::Center,
+            kLightText)
+        .SetText("Claim");
     a.closeButtons.push_back(Handle<platform::Button>(&ok));
 
     return root.AddComponent<UILevelUpPopup>(std::move(a));
@@ -194,7 +220,7 @@ UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
 
 UIUpgrade& HudPanels::BuildUpgradePanel(SceneObject& canvas) {
     SceneObject& root = Rect(canvas, "UpgradePanel", Centred({0.f, 80.f}, {820.f, 860.f}));
-    ImageOn(root, SpriteTable::Panel, true);
+    SlicedOn(root, SpriteTable::Panel, true);
     UIUpgrade::Authored a;
     a.title = Handle<platform::TextLabel>(&LabelOn(Rect(root, "Title", Centred({0.f, 330.f}, {700.f, 110.f})), 68.f));
     a.upgradeItems.push_back(Handle<UIUpgradeItem>(
@@ -203,7 +229,8 @@ UIUpgrade& HudPanels::BuildUpgradePanel(SceneObject& canvas) {
 
     auto& buy = ButtonOn(Rect(root, "BuyButton", Centred({0.f, -260.f}, {440.f, 140.f})), SpriteTable::ButtonAccept);
     a.button = Handle<platform::Button>(&buy);
-    a.buttonText = Handle<platform::TextLabel>(&LabelOn(Rect(buy.GetSceneObject(), "Price", Stretched()), 60.f));
+    a.buttonText = Handle<platform::TextLabel>(&LabelOn(Rect(buy.GetSceneObject(), "Price", Centred({0.f, 6.f}, {440.f, 140.f})),
+                                                        64.f, platform::HorizontalAlign::Center, kLightText));
 
     auto& close = ButtonOn(Rect(root, "CloseButton", Centred({360.f, 380.f}, {110.f, 110.f})), SpriteTable::ButtonClose);
     a.closeButtons.push_back(Handle<platform::Button>(&close));

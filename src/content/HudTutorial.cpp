@@ -1,8 +1,11 @@
 #include "content/HudTutorial.h"
 
+#include "content/SpriteTable.h"
+
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingHand.h"
 #include "onboarding/OnboardingStep.h"
+#include "ui/UIRequests.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -41,7 +44,7 @@ OnboardingStep& Overlay(platform::SceneObject& canvas, const char* name) {
     auto& veil = e.CreateObject("Veil", &object);
     Stretch(veil);
     auto& dim = veil.AddComponent<platform::Image>();
-    dim.sprite = "tutorial_veil";
+    dim.sprite = SpriteTable::TutorialVeil;
     dim.color = {0.f, 0.f, 0.f, 0.35f};
     dim.raycastTarget = false;
     auto& handObject = e.CreateObject("Hand", &object);
@@ -50,6 +53,21 @@ OnboardingStep& Overlay(platform::SceneObject& canvas, const char* name) {
     step.hand = platform::Handle<OnboardingHand>(&OnboardingHand::Build(handObject));
     object.SetActive(false);
     return step;
+}
+
+// While the claim step shows, the requests row draws (and takes touches) above the veil and above any popup
+// of the HUD, such as a level-up that came with the same harvest: the card the hand points at is the one
+// thing to touch. The hand draws above the lifted row.
+void LiftRequestsRow(platform::SceneObject& parent, OnboardingStep& step) {
+    auto* requests = parent.GetComponentInChildren<UIRequests>();
+    if (!requests) return;
+    auto& row = requests->GetSceneObject();
+    auto* canvas = row.GetComponent<platform::Canvas>();
+    if (!canvas) canvas = &row.AddComponent<platform::Canvas>();
+    step.canvasTarget = platform::Handle<platform::Canvas>(canvas);
+    auto& handCanvas = step.Hand()->GetSceneObject().AddComponent<platform::Canvas>();
+    handCanvas.overrideSorting = true;
+    handCanvas.sortingOrder = OnboardingStep::SortingOrder + 1;
 }
 
 }  // namespace
@@ -69,6 +87,7 @@ Onboarding& HudTutorial::Build(platform::SceneObject& parent) {
     auto& orderHand = platform::RectTransform::Of(order.Hand()->GetSceneObject());
     orderHand.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     orderHand.SetAnchoredPosition(kFirstCard);
+    LiftRequestsRow(parent, order);
 
     auto& tutorial = root.AddComponent<Onboarding>();
     tutorial.dragLandStep = platform::Handle<OnboardingStep>(&drag);

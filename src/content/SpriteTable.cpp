@@ -23,7 +23,8 @@ SpriteTable SpriteTable::Build(const GameContent& content) {
     for (const char* name : {CanBuyPanel, CannotBuyPanel, Lock, UpgradeButton, UpgradeArrow, BarBackground, BarFill,
                              LevelStar, Panel, Backdrop, TransitionCover, ButtonAccept, ButtonClose, HandPoint,
                              HandDrag, Confetti, NewBadge, RequestPanel, RequestPanelFinished, RequestPanelVip,
-                             CheckMark, GreenCheck, HandIdle, TutorialVeil, HarvestBubble}) {
+                             CheckMark, GreenCheck, HandIdle, TutorialVeil, HarvestBubble, Rotate, Validate,
+                             Inventory, HoldArrow}) {
         t.AddSprite(name, ColorOf(name));
     }
     t.sprites_[CannotBuyPanel] = {0.45f, 0.45f, 0.45f, 1.f};
@@ -32,6 +33,7 @@ SpriteTable SpriteTable::Build(const GameContent& content) {
     for (const auto& r : content.resources) t.AddSprite(r.icon, ColorOf(r.icon));
     for (const auto& l : content.lands) {
         t.AddSprite(l.icon, ColorOf(l.icon));
+        for (const char* suffix : {ProductivitySuffix, SpeedSuffix}) t.AddSprite(l.icon + suffix, ColorOf(l.icon + suffix));
         t.AddTag(std::string(TypeName(l.type)), l.icon);
     }
     t.AddTag("Money", content.money.icon);

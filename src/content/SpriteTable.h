@@ -1,6 +1,7 @@
-// The one table of the HUD's named sprites and text styles. Sprites are placeholders (a name and a flat
-// colour) until the renderer gives them images; every icon the HUD draws and every rich-text sprite tag
-// ("Money", the land kinds' names) resolves to an entry here, so a typo shows up as a missing name.
+// The one table of the HUD's named sprites and text styles. Each sprite has a placeholder colour (its main
+// colour, for whatever cannot draw its picture; the pictures are SpriteArt's); every icon the HUD draws and
+// every rich-text sprite tag ("Money", the land kinds' names) resolves to an entry here, so a typo shows up
+// as a missing name.
 #pragma once
 
 #include "content/GameContent.h"
@@ -42,6 +43,14 @@ public:
     static constexpr const char* RequestPanelVip = "request_panel_vip";
     static constexpr const char* CheckMark = "check_mark";
     static constexpr const char* GreenCheck = "green_check";
+    // The selection bar over a selected land and the hold ring over a held one.
+    static constexpr const char* Rotate = "rotate";
+    static constexpr const char* Validate = "validate";
+    static constexpr const char* Inventory = "inventory";
+    static constexpr const char* HoldArrow = "hold_arrow";
+    // The upgrade panel's line icons of a land: its icon name followed by these.
+    static constexpr const char* ProductivitySuffix = "_productivity";
+    static constexpr const char* SpeedSuffix = "_speed";
 
     struct Style {
         glm::vec4 color{1.f};
@@ -62,6 +71,9 @@ public:
     const std::string* Resolve(std::string_view nameOrTag) const;
     const glm::vec4* PlaceholderColor(std::string_view name) const;
     const Style* FindStyle(std::string_view name) const;
+    const std::map<std::string, glm::vec4, std::less<>>& Sprites() const { return sprites_; }
+    const std::map<std::string, std::string, std::less<>>& Tags() const { return tags_; }
+    const std::map<std::string, Style, std::less<>>& Styles() const { return styles_; }
 
     // Sprite and style names used by a rich text that the table does not know.
     std::vector<std::string> Unresolved(std::string_view richText) const;

@@ -1,5 +1,6 @@
 #include "dioramas/Diorama.h"
 
+#include "analytics/StudioAnalytics.h"
 #include "animation/DioramaAnimation.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
@@ -198,6 +199,7 @@ void Diorama::CheckBuyOrInventory() {
             const std::int64_t money = farm->Money();
             farm->SetMoney(money > Price() ? money - Price() : 0);
         }
+        if (auto* analytics = Agrimo::StudioAnalytics::Instance()) analytics->TrackLandBought(ID());
     }
     fromInventory_ = false;
 }

@@ -330,9 +330,13 @@ void DioramaGroup::RemoveDiorama(Diorama& diorama) {
         ReleaseSelf();
         return;
     }
+    const bool leftGrid = !OccupiesTiles(diorama);
+    // While the grid is cleared every member leaves in the same call: the land pieces go with the group,
+    // and there is nothing to split or bring up to date for the ones still to go.
+    if (const GridManager* grid = Grid(); leftGrid && grid && grid->IsClearing()) return;
     RemoveMesh(diorama);
     // A member that still stands on its tiles leaves the grid as it was, so the rest is still connected.
-    if (!OccupiesTiles(diorama)) TrySplitGroup();
+    if (leftGrid) TrySplitGroup();
     FinishRemovals();
 }
 

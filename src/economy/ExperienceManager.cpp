@@ -94,7 +94,7 @@ void ExperienceManager::LevelUp() {
     SetCurrentLevel(L + 1);
     const ExperienceLevel& next = LevelAt(L + 1);
     if (auto* ui = UIManager::Instance()) {
-        if (auto* popup = ui->LevelUpPopup()) popup->Show(L + 1, next, [this] { GiveReward(); });
+        if (auto* popup = ui->LevelUpPopup()) popup->Show(L + 1, next, [this, level = L + 1] { GiveReward(level); });
     }
     if ((bar = Bar())) {
         bar->SetMaxCount(next.xpTarget);
@@ -116,8 +116,10 @@ std::vector<std::int64_t> ExperienceManager::SplitReward(std::int64_t reward) {
     return parts;
 }
 
-void ExperienceManager::GiveReward() {
-    for (std::int64_t amount : SplitReward(LevelAt(CurrentLevel()).moneyReward)) SendMoneyItem(amount);
+void ExperienceManager::GiveReward() { GiveReward(CurrentLevel()); }
+
+void ExperienceManager::GiveReward(std::int32_t level) {
+    for (std::int64_t amount : SplitReward(LevelAt(level).moneyReward)) SendMoneyItem(amount);
 }
 
 void ExperienceManager::SendMoneyItem(std::int64_t amount) {

@@ -39,6 +39,8 @@ public:
     void LoadData(Data& data) { _data = &data; }
     // The level-up popup's claim action: pays the current level's reward as flying money items.
     void GiveReward();
+    // Pays the reward of the given level (the popup's claim action is bound to the level it shows).
+    void GiveReward(std::int32_t level);
 
     // How a reward flies: five items of a fifth each plus one of the rest, or single units below 10.
     static std::vector<std::int64_t> SplitReward(std::int64_t reward);

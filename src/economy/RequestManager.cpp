@@ -1,6 +1,7 @@
 #include "economy/RequestManager.h"
 
 #include "analytics/StudioAnalytics.h"
+#include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "economy/ExperienceManager.h"
@@ -45,8 +46,11 @@ void RequestManager::OnCreate() {
 void RequestManager::OnDestroy() {
     if (auto* xp = experience_.Get()) xp->OnLevelUp.Unsubscribe(levelUpSub_);
     if (auto* tutorial = onboarding_.Get()) tutorial->OnBoardingStepStarted.Unsubscribe(stepSub_);
-    // The cards show this farm's requests and call back into this manager.
-    if (UIRequests* panel = Panel()) panel->Clear();
+    // The cards show this farm's requests and call back into this manager. At a farm switch the next farm
+    // has already put its own cards up by the time this one is gone: those stay.
+    const Farm* current = Farm::Current();
+    const bool replaced = current && current->GetRequestManager() && current->GetRequestManager() != this;
+    if (UIRequests* panel = Panel(); panel && !replaced) panel->Clear();
 }
 
 void RequestManager::OnLevelUp(std::int32_t level) {

@@ -1,5 +1,7 @@
 #include "onboarding/OnboardingHand.h"
 
+#include "content/SpriteTable.h"
+
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Engine.h"
@@ -39,11 +41,11 @@ std::shared_ptr<const platform::AnimatorController> OnboardingHand::Controller()
 OnboardingHand& OnboardingHand::Build(platform::SceneObject& object) {
     auto& hand = object.AddComponent<OnboardingHand>();
     auto& image = object.AddComponent<platform::Image>();
-    image.sprite = "hand_idle";
+    image.sprite = SpriteTable::HandIdle;
     image.raycastTarget = false;  // never takes the touch it points at
     hand.handImage = platform::Handle<platform::Image>(&image);
     hand.handRect = platform::Handle<platform::RectTransform>(&platform::RectTransform::Of(object));
-    hand.handSprites = {"hand_idle", "hand_drag"};
+    hand.handSprites = {SpriteTable::HandIdle, SpriteTable::HandDrag};
     hand.animator = platform::Handle<platform::Animator>(&object.AddComponent<platform::Animator>(Controller()));
     return hand;
 }

@@ -1,14 +1,26 @@
 #include "ui/UIDiorama.h"
 
 #include "dioramas/Diorama.h"
+#include "ui/OverlayCanvas.h"
 #include "ui/UIDioramaSelection.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Agrimo {
 
+namespace {
+
+constexpr float kArrowSize = 120.f;
+
+}  // namespace
+
 void UIDiorama::Init(Diorama& diorama) {
+    BuildHoldArrowCanvas();
     diorama_ = platform::Handle<Diorama>(&diorama);
     if (auto* bar = selection.Get(); bar && !selection_.Get()) {
         auto* existing = bar->GetComponent<UIDioramaSelection>();
@@ -17,6 +29,24 @@ void UIDiorama::Init(Diorama& diorama) {
     }
     if (auto* s = selection_.Get()) s->Init(diorama);
     ShowSelection(false, false);
+}
+
+void UIDiorama::BuildHoldArrowCanvas() {
+    auto* arrow = holdArrow.Get();
+    if (!arrow || facesCamera_) return;
+    if (platform::RectTransform::Of(*arrow).RootCanvas()) return;
+    MakeOverlayCanvas(*arrow, {kArrowSize, kArrowSize});
+    // Shown under the finger that holds the land: it must not take that finger's touch.
+    for (auto* image : arrow->GetComponentsInChildren<platform::Image>(true)) image->raycastTarget = false;
+    facesCamera_ = true;
+}
+
+void UIDiorama::OnLateUpdate() {
+    auto* arrow = holdArrow.Get();
+    if (!facesCamera_ || !arrow || !arrow->ActiveSelf()) return;
+    if (auto* camera = platform::Camera::Main(GetEngine())) {
+        arrow->GetTransform().SetRotation(camera->GetTransform().Rotation());
+    }
 }
 
 void UIDiorama::SetHoldFill(float value) {

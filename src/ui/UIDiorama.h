@@ -37,8 +37,16 @@ public:
     Diorama* Owner() const { return diorama_.Get(); }
     UIDioramaSelection* Selection() const { return selection_.Get(); }
 
+protected:
+    void OnLateUpdate() override;
+
 private:
+    // Gives the arrow a world-space canvas of its own when the template put it under none (it would not be
+    // drawn otherwise); that canvas then faces the camera like the selection bar.
+    void BuildHoldArrowCanvas();
+
     platform::Handle<Diorama> diorama_;
+    bool facesCamera_ = false;
     platform::Handle<UIDioramaSelection> selection_;
 };
 

@@ -1,8 +1,10 @@
 #include "ui/UIDioramaSelection.h"
 
+#include "core/Layer.h"
 #include "dioramas/Diorama.h"
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingHand.h"
+#include "ui/OverlayCanvas.h"
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -17,9 +19,6 @@ namespace Agrimo {
 
 namespace {
 
-// The bar is laid out in canvas units of a hundredth of a world unit, a little above the land.
-constexpr float kCanvasScale = 0.01f;
-constexpr float kBarHeight = 1.2f;
 constexpr float kButtonSize = 90.f;
 constexpr float kButtonSpacing = 110.f;
 
@@ -36,18 +35,15 @@ platform::Button& MakeButton(platform::SceneObject& object, const glm::vec2& at,
 
 UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platform::SceneObject* inventoryButtonObject) {
     auto& e = bar.GetEngine();
-    bar.GetTransform().SetLocalPosition({0.f, kBarHeight, 0.f});
-    bar.GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
-    auto& canvas = bar.AddComponent<platform::Canvas>();
-    canvas.renderMode = platform::RenderMode::WorldSpace;
-    platform::RectTransform::Of(bar).SetSizeDelta({3.f * kButtonSpacing, 2.f * kButtonSpacing});
+    MakeOverlayCanvas(bar, {3.f * kButtonSpacing, 2.f * kButtonSpacing});
 
     auto& rotate = MakeButton(e.CreateObject("RotateButton", &bar), {-kButtonSpacing, 0.f}, "rotate");
     auto& validate = MakeButton(e.CreateObject("ValidateButton", &bar), {kButtonSpacing, 0.f}, "validate");
     auto& inventoryObject = inventoryButtonObject ? *inventoryButtonObject : e.CreateObject("InventoryButton", &bar);
     auto& inventory = MakeButton(inventoryObject, {0.f, kButtonSpacing}, "inventory");
-    auto& handObject = e.CreateObject("Hand", &bar);
-    platform::RectTransform::Of(handObject).SetSizeDelta({kButtonSize, kButtonSize});
+    // Beside the bar, not in it: the tap step points at the land after the bar has gone.
+    auto& handObject = e.CreateObject("Hand", bar.Parent() ? bar.Parent() : &bar);
+    MakeOverlayCanvas(handObject, {kButtonSize, kButtonSize});
     auto& hand = OnboardingHand::Build(handObject);
 
     // Added last: its creation hides the hand.
@@ -58,6 +54,9 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     selection.handObject = handObject.GetHandle();
     selection.hand = platform::Handle<OnboardingHand>(&hand);
     handObject.SetActive(false);
+    // On the overlay layer, so that the touch dispatcher sees a press on a button as a press on the HUD and
+    // not as a tap on the ground (which would confirm the piece).
+    bar.SetLayerRecursively(Layer::UiDiorama());
     return selection;
 }
 
@@ -75,7 +74,10 @@ void UIDioramaSelection::OnDestroy() {
 
 void UIDioramaSelection::OnLateUpdate() {
     // Faces the camera wherever the camera looks from, so the buttons are pressed head-on.
-    if (auto* camera = platform::Camera::Main(GetEngine())) GetTransform().SetRotation(camera->GetTransform().Rotation());
+    auto* camera = platform::Camera::Main(GetEngine());
+    if (!camera) return;
+    GetTransform().SetRotation(camera->GetTransform().Rotation());
+    if (auto* h = handObject.Get(); h && h->ActiveSelf()) h->GetTransform().SetRotation(camera->GetTransform().Rotation());
 }
 
 void UIDioramaSelection::Init(Diorama& diorama) {
@@ -105,13 +107,12 @@ void UIDioramaSelection::BoardingStepStarted(int step) {
     if (step == Onboarding::ShowValidatePosition) {
         object->SetActive(true);
         if (auto* validate = validatePositionButton.Get()) {
-            // Laid out by its rectangle, which would undo a plain move: placed where the button is drawn.
-            platform::RectTransform::Of(*object).SetAnchoredPosition(
-                platform::RectTransform::Of(validate->GetSceneObject()).AnchoredPosition());
+            object->GetTransform().SetPosition(validate->GetTransform().Position());
         }
     } else if (step == Onboarding::ShowTapToSpeed) {
+        // The bar's centre, over the land.
         object->SetActive(true);
-        platform::RectTransform::Of(*object).SetAnchoredPosition({0.f, 0.f});
+        object->GetTransform().SetPosition(GetTransform().Position());
     } else {
         object->SetActive(false);
         return;

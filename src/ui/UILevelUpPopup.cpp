@@ -41,6 +41,13 @@ void UILevelUpPopup::Show(std::int32_t level, const ExperienceLevel& info, std::
         if (auto* body = a_.layout.Get()) GetEngine().GetService<platform::Tweens>().Kill(*body, true);
         if (closing_) Closed();
     }
+    // A further level-up while the popup is open: the level it showed is paid now, as if it had been closed,
+    // so that showing the new level does not drop the earlier reward.
+    if (shown_ && _claimAction) {
+        auto earlier = std::move(_claimAction);
+        _claimAction = nullptr;
+        earlier();
+    }
     shown_ = true;
     level_ = level;
     reward_ = info.moneyReward;

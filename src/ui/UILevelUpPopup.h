@@ -41,7 +41,8 @@ public:
     UILevelUpPopup() = default;
     explicit UILevelUpPopup(Authored authored) : a_(std::move(authored)) {}
 
-    // level: the new zero-based level; info: that level's record; onClaim pays its reward.
+    // level: the new zero-based level; info: that level's record; onClaim pays its reward. Shown again while
+    // open, it first runs the claim action of the level it showed.
     void Show(std::int32_t level, const ExperienceLevel& info, std::function<void()> onClaim);
     // Scales the body away; when it is gone the claim action runs (once) and the popup deactivates.
     void Hide();

@@ -1,6 +1,12 @@
 #include "DioramaTestScene.h"
 
+#include "analytics/StudioAnalytics.h"
 #include "core/Types.h"
+
+#include "platform/analytics/AnalyticsHub.h"
+#include "platform/analytics/RecordingAnalytics.h"
+
+#include <algorithm>
 
 using dioramatest::Scene;
 
@@ -25,6 +31,12 @@ Diorama& DragOutAndPlace(Scene& s, int x, int y) {
 
 TEST(Diorama_Payment, StockFirstThenMoneyNeverBelowZeroAndOnlyOnce) {
     Scene s;
+    s.engine.CreateObject("Analytics").AddComponent<Agrimo::StudioAnalytics>();
+    auto& events = dynamic_cast<platform::RecordingAnalytics&>(s.engine.GetService<platform::AnalyticsHub>().Service());
+    auto bought = [&] {
+        const auto names = events.Names();
+        return std::count(names.begin(), names.end(), "Land:WheatLand_Bought");
+    };
     s.farm->SetMoney(150);
     s.inventory->AddLandCount("WheatLand", Agrimo::Type::Wheat);
 
@@ -37,6 +49,7 @@ TEST(Diorama_Payment, StockFirstThenMoneyNeverBelowZeroAndOnlyOnce) {
     EXPECT_EQ(s.farm->Money(), 50);
     DragOutAndPlace(s, 6, 6);
     EXPECT_EQ(s.farm->Money(), 0) << "a price above the balance leaves zero";
+    EXPECT_EQ(bought(), 2) << "each land paid for with money is recorded, the one from stock is not";
 
     s.farm->SetMoney(500);
     s.DragTo(1, 1, 2, 5);
@@ -44,6 +57,7 @@ TEST(Diorama_Payment, StockFirstThenMoneyNeverBelowZeroAndOnlyOnce) {
     s.Seconds(0.5);
     EXPECT_EQ(s.T(2, 5).GridObject(), &fromStock);
     EXPECT_EQ(s.farm->Money(), 500) << "moving a placed piece is free";
+    EXPECT_EQ(bought(), 2);
 }
 
 TEST(Diorama_Inventory, GoingBackAddsToStockReleasesAndRefreshesTheBar) {

@@ -168,3 +168,49 @@ TEST(DioramaGroup_Membership, RemovingANonMemberOrTheLastMember) {
     EXPECT_FALSE(ga->IsSpawned()) << "a group without members goes back to the pool";
     EXPECT_EQ(s.groups->Groups().size(), 1u);
 }
+
+TEST(DioramaGroup_Clear, ClearingTheGridLeavesNoGroupOrLandPieceAndLaterGroupsStartFresh) {
+    struct Way {
+        const char* name;
+        void (*clear)(Scene&);
+        bool toStock;
+    };
+    const Way ways[] = {
+        {"farm", [](Scene& s) { s.farm->ClearFarm(); }, true},
+        {"grid", [](Scene& s) { s.grid->ClearGrid(); }, false},
+    };
+    for (const Way& way : ways) {
+        Scene s;
+        // A 3 x 3 block (bridges and fillers), a line of three, an apple: three groups.
+        for (int x = 0; x < 3; ++x) {
+            for (int y = 0; y < 3; ++y) s.Wheat(x, y);
+        }
+        for (int y = 0; y < 3; ++y) s.Wheat(5, y);
+        s.Place(s.applePiece, 7, 7);
+        ASSERT_EQ(s.groups->Groups().size(), 3u) << way.name;
+        const platform::TemplateRef merge = s.wheatLand->MergeLandPrefab();
+        ASSERT_GT(s.Pool().InUseCount(merge), 0u) << way.name;
+        const std::int32_t stock = s.inventory->GetLandCountById("WheatLand");
+
+        way.clear(s);
+        EXPECT_TRUE(s.groups->Groups().empty()) << way.name;
+        EXPECT_TRUE(s.grid->PlacedObjects().empty()) << way.name;
+        EXPECT_EQ(s.Pool().InUseCount(merge), 0u) << way.name;
+        EXPECT_EQ(s.Pool().InUseCount(s.wheatPiece), 0u) << way.name;
+        EXPECT_EQ(s.Pool().InUseCount(s.applePiece), 0u) << way.name;
+        for (int x = 0; x < 8; ++x) {
+            for (int y = 0; y < 8; ++y) EXPECT_EQ(s.T(x, y).GridObject(), nullptr) << way.name << x << y;
+        }
+        EXPECT_EQ(s.inventory->GetLandCountById("WheatLand"), stock + (way.toStock ? 12 : 0)) << way.name;
+
+        // Pieces and groups come out of the pool again as new ones.
+        Diorama& a = s.Wheat(3, 4);
+        Diorama& b = s.Wheat(4, 4);
+        ASSERT_NE(a.Group(), nullptr) << way.name;
+        EXPECT_EQ(a.Group(), b.Group()) << way.name;
+        EXPECT_EQ(Members(*a.Group()), (std::set<const Diorama*>{&a, &b})) << way.name;
+        EXPECT_EQ(a.Group()->SpawnedParts().size(), 1u) << way.name;
+        EXPECT_EQ(Bridges(*a.Group()), 1u) << way.name;
+        EXPECT_EQ(s.groups->Groups().size(), 1u) << way.name;
+    }
+}

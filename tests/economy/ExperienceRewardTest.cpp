@@ -54,7 +54,7 @@ struct RewardScene : ::testing::Test {
         ui.AddComponent<UIManager>(std::move(a));
         engine.CreateObject("game").AddComponent<GameManager>();
         xp = &engine.CreateObject("xp").AddComponent<ExperienceManager>(
-            std::vector<ExperienceLevel>{{0, 10, nullptr}, {23, 100, nullptr}, {0, 100, nullptr}});
+            std::vector<ExperienceLevel>{{0, 10, nullptr}, {23, 100, nullptr}, {7, 100, nullptr}, {0, 100, nullptr}});
         xp->LoadData(data);
 
         auto farmTemplate = platform::MakeTemplate("farm", [this](platform::SceneObject& root) {
@@ -96,4 +96,21 @@ TEST_F(RewardScene, Experience_ClaimedRewardFliesFromTheGridCentreAndIsBookedPie
     for (std::size_t i = 0; i < balances.size(); ++i) paid.push_back(balances[i] - (i ? balances[i - 1] : 50));
     std::sort(paid.begin(), paid.end());
     EXPECT_EQ(paid, (std::vector<std::int64_t>{3, 4, 4, 4, 4, 4}));
+}
+
+TEST_F(RewardScene, Experience_ALevelUpWhileThePopupIsOpenLosesNoReward) {
+    xp->AddXP(10);
+    ASSERT_TRUE(popup->IsShown());
+    ASSERT_EQ(popup->ShownLevel(), 1);
+    xp->AddXP(100);  // items still arriving after the popup opened
+    ASSERT_EQ(xp->CurrentLevel(), 2);
+    EXPECT_EQ(popup->ShownLevel(), 2);
+    engine.StepSeconds(2.0, 0.02);
+    EXPECT_EQ(farm->Money(), 50 + 23) << "the level the popup showed before is paid when it moves on";
+    popup->Claim();
+    engine.StepSeconds(2.0, 0.02);
+    EXPECT_EQ(farm->Money(), 50 + 23 + 7);
+    popup->Claim();
+    engine.StepSeconds(2.0, 0.02);
+    EXPECT_EQ(farm->Money(), 50 + 23 + 7) << "each reward once";
 }

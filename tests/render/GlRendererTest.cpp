@@ -2,6 +2,7 @@
 #include "RenderTestScene.h"
 
 #include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextLabel3D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -122,6 +123,67 @@ TEST_F(GlRendererTest, UiImage_RadialFillShowsOnlyItsSector) {
     EXPECT_LT(At(cx - du, cy - dv).r, 240);
 }
 
+// A 40 x 40 picture: red left half, blue right half, with a 10-unit green frame when `framed`.
+VectorImage Halves(bool framed) {
+    VectorImage img(40, 40);
+    if (framed) {
+        img.SetBorder(glm::vec4(10.f));
+        img.RoundedRect({0, 0}, {40, 40}, 0, {0, 1, 0, 1});
+        img.RoundedRect({10, 10}, {20, 30}, 0, {1, 0, 0, 1});
+        img.RoundedRect({20, 10}, {30, 30}, 0, {0, 0, 1, 1});
+    } else {
+        img.RoundedRect({0, 0}, {20, 40}, 0, {1, 0, 0, 1});
+        img.RoundedRect({20, 0}, {40, 40}, 0, {0, 0, 1, 1});
+    }
+    return img;
+}
+
+bool IsRed(const Rgba& p) { return p.r > 220 && p.g < 40 && p.b < 40; }
+bool IsGreen(const Rgba& p) { return p.g > 220 && p.r < 40 && p.b < 40; }
+bool IsBlue(const Rgba& p) { return p.b > 220 && p.r < 40 && p.g < 40; }
+
+TEST_F(GlRendererTest, UiSprite_PixelsComeFromItsPictureTintedByItsColour) {
+    if (IsSkipped()) return;
+    auto& atlas = engine.GetService<SpriteAtlas>();
+    atlas.Add("halves", Halves(false), 2.f);
+    VectorImage white(8, 8);
+    white.RoundedRect({0, 0}, {8, 8}, 0, {1, 1, 1, 1});
+    atlas.Add("white", white);
+    SceneObject& canvas = OverlayCanvas();
+    ImageAt(canvas, "halves", {80.f, 240.f}, {100.f, 100.f}, {1.f, 1.f, 1.f, 1.f}).sprite = "halves";
+    ImageAt(canvas, "tinted", {200.f, 300.f}, {60.f, 60.f}, {0.f, 1.f, 0.f, 1.f}).sprite = "white";
+    Image& half = ImageAt(canvas, "cut", {200.f, 150.f}, {60.f, 60.f}, {1.f, 1.f, 1.f, 1.f});
+    half.sprite = "halves";
+    half.type = Image::Type::Filled;
+    half.SetFillAmount(0.5f);
+    Draw();
+    EXPECT_TRUE(IsRed(Pixel(55, 240))) << Pixel(55, 240).r << "," << Pixel(55, 240).g << "," << Pixel(55, 240).b;
+    EXPECT_TRUE(IsBlue(Pixel(105, 240)));
+    EXPECT_TRUE(IsGreen(Pixel(200, 300))) << "white tinted green";
+    // Filled to half from the left: the red half shows, the blue one is cut away.
+    EXPECT_TRUE(IsRed(Pixel(185, 150)));
+    const Rgba cut = Pixel(215, 150);
+    EXPECT_FALSE(IsBlue(cut));
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 1) << "images and sprites share one batch";
+}
+
+TEST_F(GlRendererTest, UiSprite_SlicedKeepsItsBorderWhereSimpleStretchesIt) {
+    if (IsSkipped()) return;
+    engine.GetService<SpriteAtlas>().Add("frame", Halves(true), 2.f);
+    SceneObject& canvas = OverlayCanvas();
+    // Both 200 x 120 from x = 35: the sliced frame stays 10 pixels wide, the simple one grows to 50.
+    Image& sliced = ImageAt(canvas, "sliced", {135.f, 120.f}, {200.f, 120.f}, {1.f, 1.f, 1.f, 1.f});
+    sliced.sprite = "frame";
+    sliced.type = Image::Type::Sliced;
+    ImageAt(canvas, "simple", {135.f, 360.f}, {200.f, 120.f}, {1.f, 1.f, 1.f, 1.f}).sprite = "frame";
+    Draw();
+    EXPECT_TRUE(IsGreen(Pixel(40, 120)));
+    EXPECT_TRUE(IsRed(Pixel(55, 120))) << "inside the kept border";
+    EXPECT_TRUE(IsBlue(Pixel(215, 120)));
+    EXPECT_TRUE(IsGreen(Pixel(55, 360))) << "the stretched border";
+    EXPECT_TRUE(IsGreen(Pixel(215, 360)));
+}
+
 TEST_F(GlRendererTest, Text_LabelsLeaveGlyphPixels) {
     if (IsSkipped()) return;
     Draw();
@@ -175,8 +237,9 @@ TEST_F(GlRendererTest, Instancing_DrawCallsFollowMaterialsNotObjects) {
     if (IsSkipped()) return;
     backend.Renderer().shadows = false;
     auto mesh = Quad(0.2f);
+    // Two draw states: lit and unlit.
     auto red = std::make_shared<Material>("red", "Lit");
-    auto blue = std::make_shared<Material>("blue", "Lit");
+    auto blue = std::make_shared<Material>("blue", "Unlit");
     for (int i = 0; i < 40; ++i) {
         AddMesh("tile", mesh, i % 2 ? red : blue, {static_cast<float>(i % 8) * 0.5f - 2.f, 0.f, static_cast<float>(i / 8) - 2.f});
     }
@@ -189,6 +252,35 @@ TEST_F(GlRendererTest, Instancing_DrawCallsFollowMaterialsNotObjects) {
     EXPECT_EQ(many.meshInstances, 440);
     EXPECT_EQ(many.drawCalls, few.drawCalls);
     EXPECT_EQ(few.drawCalls, 2);
+
+    // Each piece built its own mesh and material from one recipe: still one draw call per state.
+    for (int i = 0; i < 60; ++i) {
+        auto own = std::make_shared<Material>("copy", "Lit");
+        own->SetColor("_BaseColor", {0.2f, 0.4f, 0.9f, 1.f});
+        AddMesh("copy", Quad(0.2f), own, {1.f, 0.f, 1.f});
+    }
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 500);
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 2);
+}
+
+TEST_F(GlRendererTest, Culling_ObjectsOutsideTheViewAreLeftOutAndTheRestStayInstanced) {
+    if (IsSkipped()) return;
+    backend.Renderer().shadows = false;
+    auto mesh = Quad(0.5f);
+    auto red = std::make_shared<Material>("red", "Unlit");
+    red->SetColor("_BaseColor", {1.f, 0.f, 0.f, 1.f});
+    // The camera sees x -2.8..2.8 and z -5..5: a column inside, a column far right, one just over the edge.
+    for (int i = 0; i < 10; ++i) AddMesh("in", mesh, red, {0.f, 0.f, static_cast<float>(i) - 4.5f});
+    for (int i = 0; i < 10; ++i) AddMesh("out", mesh, red, {40.f, 0.f, static_cast<float>(i) - 4.5f});
+    AddMesh("edge", mesh, red, {3.f, 0.f, 0.f});
+    Draw();
+    const RenderStats stats = backend.Renderer().LastFrame();
+    EXPECT_EQ(stats.meshInstances, 11) << "the ten inside and the one that reaches over the edge";
+    EXPECT_EQ(stats.culledInstances, 10);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_GT(At(0.5f, 0.55f).r, 240);
+    EXPECT_GT(Pixel(kWidth - 2, kHeight / 2).r, 240) << "the edge piece still shows its visible half";
 }
 
 }  // namespace

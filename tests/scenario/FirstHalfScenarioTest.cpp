@@ -2,129 +2,43 @@
 // land pulled out of the inventory bar and placed, a neighbour of its kind merged with it, harvests whose
 // items book resources and experience on arrival, a level-up, a save at pause and a restart that restores
 // the farm exactly.
-#include "content/ContentLoader.h"
-#include "content/GameScene.h"
-#include "core/Farm.h"
-#include "core/GameManager.h"
+#include "scenario/GameSession.h"
+
 #include "core/GameResources.h"
-#include "core/SaveContainer.h"
-#include "core/SaveManager.h"
-#include "dioramas/Diorama.h"
 #include "dioramas/DioramaGroup.h"
-#include "dioramas/DioramaGroupManager.h"
-#include "economy/ExperienceManager.h"
-#include "economy/Inventory.h"
-#include "grid/GridManager.h"
-#include "grid/SpawnManager.h"
 #include "ui/UIItem.h"
-#include "ui/UILevelUpPopup.h"
-#include "ui/UIManager.h"
 #include "ui/UIProgressBar.h"
 
-#include "platform/camera/Camera.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/input/TouchInput.h"
-#include "platform/log/Log.h"
 #include "platform/pool/ObjectPool.h"
-#include "platform/storage/MemoryKeyValueStore.h"
-#include "platform/storage/StorageService.h"
-
-#include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
-#include <stdexcept>
-#include <string>
 #include <tuple>
 #include <vector>
 
 using namespace Agrimo;
 using Corvel::SaveManager;
+using scenario::Content;
 
 namespace {
-
-constexpr double Dt = 1.0 / 30.0;
-
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
 
 // One placed piece as the player sees it: where it stands, how it is turned and what it is.
 using PlacedPiece = std::tuple<int, int, float, std::string>;
 
-struct Scenario : ::testing::Test {
-    platform::KeyValueStore::Values persisted;
-    std::unique_ptr<platform::Engine> engine;
-    platform::MemoryKeyValueStore* store = nullptr;
-    platform::ScriptedInput* input = nullptr;
-    platform::LogCapture log;
-
-    // A new engine over the store contents left by the previous one (a restart of the application).
-    void Start() {
-        if (engine) {
-            store->Flush();
-            persisted = store->Persisted();
-            engine.reset();
-        }
-        engine = std::make_unique<platform::Engine>(std::make_unique<platform::ManualClock>(), 7);
-        auto s = std::make_unique<platform::MemoryKeyValueStore>(persisted);
-        store = s.get();
-        engine->GetService<platform::StorageService>().SetStore(std::move(s));
-        input = &engine->GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
-        GameScene::Build(*engine, Content());
-        // The first load waits, then the covering transition takes a second, then the camera blend settles.
-        Seconds(3.0);
-    }
-    ~Scenario() override { engine.reset(); }
-
-    void Seconds(double s) { engine->StepSeconds(s, Dt); }
-    void Frames(int n) { engine->StepFrames(n, Dt); }
-
-    Farm& CurrentFarm() { return *Farm::Current(); }
-    GridManager& Grid() { return *CurrentFarm().GetGridManager(); }
-    GameManager& Game() { return *GameManager::Instance(); }
-    Inventory& Stock() { return *Game().GetInventory(); }
-    ExperienceManager& Experience() { return *Game().GetExperienceManager(); }
-    GridManager::Tile& T(int x, int y) { return *Grid().TileAt(x, y); }
-    glm::vec3 CenterOf(int x, int y) { return T(x, y).GetTransform().Position() + T(x, y).GetTileCenter(); }
-    glm::vec2 ScreenOfTile(int x, int y) {
-        const glm::vec3 s = platform::Camera::Main(*engine)->WorldToScreenPoint(CenterOf(x, y));
-        return {s.x, s.y};
-    }
-    Diorama* PieceOn(int x, int y) { return dynamic_cast<Diorama*>(T(x, y).GridObject()); }
-
-    void Tap(const glm::vec2& at) {
-        input->Press(0, at);
-        Frames(1);
-        input->Release(0);
-        Frames(2);
-    }
-
-    // The inventory bar's spawn of its land under a finger that rests on tile (x, y): the piece follows the
-    // finger until it is lifted, then snaps over the tile and waits to be validated.
-    Diorama& PullFromBar(const FarmObjectList& entry, int x, int y) {
-        input->Press(0, ScreenOfTile(x, y));
-        Frames(1);
-        GridObject* spawned = Game().GetSpawnManager()->SpawnObject(entry.landData->PoolPrefab(), CenterOf(x, y));
-        auto* piece = dynamic_cast<Diorama*>(spawned);
-        if (!piece) throw std::runtime_error("the bar's land template carries no land piece");
-        piece->SpawnFromInventory();
-        Frames(5);
-        input->Release(0);
-        Seconds(0.3);
-        return *piece;
-    }
+struct Scenario : scenario::GameSession {
     // A short tap on an empty spot of the ground validates the selected piece.
     void Validate(int emptyX, int emptyY) {
         Tap(ScreenOfTile(emptyX, emptyY));
         Seconds(0.6);
+    }
+    // The selection bar's turn button; the turn takes its time before the piece is confirmed.
+    void TapRotate(Diorama& piece) {
+        TapSelectionButton(piece, &UIDioramaSelection::rotateButton);
+        Seconds(0.5);
+    }
+    Diorama& Pull(const std::string& land, int x, int y) {
+        Diorama* piece = DragFromBar(land, x, y);
+        if (!piece) throw std::runtime_error("the bar gave no land piece");
+        return *piece;
     }
 
     std::vector<PlacedPiece> Placed() {
@@ -166,7 +80,7 @@ TEST_F(Scenario, PlaceMergeHarvestLevelUpSaveAndRestore) {
     const FarmObjectList& entry = BarEntry(land);
     const std::int64_t price = entry.landData->Price();
 
-    Diorama& first = PullFromBar(entry, 2, 2);
+    Diorama& first = Pull(land, 2, 2);
     EXPECT_EQ(first.State(), State::Selected);
     EXPECT_EQ(Game().CurrentState(), GameState::Selection);
     Validate(6, 6);
@@ -175,8 +89,8 @@ TEST_F(Scenario, PlaceMergeHarvestLevelUpSaveAndRestore) {
     EXPECT_EQ(CurrentFarm().Money(), 50 - price);
     EXPECT_EQ(Game().CurrentState(), GameState::Gameplay);
 
-    Diorama& second = PullFromBar(entry, 3, 2);
-    second.Rotate();  // the selection bar's turn button
+    Diorama& second = Pull(land, 3, 2);
+    TapRotate(second);
     Validate(6, 6);
     ASSERT_EQ(PieceOn(3, 2), &second);
     EXPECT_EQ(CurrentFarm().Money(), 50 - 2 * price);
@@ -191,7 +105,7 @@ TEST_F(Scenario, PlaceMergeHarvestLevelUpSaveAndRestore) {
     auto produced = [&] { return Stock().GetResourceCountById(normal) + Stock().GetResourceCountById(rare); };
     std::int32_t expectedXp = 0;
     int harvests = 0;
-    auto* popup = UIManager::Instance()->LevelUpPopup();
+    auto* popup = Hud().LevelUpPopup();
     while (Experience().CurrentLevel() == 0 && harvests < 10) {
         Seconds(entry.landData->ProductionTime() + 0.3);
         ASSERT_TRUE(first.Group()->CanHarvest()) << "harvest " << harvests;
@@ -217,12 +131,16 @@ TEST_F(Scenario, PlaceMergeHarvestLevelUpSaveAndRestore) {
     EXPECT_EQ(UIManager::Instance()->UIProgressBar()->LevelText(), "2");
     ASSERT_TRUE(popup && popup->IsShown());
 
-    // Claiming the level's reward flies it to the money counter and books it on arrival.
+    // The popup's claim button closes it; the level's reward then flies to the money counter and is booked
+    // on arrival.
     const std::int64_t moneyBefore = CurrentFarm().Money();
     const std::int64_t reward = Experience().Levels()[1].moneyReward;
-    popup->Claim();
-    Frames(1);
-    EXPECT_EQ(CurrentFarm().Money(), moneyBefore);
+    ASSERT_GT(reward, 0);
+    platform::Button* claim = LevelUpCloseButton();
+    ASSERT_NE(claim, nullptr);
+    Tap(ScreenOf(*claim));
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(CurrentFarm().Money(), moneyBefore) << "paid when the popup has closed and the money has flown";
     Seconds(1.5);
     EXPECT_EQ(CurrentFarm().Money(), moneyBefore + reward);
     EXPECT_EQ(UIManager::Instance()->MoneyItem()->Count(), moneyBefore + reward);
@@ -255,7 +173,7 @@ TEST_F(Scenario, ClearingTheFarmSendsEveryPlacedLandBackToStock) {
     const std::string land = Content().levels.front().unlocks;
     const FarmObjectList& entry = BarEntry(land);
     for (int x : {1, 2, 5}) {
-        PullFromBar(entry, x, 4);
+        Pull(land, x, 4);
         Validate(7, 7);
     }
     ASSERT_EQ(Placed().size(), 3u);
@@ -273,17 +191,13 @@ TEST_F(Scenario, ClearingTheFarmSendsEveryPlacedLandBackToStock) {
 TEST_F(Scenario, ARestoredSaveIsWrittenBackAsTheSameText) {
     // With the tutorial finished: a restart inside the tutorial replays its step, and showing the tutorial's
     // first request again rightly counts once more.
-    Corvel::SaveContainer finished;
-    finished.appVersion = "0.4";
-    finished.progression.onBoardingStep = 5;
-    persisted[std::string(SaveManager::PlayerPrefKey)] = finished.ToText();
-    Start();
-    const FarmObjectList& entry = BarEntry(Content().levels.front().unlocks);
-    PullFromBar(entry, 2, 2);
+    StartWith(TutorialDone());
+    const std::string land = Content().levels.front().unlocks;
+    Pull(land, 2, 2);
     Validate(6, 6);
-    PullFromBar(entry, 3, 2).Rotate();
+    TapRotate(Pull(land, 3, 2));
     Validate(6, 6);
-    PullFromBar(entry, 2, 5);
+    Pull(land, 2, 5);
     Validate(6, 6);
     engine->SendPause(true);
 

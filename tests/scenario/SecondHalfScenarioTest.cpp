@@ -1,35 +1,20 @@
 // The real game scene, headless, from a fresh memory store and driven by scripted touches through the
 // pointer events: the whole tutorial with its design events, restarts in the middle of it, the end of a farm
 // through the truck, and the survey shown once on the third farm.
+#include "scenario/GameSession.h"
+
 #include "analytics/StudioAnalytics.h"
-#include "content/ContentLoader.h"
-#include "content/GameScene.h"
-#include "core/Farm.h"
-#include "core/GameManager.h"
 #include "core/GameResources.h"
-#include "core/SaveContainer.h"
-#include "core/SaveManager.h"
-#include "dioramas/Diorama.h"
 #include "dioramas/DioramaGroup.h"
-#include "economy/ExperienceManager.h"
-#include "economy/Inventory.h"
 #include "economy/Request.h"
 #include "economy/RequestManager.h"
 #include "economy/Truck.h"
 #include "grid/GridExpansion.h"
-#include "grid/GridManager.h"
 #include "grid/GridProgression.h"
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingHand.h"
 #include "onboarding/OnboardingStep.h"
-#include "ui/InventoryButton.h"
-#include "input/InputManager.h"
-#include "ui/UIDiorama.h"
 #include "ui/UIDioramaCooldown.h"
-#include "ui/UIDioramaSelection.h"
-#include "ui/UIInventory.h"
-#include "ui/UILevelUpPopup.h"
-#include "ui/UIManager.h"
 #include "ui/UIRequest.h"
 #include "ui/UIRequests.h"
 #include "ui/UISurveyPopup.h"
@@ -37,43 +22,19 @@
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/animation/Animator.h"
-#include "platform/camera/Camera.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/input/TouchInput.h"
-#include "platform/log/Log.h"
-#include "platform/storage/MemoryKeyValueStore.h"
-#include "platform/storage/StorageService.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 
-#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <set>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 using namespace Agrimo;
 using Corvel::SaveManager;
+using scenario::Content;
 
 namespace {
-
-constexpr double Dt = 1.0 / 30.0;
-
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
 
 // A design event of the tutorial with the play time that was current around the action that caused it.
 struct Seen {
@@ -83,109 +44,13 @@ struct Seen {
     double latest;
 };
 
-struct SecondHalf : ::testing::Test {
-    platform::KeyValueStore::Values persisted;
-    std::unique_ptr<platform::Engine> engine;
-    platform::MemoryKeyValueStore* store = nullptr;
-    platform::ScriptedInput* input = nullptr;
-    platform::LogCapture log;
-
-    // A new engine over the store contents left by the previous one (a restart of the application).
-    void Start() {
-        if (engine) {
-            store->Flush();
-            persisted = store->Persisted();
-            engine.reset();
-        }
-        engine = std::make_unique<platform::Engine>(std::make_unique<platform::ManualClock>(), 7);
-        auto s = std::make_unique<platform::MemoryKeyValueStore>(persisted);
-        store = s.get();
-        engine->GetService<platform::StorageService>().SetStore(std::move(s));
-        input = &engine->GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
-        GameScene::Build(*engine, Content());
-        Seconds(3.0);
-    }
-    ~SecondHalf() override { engine.reset(); }
-
-    void Seconds(double s) { engine->StepSeconds(s, Dt); }
-    void Frames(int n) { engine->StepFrames(n, Dt); }
-
-    GameManager& Game() { return *GameManager::Instance(); }
-    Farm& CurrentFarm() { return *Farm::Current(); }
-    GridManager& Grid() { return *CurrentFarm().GetGridManager(); }
-    Inventory& Stock() { return *Game().GetInventory(); }
-    ExperienceManager& Experience() { return *Game().GetExperienceManager(); }
-    UIRequests& Panel() { return *UIManager::Instance()->UIRequests(); }
+struct SecondHalf : scenario::GameSession {
+    UIRequests& Panel() { return *Hud().UIRequests(); }
     platform::RecordingAnalytics& Events() {
         return dynamic_cast<platform::RecordingAnalytics&>(engine->GetService<platform::AnalyticsHub>().Service());
     }
     double PlayTime() { return StudioAnalytics::Instance()->PlayTimeValue(); }
     int Step() { return SaveManager::saveContainer.progression.onBoardingStep; }
-
-    glm::vec2 ScreenOf(const glm::vec3& world) {
-        const glm::vec3 s = platform::Camera::Main(*engine)->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    glm::vec2 ScreenOfTile(int x, int y) {
-        auto& t = *Grid().TileAt(x, y);
-        return ScreenOf(t.GetTransform().Position() + t.GetTileCenter());
-    }
-    static glm::vec2 ScreenOf(const platform::Component& ui) {
-        return platform::RectTransform::Of(ui.GetSceneObject()).ScreenRect().Center();
-    }
-
-    void Tap(const glm::vec2& at) {
-        input->Press(0, at);
-        Frames(1);
-        input->Release(0);
-        Frames(2);
-    }
-
-    InventoryButton& BarButton(const std::string& landId) {
-        for (const auto& b : UIManager::Instance()->UIInventory()->buttons) {
-            if (b.Get() && b.Get()->LandData() && b.Get()->LandData()->ID() == landId) return *b.Get();
-        }
-        throw std::runtime_error("no bar button for " + landId);
-    }
-    // An upward drag out of the bar's button, carried to tile (x, y) and let go there.
-    Diorama* DragFromBar(InventoryButton& button, int x, int y) {
-        const glm::vec2 start = ScreenOf(button);
-        input->Press(0, start);
-        Frames(1);
-        input->MoveTo(0, start + glm::vec2(0.f, 6.f));
-        Frames(1);
-        input->MoveTo(0, start + glm::vec2(0.f, 12.f));
-        Frames(1);
-        const glm::vec2 target = ScreenOfTile(x, y);
-        for (int f = 1; f <= 8; ++f) {
-            input->MoveTo(0, start + (target - start) * (float(f) / 8.f));
-            Frames(1);
-        }
-        Frames(3);
-        auto* piece = dynamic_cast<Diorama*>(InputManager::Instance()->CurrentSelectedDiorama());
-        input->Release(0);
-        Seconds(0.4);
-        return piece;
-    }
-    // The selected piece's confirm button on its selection bar.
-    void TapValidate(Diorama& piece) {
-        UIDioramaSelection* bar = piece.uiDiorama.Get()->Selection();
-        ASSERT_NE(bar, nullptr);
-        Tap(ScreenOf(*bar->validatePositionButton.Get()));
-        Seconds(0.6);
-    }
-    // Claims the level-up popup's reward through its button, if the popup is open.
-    void CloseLevelUpPopup() {
-        UILevelUpPopup* popup = UIManager::Instance()->LevelUpPopup();
-        if (!popup || !popup->IsShown()) return;
-        for (auto* b : popup->GetSceneObject().GetComponentsInChildren<platform::Button>()) {
-            if (b->GetSceneObject().Name() == "CloseButton") {
-                Tap(ScreenOf(*b));
-                break;
-            }
-        }
-        Seconds(1.5);
-    }
 
     std::vector<Seen> tutorialEvents;
     std::size_t eventsRead = 0;
@@ -213,9 +78,8 @@ struct SecondHalf : ::testing::Test {
         }
         Seconds(1.5);
     }
-    // A tap on the finished card of slot 0 claims it, once the level-up popup over it is closed.
+    // A tap on the finished card of slot 0 claims it.
     void ClaimFirstRequest() {
-        CloseLevelUpPopup();
         ASSERT_TRUE(Panel().Has(0));
         ASSERT_TRUE(Panel().RequestAt(0)->Claimable());
         UIRequest* card = Panel().CardAt(0);
@@ -248,14 +112,6 @@ struct SecondHalf : ::testing::Test {
         return names;
     }
 
-    // A restart over a save derived from the one the game just wrote.
-    void RestartWith(const Corvel::SaveContainer& container) {
-        store->Flush();
-        persisted = store->Persisted();
-        engine.reset();
-        persisted[std::string(SaveManager::PlayerPrefKey)] = container.ToText();
-        Start();
-    }
     // The running save with the tutorial finished, play on `farm` one harvest short of `level`, and two
     // lands of the first kind side by side on that farm.
     Corvel::SaveContainer OneHarvestShortOf(int farm, int level) {
@@ -326,7 +182,11 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     EXPECT_FALSE(tutorial->dragLandStep.Get()->GetSceneObject().ActiveSelf());
     UIDioramaSelection* bar = piece->uiDiorama.Get()->Selection();
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(bar->handObject.Get()->ActiveSelf()) << "the hand points at the confirm button";
+    platform::SceneObject& selectionHand = *bar->handObject.Get();
+    EXPECT_TRUE(selectionHand.ActiveInHierarchy()) << "the hand points at the confirm button";
+    EXPECT_LT(glm::distance(ScreenOf(selectionHand.GetTransform().Position()),
+                            ScreenOf(*bar->validatePositionButton.Get())),
+              20.f);
 
     // Step 1: the confirm button settles the land; the tutorial's first request appears.
     before = PlayTime();
@@ -339,6 +199,9 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     const RequestInfo& first = CurrentFarm().GetRequestManager()->firstRequest;
     ASSERT_EQ(Panel().RequestAt(0)->Targets().size(), first.CurrenciesCost().size());
     EXPECT_EQ(Panel().RequestAt(0)->Targets()[0].count, first.CurrenciesCost()[0].count);
+    Seconds(0.3);
+    EXPECT_TRUE(selectionHand.ActiveInHierarchy()) << "the hand points at the land, whose bar is gone";
+    EXPECT_LT(glm::distance(ScreenOf(selectionHand.GetTransform().Position()), ScreenOfTile(3, 3)), 120.f);
 
     // Step 2: taps speed the land up and harvest it until one resource piles up above four.
     before = PlayTime();
@@ -346,13 +209,27 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     Collect(before);
     ASSERT_EQ(Step(), Onboarding::ShowClearFirstOrder);
     EXPECT_TRUE(tutorial->clearFirstOrderStep.Get()->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(selectionHand.ActiveInHierarchy());
 
-    // Step 3: the first request, now covered by the stock, is claimed.
+    // Step 3: the first request, now covered by the stock, is claimed. The harvest that piled up the fifth
+    // resource also reached the first level, so its popup opened too: the card the hand points at still
+    // takes the tap, and the popup waits to be closed afterwards, paying its reward then.
+    UILevelUpPopup* popup = Hud().LevelUpPopup();
+    ASSERT_TRUE(popup->IsShown());
+    const std::int64_t reward = popup->ShownReward();
+    ASSERT_GT(reward, 0);
+    const std::int64_t moneyBefore = CurrentFarm().Money();
     before = PlayTime();
     ClaimFirstRequest();
     Collect(before);
     ASSERT_EQ(Step(), Onboarding::ShowUnlockExpansion);
     EXPECT_FALSE(tutorial->clearFirstOrderStep.Get()->GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(popup->IsShown()) << "the claim went to the card, not to the popup's backdrop";
+    const std::int64_t requestReward = CurrentFarm().Money() - moneyBefore;
+    EXPECT_EQ(requestReward, first.MoneyReward()) << "the request paid on its own";
+    CloseLevelUpPopup();
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(CurrentFarm().Money(), moneyBefore + requestReward + reward);
     EXPECT_EQ(SavedSlots(), std::set<int>{0}) << "the claimed slot got a regular request";
     GridExpansion& expansion = FirstExpansion();
     ASSERT_NE(expansion.handCanvas.Get(), nullptr);
@@ -482,7 +359,7 @@ TEST_F(SecondHalf, RestartsInsideTheTutorialResumeAsStored) {
 
 TEST_F(SecondHalf, TheTruckOfAFinishedFarmLoadsTheNextWithItsLandsInStock) {
     Start();
-    RestartWith(OneHarvestShortOf(0, CurrentFarm().MaxLevel() - 1));
+    StartWith(OneHarvestShortOf(0, CurrentFarm().MaxLevel() - 1));
     ASSERT_EQ(CurrentFarm().Index(), 0);
     ASSERT_EQ(Grid().PlacedObjects().size(), 2u);
     const std::string land = Content().levels.front().unlocks;
@@ -503,33 +380,39 @@ TEST_F(SecondHalf, TheTruckOfAFinishedFarmLoadsTheNextWithItsLandsInStock) {
     EXPECT_TRUE(Grid().PlacedObjects().empty());
     const auto names = Events().Names();
     EXPECT_NE(std::find(names.begin(), names.end(), "Farm:0_Completed"), names.end());
-    EXPECT_FALSE(UIManager::Instance()->SurveyPopup()->IsShown()) << "the survey waits for the third farm";
+    EXPECT_FALSE(Hud().SurveyPopup()->IsShown()) << "the survey waits for the third farm";
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
 TEST_F(SecondHalf, TheSurveyShowsOnArrivalAtTheThirdFarmAndNeverAgain) {
     Start();
-    RestartWith(OneHarvestShortOf(1, Content().farms.at(1).maxLevel - 1));
+    StartWith(OneHarvestShortOf(1, Content().farms.at(1).maxLevel - 1));
     ASSERT_EQ(CurrentFarm().Index(), 1);
-    EXPECT_FALSE(UIManager::Instance()->SurveyPopup()->IsShown());
+    EXPECT_FALSE(Hud().SurveyPopup()->IsShown());
 
     FinishFarmThroughTheTruck();
     ASSERT_EQ(CurrentFarm().Index(), 2);
-    EXPECT_TRUE(UIManager::Instance()->SurveyPopup()->IsShown());
+    UISurveyPopup& survey = *Hud().SurveyPopup();
+    EXPECT_TRUE(survey.IsShown());
     EXPECT_TRUE(SaveManager::saveContainer.progression.surveyShown);
+    // Its close control takes the tap over the farm and hides it.
+    ASSERT_NE(survey.closeButton.Get(), nullptr);
+    Tap(ScreenOf(*survey.closeButton.Get()));
+    Seconds(0.5);
+    EXPECT_FALSE(survey.IsShown());
 
     engine->SendPause(true);
     Start();
     ASSERT_EQ(CurrentFarm().Index(), 2);
     Seconds(2.0);
-    EXPECT_FALSE(UIManager::Instance()->SurveyPopup()->IsShown());
+    EXPECT_FALSE(Hud().SurveyPopup()->IsShown());
     EXPECT_TRUE(SaveManager::saveContainer.progression.surveyShown);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
 TEST_F(SecondHalf, TappingTheHarvestBubbleHarvestsItsGroup) {
     Start();
-    RestartWith(OneHarvestShortOf(0, 2));
+    StartWith(OneHarvestShortOf(0, 2));
     Diorama* piece = dynamic_cast<Diorama*>(Grid().TileAt(2, 2)->GridObject());
     ASSERT_NE(piece, nullptr);
     DioramaGroup* group = piece->Group();

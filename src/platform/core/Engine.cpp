@@ -95,6 +95,7 @@ void Engine::Destroy(SceneObject& object) {
     // Mark the objects too, so that handles can tell destruction is pending.
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
         o.MarkBeingDestroyed();
+        ++o.componentVersion_;
         for (std::size_t i = 0; i < o.ChildCount(); ++i) mark(o.Child(i));
     };
     mark(object);
@@ -104,6 +105,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
     if (component.IsBeingDestroyed()) return;
     component.MarkBeingDestroyed();
+    ++component.GetSceneObject().componentVersion_;
     destroyComponents_.emplace_back(&component);
 }
 
@@ -124,6 +126,8 @@ SceneObject* Engine::Find(std::string_view path) const {
 
 void Engine::Register(Component& c) {
     components_.emplace_back(&c);
+    updaters_.entries.emplace_back(&c);
+    lateUpdaters_.entries.emplace_back(&c);
     if (instantiateDepth_ > 0) {
         pendingCreate_.emplace_back(&c);
     } else {
@@ -168,14 +172,20 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    const std::size_t count = components_.size();
+    FrameList& list = late ? lateUpdaters_ : updaters_;
+    // Components added by a call join the list behind count and are first called next frame.
+    const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].Get();
+        Component* c = list.entries[i].Get();
         if (!c || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
         if (late) {
             c->OnLateUpdate();
         } else {
             c->OnUpdate();
+        }
+        if (late ? c->noLateUpdate_ : c->noUpdate_) {
+            list.entries[i].Reset();
+            ++list.dead;
         }
     }
 }
@@ -199,6 +209,8 @@ void Engine::TearDown(Component& c) {
     c.destroyed_ = true;
     if (c.created_) c.OnDestroy();
     ++deadComponents_;
+    ++updaters_.dead;
+    ++lateUpdaters_.dead;
 }
 
 void Engine::TearDown(SceneObject& o) {
@@ -237,7 +249,17 @@ void Engine::ProcessDestroyQueue() {
     Compact();
 }
 
+void Engine::Compact(FrameList& list) {
+    if (list.dead < 64 && list.dead * 4 < list.entries.size()) return;
+    list.entries.erase(
+        std::remove_if(list.entries.begin(), list.entries.end(), [](const auto& h) { return !h.Get(); }),
+        list.entries.end());
+    list.dead = 0;
+}
+
 void Engine::Compact() {
+    Compact(updaters_);
+    Compact(lateUpdaters_);
     // Dropping dead handles is linear, so do it only when they are a good share of the list.
     if (deadComponents_ < 64 && deadComponents_ * 4 < components_.size()) return;
     components_.erase(std::remove_if(components_.begin(), components_.end(), [](const auto& h) { return !h.Get(); }),

@@ -118,6 +118,13 @@ private:
     void TearDown(Component& c);
     void Detach(SceneObject& o);
     void Compact();
+    // Components still called at one update phase, in creation order. One leaves the list the first time
+    // its call reaches the base version (its class has none), so each frame walks only those that act.
+    struct FrameList {
+        std::vector<Handle<Component>> entries;
+        std::size_t dead = 0;  // at least the entries emptied since the last compaction
+    };
+    static void Compact(FrameList& list);
     template <class Fn>
     void ForEachLive(Fn fn);
 
@@ -135,6 +142,8 @@ private:
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     std::size_t deadComponents_ = 0;
+    FrameList updaters_;
+    FrameList lateUpdaters_;
 
     struct Hook {
         HookId id;

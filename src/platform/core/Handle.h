@@ -6,10 +6,18 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
 namespace platform {
+
+namespace detail {
+inline std::uint64_t deadDereferences = 0;
+}  // namespace detail
+// How many times a dead or empty handle was dereferenced in this process (each one a programming error;
+// debug builds also assert). Read by checkers that watch a whole run.
+inline std::uint64_t DeadHandleDereferences() { return detail::deadDereferences; }
 
 template <class T>
 class Handle {
@@ -46,6 +54,7 @@ public:
     // may have gone.
     T* operator->() const {
         T* p = Get();
+        if (!p) ++detail::deadDereferences;
         assert(p && "dereferenced a dead handle");
         return p;
     }

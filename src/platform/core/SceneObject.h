@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ public:
 
     std::size_t ComponentCount() const { return components_.size(); }
     Component& ComponentAt(std::size_t i) const { return *components_[i]; }
+    // Changes whenever a component is added here or its destruction (or this object's) is requested, so a
+    // cached component lookup can tell it is out of date.
+    std::uint32_t ComponentVersion() const { return componentVersion_; }
 
     // The template this object was instantiated from, if any (the pool keys instances by it).
     const std::shared_ptr<const Template>& SourceTemplate() const { return sourceTemplate_; }
@@ -107,6 +111,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Template> sourceTemplate_;
+    std::uint32_t componentVersion_ = 0;
     Transform transform_;
 };
 

@@ -80,6 +80,28 @@ void ObjectPool::Release(SceneObject& instance) {
     buckets_[key].released.push_back(std::move(h));
 }
 
+std::size_t ObjectPool::InconsistentCount() const {
+    std::size_t bad = 0;
+    std::unordered_map<const void*, int> listed;
+    for (const auto& [key, bucket] : buckets_) {
+        for (const Handle<SceneObject>& h : bucket.released) {
+            if (!Gone(h)) ++listed[KeyOf(*h)];
+        }
+    }
+    for (const auto& [token, r] : records_) {
+        if (Gone(r.instance)) continue;
+        const SceneObject& o = *r.instance.Get();
+        const auto it = listed.find(token);
+        const int times = it == listed.end() ? 0 : it->second;
+        if (r.released) {
+            if (o.ActiveSelf() || o.Parent() != root_.Get() || times != 1) ++bad;
+        } else if (times != 0) {
+            ++bad;
+        }
+    }
+    return bad;
+}
+
 PoolState ObjectPool::StateOf(const SceneObject& object) const {
     auto it = records_.find(KeyOf(object));
     if (it == records_.end() || Gone(it->second.instance)) return PoolState::NotPooled;

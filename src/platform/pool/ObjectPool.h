@@ -43,6 +43,10 @@ public:
     std::size_t InUseCount(const TemplateRef& tmpl) const;
     std::size_t ReleasedCount(const TemplateRef& tmpl) const;
 
+    // Instances whose bookkeeping disagrees with what they are: released but active or outside the pool's
+    // root, listed as free twice, or in use yet listed as free. Zero in a sound pool; for checkers.
+    std::size_t InconsistentCount() const;
+
     // The hidden, inactive parent of released instances.
     SceneObject& Root();
 

@@ -23,7 +23,20 @@ const Canvas* EnabledCanvasOn(const SceneObject& o) {
 void Canvas::OnCreate() {
     RectTransform::Of(GetSceneObject());
     // The UI system answers raycasts for every canvas; it exists as soon as one does.
-    GetEngine().GetService<UiSystem>();
+    GetEngine().GetService<UiSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnEnable() { InvalidateTree(); }
+void Canvas::OnDisable() { InvalidateTree(); }
+void Canvas::OnParentChanged() { InvalidateTree(); }
+
+void Canvas::OnDestroy() {
+    InvalidateTree();
+    if (auto* ui = GetEngine().FindService<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
+void Canvas::InvalidateTree() const {
+    if (const RectTransform* rt = RectTransform::Find(GetSceneObject())) rt->Invalidate();
 }
 
 bool Canvas::IsRoot() const {

@@ -68,8 +68,14 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override;
+    void OnDestroy() override;
 
 private:
+    // The elements below are laid out against another rectangle now.
+    void InvalidateTree() const;
     friend class RectTransform;
     // Places the root element's Transform so the canvas covers its pixel rectangle.
     void PlaceRoot(const RectTransform& root) const;

@@ -63,6 +63,46 @@ TEST_F(EngineFixture, Lifecycle_ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"late.create", "late.enable", "late.start", "late.update", "late.late"}));
 }
 
+TEST_F(EngineFixture, Update_OnlyPhasesAClassHasAreSkippedAndOrderHolds) {
+    // A frame skips the phases a class leaves out; the phases it has keep their creation order, also across
+    // the compaction of the skipped entries and a destroyed component in between.
+    struct UpdateOnly : Component {
+        std::vector<std::string>* log;
+        std::string tag;
+        void OnUpdate() override { log->push_back(tag + ".update"); }
+    };
+    struct LateOnly : Component {
+        std::vector<std::string>* log;
+        std::string tag;
+        void OnLateUpdate() override { log->push_back(tag + ".late"); }
+    };
+    struct Neither : Component {};
+    std::vector<Neither*> idle;
+    for (int i = 0; i < 200; ++i) idle.push_back(&engine.CreateObject("idle").AddComponent<Neither>());
+    auto& u1 = engine.CreateObject("u1").AddComponent<UpdateOnly>();
+    u1.log = &log;
+    u1.tag = "u1";
+    auto& gone = engine.CreateObject("gone").AddComponent<UpdateOnly>();
+    gone.log = &log;
+    gone.tag = "gone";
+    for (int i = 0; i < 200; ++i) engine.CreateObject("idle").AddComponent<Neither>();
+    auto& l1 = engine.CreateObject("l1").AddComponent<LateOnly>();
+    l1.log = &log;
+    l1.tag = "l1";
+    auto& u2 = engine.CreateObject("u2").AddComponent<UpdateOnly>();
+    u2.log = &log;
+    u2.tag = "u2";
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"u1.update", "gone.update", "u2.update", "l1.late"}));
+    log.clear();
+    gone.GetSceneObject().Destroy();
+    for (Neither* n : idle) n->GetSceneObject().Destroy();
+    engine.Step(0.1);
+    log.clear();
+    engine.StepFrames(2, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"u1.update", "u2.update", "l1.late", "u1.update", "u2.update", "l1.late"}));
+}
+
 TEST_F(EngineFixture, Destroy_IsDeferredToEndOfFrameAndTakesChildren) {
     SceneObject& parent = engine.CreateObject("parent");
     SceneObject& child = engine.CreateObject("child", &parent);

@@ -78,7 +78,7 @@ void GlRenderer::Render() {
 
     glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
     glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
-    ui_->Draw(engine_, viewport_, *font_, sprites_, styles_, stats_);
+    ui_->Draw(engine_, viewport_, *font_, sprites_, TextStyles(), stats_);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/render/gl/SpritePalette.h"
-#include "platform/render/gl/TextStyleTable.h"
+#include "platform/render/TextStyleTable.h"
 
 #include <filesystem>
 #include <memory>
@@ -46,7 +46,8 @@ public:
     bool shadows = true;
 
     SpritePalette& Sprites() { return sprites_; }
-    TextStyleTable& TextStyles() { return styles_; }
+    // The engine's text styles (the same table as engine.GetService<TextStyleTable>()).
+    TextStyleTable& TextStyles() { return engine_.GetService<TextStyleTable>(); }
     FontAtlas& Font() { return *font_; }
 
     // Where the engine's screen lies in the window's framebuffer, in framebuffer pixels from the bottom-left
@@ -69,7 +70,6 @@ private:
     Engine::HookId hook_ = 0;
     std::unique_ptr<FontAtlas> font_;
     SpritePalette sprites_;
-    TextStyleTable styles_;
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<WorldEffectsPass> effects_;
     std::unique_ptr<UiPass> ui_;

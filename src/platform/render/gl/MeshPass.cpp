@@ -4,6 +4,7 @@
 #include "platform/core/LayerTable.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/ShaderProperty.h"
 #include "platform/render/gl/GlApi.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,7 +31,7 @@ int KindOf(const Material& m) {
 }
 }  // namespace
 
-MeshPass::MeshPass() : instanceBuffer_(GL_ARRAY_BUFFER) {
+MeshPass::MeshPass() : instanceBuffer_(GL_ARRAY_BUFFER), visibleBuffer_(GL_ARRAY_BUFFER) {
     program_.Build("mesh", ShaderSources::kMeshVertex, ShaderSources::kMeshFragment);
     shadowProgram_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
 
@@ -63,17 +65,42 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
     static const int fillId = ShaderProperty::Id("_Fill");
     static const int clampId = ShaderProperty::Id("_Fill_Clamp");
 
+    static const int fillColorId = ShaderProperty::Id("_FillColor");
+
     groups_.clear();
     instances_.clear();
-    // Renderers sorted into groups first, then laid out group by group in one instance list.
-    using Key = std::tuple<const Material*, const Mesh*, int, bool>;
+    bounds_.clear();
+    // Renderers sorted into groups first, then laid out group by group in one instance list. A group is
+    // what one draw call can show: the same GPU mesh content and the same draw state (shader kind, fill
+    // colour, material transparency, layer, shadow casting), whichever material and mesh objects carry them.
+    using Key = std::tuple<int, float, float, float, float, bool, int, bool, std::uint64_t>;
+    struct State {
+        int kind;
+        glm::vec4 fill;
+        bool transparent;
+    };
+    std::unordered_map<const Material*, State> states;
     std::map<Key, std::vector<const MeshRenderer*>> byKey;
+    std::map<Key, const MeshCache::GpuMesh*> gpuOf;
     const auto* world = engine.FindService<RenderWorld>();
     if (world) {
         for (const auto& h : world->MeshRenderers()) {
             const MeshRenderer* r = h.Get();
             if (!r || !r->mesh || !r->material || r->mesh->Vertices().empty()) continue;
-            byKey[Key{r->material.get(), r->mesh.get(), r->GetSceneObject().Layer(), r->castShadows}].push_back(r);
+            const MeshCache::GpuMesh* gpu = cache_.Get(r->mesh);
+            if (!gpu) continue;
+            auto st = states.find(r->material.get());
+            if (st == states.end()) {
+                const Material& m = *r->material;
+                const int kind = KindOf(m);
+                st = states.emplace(&m, State{kind, m.GetColor(fillColorId, glm::vec4(0.96f, 0.82f, 0.36f, 1.f)),
+                                              kind == 2 || m.GetColor(baseColorId).a < 0.999f}).first;
+            }
+            const State& s = st->second;
+            const Key key{s.kind, s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.transparent, r->GetSceneObject().Layer(),
+                          r->castShadows, gpu->contentKey};
+            byKey[key].push_back(r);
+            gpuOf[key] = gpu;
         }
     }
     for (auto& [key, renderers] : byKey) {
@@ -81,13 +108,14 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
         Group g;
         g.material = first.material;
         g.mesh = first.mesh;
-        g.gpu = cache_.Get(first.mesh);
-        if (!g.gpu) continue;
-        g.layer = std::get<2>(key);
-        g.castShadows = std::get<3>(key);
-        g.kind = KindOf(*g.material);
-        g.transparent = g.kind == 2 || g.material->GetColor(baseColorId).a < 0.999f;
+        g.gpu = gpuOf[key];
+        g.layer = std::get<6>(key);
+        g.castShadows = std::get<7>(key);
+        g.kind = std::get<0>(key);
+        g.fillColor = glm::vec4(std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key));
+        g.transparent = std::get<5>(key);
         g.first = instances_.size();
+        const Bounds local = g.mesh->GetBounds();
         for (const MeshRenderer* r : renderers) {
             Instance inst;
             inst.model = r->GetTransform().LocalToWorld();
@@ -100,6 +128,7 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
             }
             inst.sweep = glm::vec4(r->EffectiveFloat(fillId, 0.f), range.x, range.y, r->receiveShadows ? 1.f : 0.f);
             instances_.push_back(inst);
+            bounds_.push_back(local.Transformed(inst.model));
             if (inst.baseColor.a < 0.999f) g.transparent = true;
             g.center += glm::vec3(inst.model[3]);
         }
@@ -115,10 +144,10 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
     shadowsOn_ = shadows && shadowReady_;
 }
 
-void MeshPass::BindInstances(const Group& g) const {
+void MeshPass::BindInstances(const Group& g, const GlBuffer& buffer, std::size_t first) const {
     glBindVertexArray(g.gpu->vao);
-    instanceBuffer_.Bind();
-    const std::size_t base = g.first * sizeof(Instance);
+    buffer.Bind();
+    const std::size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i) {
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
@@ -133,14 +162,10 @@ void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stat
     // The light's box is fitted around everything drawn, so every caster and receiver falls inside it.
     bool any = false;
     Bounds box;
-    for (const Group& g : groups_) {
-        const Bounds local = g.mesh->GetBounds();
-        for (std::size_t i = g.first; i < g.first + g.count; ++i) {
-            const Bounds b = local.Transformed(instances_[i].model);
-            if (!any) box = b;
-            else box.Encapsulate(b);
-            any = true;
-        }
+    for (const Bounds& b : bounds_) {
+        if (!any) box = b;
+        else box.Encapsulate(b);
+        any = true;
     }
     glm::vec3 dir = glm::length(light.direction) > 0.f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
     const glm::vec3 center = box.Center();
@@ -162,7 +187,7 @@ void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stat
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     for (const Group& g : groups_) {
         if (!g.castShadows || g.transparent) continue;
-        BindInstances(g);
+        BindInstances(g, instanceBuffer_, g.first);
         glDrawElementsInstanced(GL_TRIANGLES, g.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.count));
         ++stats.drawCalls;
@@ -174,7 +199,6 @@ void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stat
 
 void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float time, RenderStats& stats) {
     if (!program_.Valid() || groups_.empty()) return;
-    static const int fillColorId = ShaderProperty::Id("_FillColor");
     const glm::mat4 viewProj = camera.ViewProjection();
     const glm::vec3 eye = camera.GetTransform().Position();
 
@@ -193,12 +217,29 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glUniform1i(program_.Uniform("uShadowMap"), 1);
 
-    std::vector<const Group*> order;
+    // The instances this camera sees, group by group, in one buffer of their own.
+    struct Seen {
+        const Group* group;
+        std::size_t first, count;
+    };
+    const Frustum frustum(viewProj);
+    std::vector<Seen> order;
+    visible_.clear();
     for (const Group& g : groups_) {
-        if (camera.cullingMask & LayerTable::Bit(g.layer)) order.push_back(&g);
+        if (!(camera.cullingMask & LayerTable::Bit(g.layer))) continue;
+        const std::size_t first = visible_.size();
+        for (std::size_t i = g.first; i < g.first + g.count; ++i) {
+            if (frustum.Intersects(bounds_[i])) visible_.push_back(instances_[i]);
+        }
+        stats.culledInstances += static_cast<int>(g.count - (visible_.size() - first));
+        if (visible_.size() > first) order.push_back(Seen{&g, first, visible_.size() - first});
     }
+    if (order.empty()) return;
+    visibleBuffer_.Upload(visible_.data(), visible_.size() * sizeof(Instance));
     // Opaque first in any order; transparent after, farthest first.
-    std::stable_sort(order.begin(), order.end(), [&](const Group* a, const Group* b) {
+    std::stable_sort(order.begin(), order.end(), [&](const Seen& sa, const Seen& sb) {
+        const Group* a = sa.group;
+        const Group* b = sb.group;
         if (a->transparent != b->transparent) return !a->transparent;
         if (!a->transparent) return false;
         return glm::length(a->center - eye) > glm::length(b->center - eye);
@@ -207,7 +248,8 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    for (const Group* g : order) {
+    for (const Seen& seen : order) {
+        const Group* g = seen.group;
         if (g->transparent) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -217,13 +259,12 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
             glDepthMask(GL_TRUE);
         }
         glUniform1i(program_.Uniform("uKind"), g->kind);
-        const glm::vec4 fill = g->material->GetColor(fillColorId, glm::vec4(0.96f, 0.82f, 0.36f, 1.f));
-        glUniform4fv(program_.Uniform("uFillColor"), 1, glm::value_ptr(fill));
-        BindInstances(*g);
+        glUniform4fv(program_.Uniform("uFillColor"), 1, glm::value_ptr(g->fillColor));
+        BindInstances(*g, visibleBuffer_, seen.first);
         glDrawElementsInstanced(GL_TRIANGLES, g->gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(g->count));
+                                static_cast<GLsizei>(seen.count));
         ++stats.drawCalls;
-        stats.meshInstances += static_cast<int>(g->count);
+        stats.meshInstances += static_cast<int>(seen.count);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -1,11 +1,13 @@
-// The mesh part of a frame: gathers the enabled mesh renderers into instance groups by material, mesh and
-// layer (one draw call per group and camera), renders the light's shadow map from them and draws them for
-// each camera, opaque groups first and transparent ones after, back to front.
+// The mesh part of a frame: gathers the enabled mesh renderers into instance groups by mesh content and
+// draw state (one draw call per group and camera), renders the light's shadow map from them and draws them for
+// each camera, opaque groups first and transparent ones after, back to front. Each camera draws only the
+// instances whose world box meets its view; the shadow map takes every caster, seen or not.
 #pragma once
 
 #include "platform/render/gl/GlBuffer.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/gl/MeshCache.h"
 
 #include <memory>
@@ -46,6 +48,7 @@ private:
         const MeshCache::GpuMesh* gpu = nullptr;
         int layer = 0;
         int kind = 0;
+        glm::vec4 fillColor{1.f};
         bool castShadows = true;
         bool transparent = false;
         std::size_t first = 0;  // into the frame's instance list
@@ -53,18 +56,23 @@ private:
         glm::vec3 center{0.f};
     };
 
-    void BindInstances(const Group& g) const;
+    // Points the group's vertex array at `count` instances from `first` of the bound instance buffer.
+    void BindInstances(const Group& g, const GlBuffer& buffer, std::size_t first) const;
     void RenderShadowMap(const GlRenderer::Light& light, RenderStats& stats);
 
     GlProgram program_;
     GlProgram shadowProgram_;
     MeshCache cache_;
     GlBuffer instanceBuffer_;
+    GlBuffer visibleBuffer_;  // this camera's instances that survived culling
     std::vector<Group> groups_;
     std::vector<Instance> instances_;
+    std::vector<Bounds> bounds_;  // world box of each instance
+    std::vector<Instance> visible_;
     unsigned shadowTexture_ = 0;
     unsigned shadowFramebuffer_ = 0;
-    int shadowSize_ = 2048;
+    // A farm seen from above needs no finer map, and a software rasteriser keeps it in memory.
+    int shadowSize_ = 1024;
     bool shadowReady_ = false;
     bool shadowsOn_ = false;
     glm::mat4 lightViewProj_{1.f};

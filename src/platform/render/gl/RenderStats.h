@@ -8,6 +8,8 @@ struct RenderStats {
     int drawCalls = 0;
     // Mesh instances drawn (a renderer seen by two cameras counts twice), shadow pass excluded.
     int meshInstances = 0;
+    // Mesh instances left out because they lay outside a camera's view (per camera, like meshInstances).
+    int culledInstances = 0;
     int particles = 0;
     int uiQuads = 0;
     int cameras = 0;

@@ -191,9 +191,12 @@ void main() {
 }
 )";
 
-// Shapes (vShape.w == 0): a rounded rectangle of half size vShape.xy and corner radius vShape.z around the
-// uv origin, optionally cut to a pie sector (vFill.x degrees from the top, clockwise unless vFill.y is 1).
-// Glyphs (vShape.w == 1): distance-field sampling at uv, vShape.x lowers the edge for bold runs.
+// Every kind writes premultiplied colour (blended with ONE, ONE_MINUS_SRC_ALPHA).
+// Flat shapes (vShape.w == 0): a rounded rectangle of half size vShape.xy and corner radius vShape.z around the
+// uv origin. Glyphs (vShape.w == 1): distance-field sampling of uAtlas at uv, vShape.x lowers the edge for bold
+// runs. Sprites (vShape.w == 2): the sprite atlas's premultiplied texel at uv, tinted by the colour.
+// Any kind can be cut to a pie sector: vFill.x degrees from the top around the image's centre (vFill.zw is the
+// offset from it), clockwise unless vFill.y is 1.
 const char* const ShaderSources::kUiFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -201,8 +204,22 @@ in vec4 vColor;
 in vec4 vShape;
 in vec4 vFill;
 uniform sampler2D uAtlas;
+uniform sampler2D uSprites;
 out vec4 outColor;
 void main() {
+    float cut = 1.0;
+    if (vFill.x < 360.0) {
+        float angle = degrees(atan(vFill.z, vFill.w));
+        if (angle < 0.0) angle += 360.0;
+        if (vFill.y > 0.5) angle = 360.0 - angle;
+        if (angle > vFill.x) cut = 0.0;
+    }
+    if (vShape.w > 1.5) {
+        vec4 texel = texture(uSprites, vUv);
+        outColor = texel * vec4(vColor.rgb * vColor.a, vColor.a) * cut;
+        if (outColor.a <= 0.003) discard;
+        return;
+    }
     float a;
     if (vShape.w < 0.5) {
         vec2 half_ = vShape.xy;
@@ -210,21 +227,15 @@ void main() {
         vec2 q = abs(vUv) - (half_ - vec2(r));
         float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
         a = clamp(0.5 - dist, 0.0, 1.0);
-        if (vFill.x < 360.0) {
-            float angle = degrees(atan(vUv.x, vUv.y));
-            if (angle < 0.0) angle += 360.0;
-            if (vFill.y > 0.5) angle = 360.0 - angle;
-            if (angle > vFill.x) a = 0.0;
-        }
     } else {
         float d = texture(uAtlas, vUv).r;
         float w = max(fwidth(d) * 0.75, 0.02);
         float edge = 0.5 - vShape.x;
         a = smoothstep(edge - w, edge + w, d);
     }
-    a *= vColor.a;
+    a *= vColor.a * cut;
     if (a <= 0.003) discard;
-    outColor = vec4(vColor.rgb, a);
+    outColor = vec4(vColor.rgb * a, a);
 }
 )";
 

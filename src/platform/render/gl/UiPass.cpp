@@ -1,11 +1,12 @@
 #include "platform/render/gl/UiPass.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/ShaderSources.h"
 #include "platform/render/gl/SpritePalette.h"
-#include "platform/render/gl/TextStyleTable.h"
+#include "platform/render/TextStyleTable.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -21,6 +22,9 @@ namespace platform {
 
 namespace {
 constexpr float kBoldEdge = 0.07f;
+constexpr float kFlat = 0.f, kSprite = 2.f;
+// Inline sprites of rich text: their box in em from the pen and the baseline, and their advance.
+constexpr float kInlineBottom = -0.16f, kInlineSize = 1.f, kInlineAdvance = 1.08f;
 }  // namespace
 
 UiPass::UiPass() : buffer_(GL_ARRAY_BUFFER) {
@@ -43,27 +47,80 @@ UiPass::UiPass() : buffer_(GL_ARRAY_BUFFER) {
 
 UiPass::~UiPass() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (spriteTexture_) glDeleteTextures(1, &spriteTexture_);
+}
+
+bool UiPass::UploadSprites(SpriteAtlas& atlas) {
+    if (atlas.Count() == 0) return false;
+    atlas.BakeIfChanged();
+    if (spriteTexture_ && spriteRevision_ == atlas.Revision()) return true;
+    if (atlas.Pixels().empty()) return spriteTexture_ != 0;
+    if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const glm::ivec2 size = atlas.PixelSize();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    // Icons are baked larger than most screens show them: mipmaps keep them smooth when small.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    spriteRevision_ = atlas.Revision();
+    atlas.ReleasePixels();
+    return true;
 }
 
 void UiPass::AddShape(const UiRect& full, const UiRect& drawn, const glm::vec4& color, float radius,
                       float fillAngle, bool reversed) {
     if (drawn.Width() <= 0.f || drawn.Height() <= 0.f || color.a <= 0.f) return;
     const glm::vec2 c = full.Center();
-    const glm::vec4 shape(full.Size() * 0.5f, radius, 0.f);
-    const glm::vec4 fill(fillAngle, reversed ? 1.f : 0.f, 0.f, 0.f);
-    auto v = [&](float x, float y) { return Vertex{{x, y}, glm::vec2(x, y) - c, color, shape, fill}; };
+    const glm::vec4 shape(full.Size() * 0.5f, radius, kFlat);
+    auto v = [&](float x, float y) {
+        const glm::vec2 local = glm::vec2(x, y) - c;
+        return Vertex{{x, y}, local, color, shape, glm::vec4(fillAngle, reversed ? 1.f : 0.f, local)};
+    };
     const Vertex bl = v(drawn.min.x, drawn.min.y), br = v(drawn.max.x, drawn.min.y);
     const Vertex tr = v(drawn.max.x, drawn.max.y), tl = v(drawn.min.x, drawn.max.y);
     vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
 }
 
-void UiPass::AddImage(const Image& image, const UiRect& screen, float alpha, float scale,
-                      const SpritePalette& sprites) {
-    const SpritePalette::Look look = sprites.Resolve(image.sprite);
-    const glm::vec4 color(glm::vec3(image.color) * glm::vec3(look.color), alpha * look.color.a);
+void UiPass::AddSpriteQuad(const UiRect& rect, glm::vec2 from, glm::vec2 to, const glm::vec4& uv,
+                           const glm::vec4& color, glm::vec2 center, float fillAngle, bool reversed) {
+    if (rect.Width() <= 0.f || rect.Height() <= 0.f || color.a <= 0.f) return;
+    // uv: (u min, v top, u max, v bottom); shares run bottom-up like the screen.
+    auto v = [&](float x, float y, float fx, float fy) {
+        const glm::vec2 t(uv.x + (uv.z - uv.x) * fx, uv.w + (uv.y - uv.w) * fy);
+        return Vertex{{x, y}, t, color, glm::vec4(0.f, 0.f, 0.f, kSprite),
+                      glm::vec4(fillAngle, reversed ? 1.f : 0.f, glm::vec2(x, y) - center)};
+    };
+    const Vertex bl = v(rect.min.x, rect.min.y, from.x, from.y), br = v(rect.max.x, rect.min.y, to.x, from.y);
+    const Vertex tr = v(rect.max.x, rect.max.y, to.x, to.y), tl = v(rect.min.x, rect.max.y, from.x, to.y);
+    vertices_.insert(vertices_.end(), {bl, br, tr, bl, tr, tl});
+}
+
+void UiPass::AddSliced(const UiRect& rect, const glm::vec4& border, float scale, glm::vec2 size, const glm::vec4& uv,
+                       const glm::vec4& color) {
+    // Borders in screen pixels, shrunk together when the rectangle is smaller than both of them.
+    glm::vec4 b = border * scale;
+    const float sx = b.x + b.z > rect.Width() ? rect.Width() / (b.x + b.z) : 1.f;
+    const float sy = b.y + b.w > rect.Height() ? rect.Height() / (b.y + b.w) : 1.f;
+    b *= glm::vec4(sx, sy, sx, sy);
+    const float xs[4] = {rect.min.x, rect.min.x + b.x, rect.max.x - b.z, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + b.y, rect.max.y - b.w, rect.max.y};
+    const glm::vec4 share = size.x > 0.f && size.y > 0.f ? border / glm::vec4(size, size) : glm::vec4(0.f);
+    const float fx[4] = {0.f, share.x, 1.f - share.z, 1.f};
+    const float fy[4] = {0.f, share.y, 1.f - share.w, 1.f};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const UiRect part{{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}};
+            AddSpriteQuad(part, {fx[col], fy[row]}, {fx[col + 1], fy[row + 1]}, uv, color, rect.Center(), 360.f, false);
+        }
+    }
+}
+
+void UiPass::AddImage(const Image& image, const UiRect& screen, float alpha, float scale, Sprites& sprites) {
     const bool sliced = image.type == Image::Type::Sliced || image.type == Image::Type::SlicedFilled;
-    const float radius = sliced ? look.sliceBorder * scale
-                                : look.cornerRadius * std::min(screen.Width(), screen.Height());
     UiRect drawn = screen;
     float angle = 360.f;
     if (image.UsesFill()) {
@@ -80,11 +137,28 @@ void UiPass::AddImage(const Image& image, const UiRect& screen, float alpha, flo
             drawn = UiRect{screen.min + lo * screen.Size(), screen.min + hi * screen.Size()};
         }
     }
+    if (const SpriteAtlas::Sprite* sprite = sprites.atlas ? sprites.atlas->Find(image.sprite) : nullptr) {
+        const glm::vec4 uv(sprite->uvMin, sprite->uvMax);
+        const glm::vec4 color(glm::vec3(image.color), alpha);
+        if (sliced && sprite->border != glm::vec4(0.f)) {
+            // A sliced fill shrinks the whole sliced picture, so a bar keeps its rounded ends as it grows.
+            AddSliced(drawn, sprite->border, scale, sprite->size, uv, color);
+        } else {
+            const glm::vec2 size = screen.Size();
+            const glm::vec2 from = (drawn.min - screen.min) / size, to = (drawn.max - screen.min) / size;
+            AddSpriteQuad(drawn, from, to, uv, color, screen.Center(), angle, image.fillReversed);
+        }
+        return;
+    }
+    const SpritePalette::Look look = sprites.palette.Resolve(image.sprite);
+    const glm::vec4 color(glm::vec3(image.color) * glm::vec3(look.color), alpha * look.color.a);
+    const float radius = sliced ? look.sliceBorder * scale
+                                : look.cornerRadius * std::min(screen.Width(), screen.Height());
     AddShape(screen, drawn, color, radius, angle, image.fillReversed);
 }
 
 void UiPass::AddLabel(const TextLabel& label, const UiRect& screen, float alpha, float scale, FontAtlas& font,
-                      const SpritePalette& sprites, const TextStyleTable& styles) {
+                      Sprites& sprites, const TextStyleTable& styles) {
     if (!font.Ready()) return;
     struct Piece {
         char32_t codePoint = 0;  // 0: an inline sprite
@@ -112,7 +186,7 @@ void UiPass::AddLabel(const TextLabel& label, const UiRect& screen, float alpha,
         }
     }
     auto advance = [&](const Piece& p) {
-        if (!p.codePoint) return p.size;
+        if (!p.codePoint) return p.size * kInlineAdvance;
         const auto* g = font.Find(p.codePoint);
         return g ? g->advance * p.size : 0.f;
     };
@@ -127,11 +201,17 @@ void UiPass::AddLabel(const TextLabel& label, const UiRect& screen, float alpha,
         const float baseline = top - font.Ascent() * baseSize;
         for (const Piece& p : line) {
             if (!p.codePoint) {
-                const SpritePalette::Look look = sprites.Resolve(*p.sprite);
-                const float y0 = baseline + font.Descent() * p.size * 0.5f;
-                const UiRect box{{pen + p.size * 0.05f, y0}, {pen + p.size * 0.95f, y0 + p.size * 0.9f}};
-                AddShape(box, box, glm::vec4(glm::vec3(look.color), look.color.a * alpha),
-                         look.cornerRadius * box.Width(), 360.f, false);
+                const float x0 = pen + p.size * (kInlineAdvance - kInlineSize) * 0.5f;
+                const float y0 = baseline + kInlineBottom * p.size;
+                const UiRect box{{x0, y0}, {x0 + p.size * kInlineSize, y0 + p.size * kInlineSize}};
+                if (const SpriteAtlas::Sprite* s = sprites.atlas ? sprites.atlas->Find(*p.sprite) : nullptr) {
+                    AddSpriteQuad(box, {0.f, 0.f}, {1.f, 1.f}, glm::vec4(s->uvMin, s->uvMax), p.color, box.Center(),
+                                  360.f, false);
+                } else {
+                    const SpritePalette::Look look = sprites.palette.Resolve(*p.sprite);
+                    AddShape(box, box, glm::vec4(glm::vec3(look.color), look.color.a * alpha),
+                             look.cornerRadius * box.Width(), 360.f, false);
+                }
             } else if (const auto* g = font.Find(p.codePoint); g && g->visible) {
                 const float x0 = pen + g->offset.x * p.size, y0 = baseline + g->offset.y * p.size;
                 const float x1 = x0 + g->size.x * p.size, y1 = y0 + g->size.y * p.size;
@@ -163,6 +243,8 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
     };
     std::vector<Batch> batches;
     vertices_.clear();
+    Sprites art{engine.FindService<SpriteAtlas>(), sprites};
+    if (art.atlas && !UploadSprites(*art.atlas)) art.atlas = nullptr;
     const UiRect screen{{0.f, 0.f}, {static_cast<float>(screenViewport.z), static_cast<float>(screenViewport.w)}};
     for (const UiSystem::DrawItem& item : items) {
         const Graphic* graphic = item.graphic.Get();
@@ -175,9 +257,9 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
         const std::size_t before = vertices_.size();
         const float scale = canvas->ScaleFactor();
         if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-            AddImage(*image, item.screenRect, item.alpha, scale, sprites);
+            AddImage(*image, item.screenRect, item.alpha, scale, art);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(graphic)) {
-            AddLabel(*label, item.screenRect, item.alpha, scale, font, sprites, styles);
+            AddLabel(*label, item.screenRect, item.alpha, scale, font, art, styles);
         }
         const std::size_t added = vertices_.size() - before;
         if (!added) continue;
@@ -194,12 +276,15 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
     program_.Use();
     glUniform2f(program_.Uniform("uScreenSize"), screen.Width(), screen.Height());
     glUniform1i(program_.Uniform("uAtlas"), 0);
+    glUniform1i(program_.Uniform("uSprites"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font.Ready() ? font.Texture() : 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
     buffer_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
     for (const Batch& b : batches) {

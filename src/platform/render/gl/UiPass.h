@@ -1,7 +1,8 @@
 // The UI over the 3D picture: every graphic of the UI system's draw list, back to front, in screen pixels.
-// Images are rounded rectangles from the sprite palette (filled and sliced kinds included), labels are laid
-// out from their rich-text runs with inline sprites and styles. Consecutive graphics under the same mask
-// share one draw call.
+// Images draw their sprite from the engine's sprite atlas (tinted; sliced kinds keep their borders, filled
+// kinds are cropped or cut to a sector) or, for names the atlas lacks, a rounded rectangle from the sprite
+// palette; labels are laid out from their rich-text runs with inline sprites and styles. Consecutive graphics
+// under the same mask share one draw call.
 #pragma once
 
 #include "platform/render/gl/GlBuffer.h"
@@ -9,6 +10,7 @@
 #include "platform/render/gl/RenderStats.h"
 #include "platform/ui/UiRect.h"
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -19,6 +21,7 @@ namespace platform {
 class Engine;
 class FontAtlas;
 class Image;
+class SpriteAtlas;
 class SpritePalette;
 class TextLabel;
 class TextStyleTable;
@@ -42,14 +45,28 @@ private:
         glm::vec4 shape;
         glm::vec4 fill;
     };
+    struct Sprites {
+        SpriteAtlas* atlas = nullptr;
+        const SpritePalette& palette;
+    };
     void AddShape(const UiRect& full, const UiRect& drawn, const glm::vec4& color, float radius, float fillAngle,
                   bool reversed);
-    void AddImage(const Image& image, const UiRect& screen, float alpha, float scale, const SpritePalette& sprites);
+    // A part of a sprite: `from`..`to` are shares of the sprite (y up) shown over `rect`.
+    void AddSpriteQuad(const UiRect& rect, glm::vec2 from, glm::vec2 to, const glm::vec4& uv, const glm::vec4& color,
+                       glm::vec2 center, float fillAngle, bool reversed);
+    // border: in design units of the sprite (of design size `size`), shown at `scale` screen pixels each.
+    void AddSliced(const UiRect& rect, const glm::vec4& border, float scale, glm::vec2 size, const glm::vec4& uv,
+                   const glm::vec4& color);
+    void AddImage(const Image& image, const UiRect& screen, float alpha, float scale, Sprites& sprites);
     void AddLabel(const TextLabel& label, const UiRect& screen, float alpha, float scale, FontAtlas& font,
-                  const SpritePalette& sprites, const TextStyleTable& styles);
+                  Sprites& sprites, const TextStyleTable& styles);
+    // Uploads the atlas when it was baked anew; false while there is none.
+    bool UploadSprites(SpriteAtlas& atlas);
 
     GlProgram program_;
     unsigned vao_ = 0;
+    unsigned spriteTexture_ = 0;
+    std::uint64_t spriteRevision_ = 0;
     GlBuffer buffer_;
     std::vector<Vertex> vertices_;
 };

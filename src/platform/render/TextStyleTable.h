@@ -1,6 +1,9 @@
 // How the renderer draws the named styles of rich text: a colour that replaces the label's, a size factor
-// and a faux-bold outline. A style it does not know leaves the text as it is.
+// and a faux-bold outline. A style it does not know leaves the text as it is. One per engine, filled by
+// whoever defines the styles.
 #pragma once
+
+#include "platform/core/Engine.h"
 
 #include <optional>
 #include <string>
@@ -12,8 +15,11 @@
 
 namespace platform {
 
-class TextStyleTable {
+class TextStyleTable : public Service {
 public:
+    TextStyleTable() = default;
+    explicit TextStyleTable(Engine& /*engine*/) {}
+
     struct Style {
         std::optional<glm::vec4> color;
         float sizeScale = 1.f;

@@ -1,0 +1,49 @@
+// One run of the real game scene headless on a manual clock, played by a bot through the scripted touch
+// source and checked after every frame. At the end the application is told it quits (or pauses), so the
+// game saves as it does on a phone, the store is flushed and a report is built. Consecutive runs on one data
+// folder continue one save.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Agrimo {
+struct GameContent;
+}
+
+namespace Agrimo::Sim {
+
+struct SimOptions {
+    double seconds = 600.0;
+    double dt = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+    std::string bot = "none";
+    std::filesystem::path dataDir;
+    bool endWithPause = false;
+    // Design events of this run as JSON lines, when set.
+    std::filesystem::path eventsFile;
+    double timelineStep = 10.0;
+    // A progress line on stderr, kept up to date.
+    bool progress = false;
+};
+
+struct SimResult {
+    nlohmann::ordered_json report;
+    // Empty when the run was sound; else the first invariant broken or error logged, in one line.
+    std::string failure;
+};
+
+class Simulation {
+public:
+    Simulation(const GameContent& content, SimOptions options);
+    SimResult Run();
+
+private:
+    const GameContent& content_;
+    SimOptions options_;
+};
+
+}  // namespace Agrimo::Sim

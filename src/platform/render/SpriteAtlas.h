@@ -1,0 +1,76 @@
+// The named sprite pictures the UI draws: vector images registered by name (and aliases, for rich-text
+// tags), rasterised together into one RGBA atlas the first time the renderer asks, so nothing but their
+// descriptions has to be shipped. Headless runs register the pictures and never pay for the rasterising.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/render/VectorImage.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace platform {
+
+class SpriteAtlas : public Service {
+public:
+    struct Sprite {
+        // Where the picture lies in the atlas; v grows downwards with the atlas rows.
+        glm::vec2 uvMin{0.f}, uvMax{0.f};
+        // The picture's design size and its slicing border (left, bottom, right, top) in design units: a
+        // sliced image keeps that border at that many canvas units.
+        glm::vec2 size{0.f};
+        glm::vec4 border{0.f};
+    };
+
+    // Transparent pixels around every picture, so filtering never bleeds a neighbour in.
+    static constexpr int Padding = 4;
+
+    SpriteAtlas() = default;
+    explicit SpriteAtlas(Engine& /*engine*/) {}
+
+    // pixelsPerUnit: how many atlas pixels one design unit gets (crisper for big icons). Replaces a
+    // picture of the same name.
+    void Add(std::string name, VectorImage image, float pixelsPerUnit = 1.f);
+    // Another name for a picture (the picture may be added later).
+    void AddAlias(std::string alias, std::string name);
+    bool Contains(std::string_view nameOrAlias) const;
+    std::size_t Count() const { return entries_.size(); }
+
+    // The baked sprite of a name or alias (baking first if pictures changed), or nullptr.
+    const Sprite* Find(std::string_view nameOrAlias);
+    // Rasterises and packs every picture into the atlas.
+    void Bake();
+    void BakeIfChanged() {
+        if (dirty_) Bake();
+    }
+    // Premultiplied RGBA rows from the top, of PixelSize(); empty before Bake() and after ReleasePixels().
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    glm::ivec2 PixelSize() const { return atlasSize_; }
+    // Grows with every bake; a renderer uploads again when it changes.
+    std::uint64_t Revision() const { return revision_; }
+    // Frees the CPU copy once the renderer holds the texture; sprites stay valid.
+    void ReleasePixels();
+
+private:
+    struct Entry {
+        VectorImage image;
+        float pixelsPerUnit = 1.f;
+        Sprite sprite;
+    };
+    const std::string* Target(std::string_view nameOrAlias) const;
+
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::map<std::string, std::string, std::less<>> aliases_;
+    std::vector<std::uint8_t> pixels_;
+    glm::ivec2 atlasSize_{0};
+    std::uint64_t revision_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace platform

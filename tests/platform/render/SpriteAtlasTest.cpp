@@ -1,0 +1,85 @@
+#include "platform/render/SpriteAtlas.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+VectorImage Square(const glm::vec4& color, float size = 32.f) {
+    VectorImage img(size, size);
+    img.RoundedRect({0, 0}, {size, size}, 0, color);
+    return img;
+}
+
+// The premultiplied atlas pixel at the middle of a sprite.
+glm::ivec4 Middle(const SpriteAtlas& atlas, const SpriteAtlas::Sprite& s) {
+    const glm::vec2 uv = (s.uvMin + s.uvMax) * 0.5f;
+    const glm::ivec2 size = atlas.PixelSize();
+    const auto x = static_cast<std::size_t>(uv.x * static_cast<float>(size.x));
+    const auto y = static_cast<std::size_t>(uv.y * static_cast<float>(size.y));
+    const std::size_t i = (y * static_cast<std::size_t>(size.x) + x) * 4;
+    const auto& p = atlas.Pixels();
+    return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+}
+
+TEST(SpriteAtlas_Bake, EachNameFindsItsOwnPictureAndAliasesFindTheirs) {
+    SpriteAtlas atlas;
+    atlas.Add("red", Square({1, 0, 0, 1}));
+    atlas.Add("half", Square({0, 0, 1, 0.5f}), 2.f);
+    atlas.AddAlias("Tag", "half");
+    atlas.AddAlias("Dangling", "missing");
+    EXPECT_TRUE(atlas.Contains("Tag"));
+    EXPECT_FALSE(atlas.Contains("Dangling"));
+    EXPECT_EQ(atlas.Find("missing"), nullptr);
+
+    const SpriteAtlas::Sprite red = *atlas.Find("red");
+    const SpriteAtlas::Sprite half = *atlas.Find("Tag");
+    EXPECT_EQ(Middle(atlas, red), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Middle(atlas, half), glm::ivec4(0, 0, 128, 128)) << "premultiplied";
+    // Apart, and the finer one twice as many pixels wide.
+    const bool apart = red.uvMax.x <= half.uvMin.x || half.uvMax.x <= red.uvMin.x || red.uvMax.y <= half.uvMin.y ||
+                       half.uvMax.y <= red.uvMin.y;
+    EXPECT_TRUE(apart);
+    EXPECT_NEAR((half.uvMax.x - half.uvMin.x) / (red.uvMax.x - red.uvMin.x), 2.f, 1e-4f);
+    EXPECT_EQ(red.size, glm::vec2(32.f));
+}
+
+TEST(SpriteAtlas_Bake, ChangesBakeAgainOnTheNextLookUpAndReleasedPixelsKeepTheSprites) {
+    SpriteAtlas atlas;
+    atlas.Add("a", Square({1, 1, 1, 1}));
+    ASSERT_NE(atlas.Find("a"), nullptr);
+    const std::uint64_t first = atlas.Revision();
+    atlas.ReleasePixels();
+    EXPECT_TRUE(atlas.Pixels().empty());
+    EXPECT_NE(atlas.Find("a"), nullptr);
+    EXPECT_EQ(atlas.Revision(), first) << "nothing changed, nothing baked";
+
+    VectorImage sliced = Square({0, 1, 0, 1});
+    sliced.SetBorder(glm::vec4(8.f));
+    atlas.Add("b", sliced);
+    const SpriteAtlas::Sprite* b = atlas.Find("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_GT(atlas.Revision(), first);
+    EXPECT_EQ(b->border, glm::vec4(8.f));
+    EXPECT_FALSE(atlas.Pixels().empty());
+}
+
+TEST(SpriteAtlas_Bake, ManyPicturesFitInOneAtlasWithoutOverlap) {
+    SpriteAtlas atlas;
+    for (int i = 0; i < 120; ++i) atlas.Add("s" + std::to_string(i), Square({1, 1, 1, 1}, 40.f + float(i % 7) * 10.f), 1.6f);
+    atlas.Bake();
+    std::vector<SpriteAtlas::Sprite> all;
+    for (int i = 0; i < 120; ++i) all.push_back(*atlas.Find("s" + std::to_string(i)));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_GT(all[i].uvMax.x, all[i].uvMin.x);
+        EXPECT_LE(all[i].uvMax.y, 1.f);
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const bool apart = all[i].uvMax.x <= all[j].uvMin.x || all[j].uvMax.x <= all[i].uvMin.x ||
+                               all[i].uvMax.y <= all[j].uvMin.y || all[j].uvMax.y <= all[i].uvMin.y;
+            ASSERT_TRUE(apart) << i << " and " << j;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/render/VectorImage.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+struct Px {
+    int r, g, b, a;
+};
+
+// Pixel (x, y) of a raster with rows from the top.
+Px At(const std::vector<std::uint8_t>& p, int width, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+}
+
+TEST(VectorImage_Rasterise, ShapesFillTheirInsideWithSoftEdgesAndLeaveTheRestClear) {
+    VectorImage img(10, 10);
+    img.Circle({5, 5}, 4.125f, {1, 0, 0, 1});
+    const auto p = img.Rasterise(40, 40);
+    EXPECT_EQ(At(p, 40, 20, 20).r, 255);
+    EXPECT_EQ(At(p, 40, 20, 20).a, 255);
+    EXPECT_EQ(At(p, 40, 1, 1).a, 0) << "outside the circle";
+    // The radius is 16.5 pixels: the pixel whose centre lies on the edge is half covered.
+    const int edge = At(p, 40, 20 + 16, 20).a;
+    EXPECT_GT(edge, 40);
+    EXPECT_LT(edge, 215);
+}
+
+TEST(VectorImage_Rasterise, LaterShapesPaintOverEarlierOnesAndOutlinesRingTheirShape) {
+    VectorImage img(20, 20);
+    img.RoundedRect({0, 0}, {20, 20}, 0, {0, 0, 1, 1});
+    auto& dot = img.Circle({10, 10}, 5, {0, 1, 0, 1});
+    dot.outlineWidth = 2;
+    dot.outlineColor = {1, 1, 1, 1};
+    const auto p = img.Rasterise(20, 20);
+    EXPECT_EQ(At(p, 20, 10, 10).g, 255);
+    EXPECT_EQ(At(p, 20, 10, 10).b, 0);
+    const Px ring = At(p, 20, 10, 3);  // 6.5 units from the centre: inside the outline
+    EXPECT_GT(ring.r, 240);
+    EXPECT_GT(ring.b, 240);
+    EXPECT_EQ(At(p, 20, 1, 1).b, 255) << "the background square outside the ring";
+}
+
+TEST(VectorImage_Rasterise, PolygonsFollowTheirCornersAndGradientsRunAlongTheirAxis) {
+    // An L: the notch at the top right stays clear.
+    VectorImage img(10, 10);
+    auto& l = img.Polygon({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, {1, 1, 1, 1});
+    l.paint = VectorImage::Gradient({1, 0, 0, 1}, {0, 0}, {0, 0, 1, 1}, {0, 10});
+    const auto p = img.Rasterise(10, 10);
+    EXPECT_EQ(At(p, 10, 8, 2).a, 0) << "the notch";
+    const Px top = At(p, 10, 1, 0), bottom = At(p, 10, 1, 9);
+    EXPECT_GT(top.b, 200);
+    EXPECT_LT(top.r, 60);
+    EXPECT_GT(bottom.r, 200);
+    EXPECT_LT(bottom.b, 60);
+    EXPECT_EQ(At(p, 10, 8, 8).a, 255) << "the foot of the L";
+}
+
+TEST(VectorImage_Append, CopiesShapesScaledAndMoved) {
+    VectorImage part(10, 10);
+    part.Circle({5, 5}, 5, {1, 0, 0, 1});
+    VectorImage img(20, 20);
+    img.Append(part, {10, 10}, 1.f);
+    const auto p = img.Rasterise(20, 20);
+    EXPECT_EQ(At(p, 20, 15, 5).a, 255) << "the copy in the top right quarter";
+    EXPECT_EQ(At(p, 20, 5, 15).a, 0);
+}
+
+}  // namespace
+}  // namespace platform
