@@ -4,6 +4,7 @@
 #include "content/art/FillGrowth.h"
 #include "content/art/LandModels.h"
 #include "content/art/Palette.h"
+#include "content/art/ReadyPop.h"
 
 #include "animation/BeefDioramaAnimation.h"
 #include "animation/ChickenAnimation.h"
@@ -329,6 +330,7 @@ void DressFish(Diorama& piece, SceneObject& rotating, SceneObject& root, const s
 
     // The fish swims back and forth across the whole pond.
     auto& swim = Child(rotating, "Fish", {mid.x - 0.3f * extent.x, -0.03f, mid.y});
+    swim.AddComponent<ReadyPop>().ground = H<GroundAnimation>(visual);
     auto& fish = swim.AddComponent<FishAnimation>();
     fish.animator = H(AnimalModel(Child(swim, "Model"), LandModels::Fish(), LandAnimatorControllers::Fish()));
     const glm::vec2 path[] = {{-0.32f, -0.15f}, {-0.08f, 0.18f}, {0.12f, -0.18f}, {0.34f, 0.14f}};
@@ -370,6 +372,7 @@ void LandDressing::Dress(Diorama& piece, SceneObject& rotating, Type type,
     }
     // The kind's models stand on the first cell.
     auto& first = Child(rotating, "Models", tileSize * glm::vec3(cells.front().x, 0.f, cells.front().y));
+    first.AddComponent<ReadyPop>().ground = H(ground);
     switch (type) {
         case Type::Honey:
             DressHoney(piece, first, root);
