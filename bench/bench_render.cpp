@@ -1,6 +1,7 @@
 // Frame time, draw calls and peak resident memory of the OpenGL ES renderer.
 // BM_GameFullFarm: the game's own scene on its largest authored farm with a land piece on every tile (peak
-// resident memory must stay within 150 MB). It runs first, so the process's peak is still the game's.
+// resident memory must stay within 150 MB; context_rss_mb is the share of the window, the GL context and
+// the renderer before the game is built). It runs first, so the process's peak is still the game's.
 // BM_RenderFrame: scenes of 50, 500 and 5,000 mesh renderers on a few materials and meshes (a farm-like grid
 // of tiles and props, partly outside the camera), with shadows on; draw_calls should follow the number of
 // material and mesh pairs, not the number of objects.
@@ -97,6 +98,8 @@ void BM_GameFullFarm(benchmark::State& state) {
         SkipWithoutDisplay(state, error);
         return;
     }
+    // What the window, its GL context and the renderer's own textures take before the game exists.
+    const double contextMegabytes = PeakResidentMegabytes();
     platform::KeyValueStore::Values values;
     values.emplace(std::string(Corvel::SaveManager::PlayerPrefKey), save);
     engine.GetService<platform::StorageService>().SetStore(std::make_unique<platform::MemoryKeyValueStore>(values));
@@ -113,10 +116,12 @@ void BM_GameFullFarm(benchmark::State& state) {
     ReportFrame(state, backend.Renderer().LastFrame());
     const Agrimo::Farm* farm = Agrimo::Farm::Current();
     const Agrimo::GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    state.counters["context_rss_mb"] = contextMegabytes;
     state.counters["tiles"] = saved;
     state.counters["pieces"] = grid ? static_cast<double>(grid->PlacedObjects().size()) : 0.0;
 }
-BENCHMARK(BM_GameFullFarm)->Unit(benchmark::kMillisecond);
+// One run of fixed length: a second run would start from the first one's peak.
+BENCHMARK(BM_GameFullFarm)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<platform::Mesh> Box(float w, float h) {
     auto mesh = std::make_shared<platform::Mesh>();

@@ -118,14 +118,14 @@ UIUpgradeItem& UpgradeLine(SceneObject& parent, const std::string& name, float y
 // One resource line of a request card: the icon with the stock against the need below it.
 void BuildRequestLine(SceneObject& line) {
     auto& rt = platform::RectTransform::Of(line);
-    rt.SetSizeDelta({76.f, 130.f});
+    rt.SetSizeDelta({78.f, 130.f});
     UIRequestItem::Authored a;
-    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({0.f, 22.f}, {74.f, 74.f})), ""));
+    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({0.f, 24.f}, {80.f, 80.f})), ""));
     SceneObject& check = Rect(line, "GreenCheck", Centred({28.f, 52.f}, {40.f, 40.f}));
     ImageOn(check, SpriteTable::GreenCheck);
     check.SetActive(false);
     a.greenCheck = check.GetHandle();
-    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {76.f, 44.f})), 31.f));
+    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {78.f, 44.f})), 31.f));
     a.achievedColor = kDoneText;
     a.unAchievedColor = kInkText;
     line.AddComponent<UIRequestItem>(std::move(a));
