@@ -443,6 +443,7 @@ VectorImage CloseButton() {
     VectorImage img = RoundButton(Hex(0xff7a6b), Hex(0xd8342a));
     Mark(img.Stroke({{33, 30}, {67, 64}}, 11.f, kWhite));
     Mark(img.Stroke({{67, 30}, {33, 64}}, 11.f, kWhite));
+    // The first bar once more without its edge, so the second bar's edge does not cut across the cross.
     img.Stroke({{33, 30}, {67, 64}}, 11.f, kWhite);
     return img;
 }
@@ -571,6 +572,7 @@ VectorImage Rotate() {
     const float a = glm::radians(330.f);
     const V end = c + V(std::cos(a), std::sin(a)) * r, tangent(std::sin(a), -std::cos(a)), normal(std::cos(a), std::sin(a));
     Mark(img.Polygon({end - tangent * 12.f, end + normal * 12.f, end - normal * 12.f}, kWhite));
+    // The arc's end once more over the head's edge, so arrow and arc read as one stroke.
     img.Stroke(ArcPoints(c, r, 300, 330, 4), 9.f, kWhite);
     return img;
 }

@@ -1,6 +1,7 @@
 // Draws an engine's render data and UI with OpenGL ES 3.0 in the engine's render phase: every enabled camera
-// by depth (meshes instanced by mesh and material, with a directional light and a shadow map, then
-// particles, trails and world text), then the canvases of the UI system over them. It only reads the scene.
+// by depth (meshes instanced by mesh content and draw state and culled to the camera's view, with a
+// directional light and a shadow map, then particles, trails and world text), then the canvases of the UI
+// system over them, their sprites from the engine's sprite atlas. It only reads the scene.
 // Create it with the window's GL context current and destroy it before that context goes.
 #pragma once
 

@@ -1,6 +1,6 @@
-// What the renderer draws for a sprite name while the game has no icon atlas: a coloured rounded rectangle
-// per name. Names not in the table get a colour of their own derived from the name, so distinct sprites stay
-// tellable apart on screen.
+// What the renderer draws for a sprite name the engine's sprite atlas does not have: a coloured rounded
+// rectangle per name. Names not in the table get a colour of their own derived from the name, so distinct
+// sprites stay tellable apart on screen.
 #pragma once
 
 #include <string>
