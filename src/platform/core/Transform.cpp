@@ -33,6 +33,7 @@ void Transform::UpdateWorld() const {
         lossyScale_ = localScale_;
     }
     worldDirty_ = false;
+    inverseDirty_ = true;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -57,7 +58,14 @@ const glm::mat4& Transform::LocalToWorld() const {
     UpdateWorld();
     return localToWorld_;
 }
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+const glm::mat4& Transform::WorldToLocal() const {
+    UpdateWorld();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
 glm::quat Transform::Rotation() const {

@@ -50,7 +50,8 @@ public:
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const;
+    // Inverted once per change of the world values, so repeated world-to-local queries cost a multiply.
+    const glm::mat4& WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
@@ -81,6 +82,8 @@ private:
     // Invariant: when a transform is dirty, all of its descendants are dirty too.
     mutable bool worldDirty_ = true;
     mutable glm::mat4 localToWorld_{1.f};
+    mutable bool inverseDirty_ = true;  // worldToLocal_ lags localToWorld_
+    mutable glm::mat4 worldToLocal_{1.f};
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 lossyScale_{1.f};
     TransformListener* listener_ = nullptr;  // non-owning; the listener clears it before it goes

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -14,13 +17,29 @@ std::string WithFractionMark(std::string text) {
     return text;
 }
 
-// How a reader gets a float back: the text is read as a double (that is what JSON libraries do), then
-// narrowed to float.
+// How a reader gets a float back: the text is read as a double (that is what JSON libraries do, through
+// strtod), then narrowed to float. strtod is called directly when the locale reads '.' as the decimal point,
+// which spares building a JSON value for every number written.
 bool ReadsBackAs(const std::string& text, float value) {
-    const Json parsed = Json::parse(text, nullptr, false);
-    if (!parsed.is_number()) return false;
-    const float back = static_cast<float>(parsed.get<double>());
+    double read = 0.0;
+    const char* point = std::localeconv()->decimal_point;
+    char* end = nullptr;
+    if (point[0] == '.' && point[1] == '\0') {
+        read = std::strtod(text.c_str(), &end);
+    }
+    if (end != text.c_str() + text.size()) {
+        const Json parsed = Json::parse(text, nullptr, false);
+        if (!parsed.is_number()) return false;
+        read = parsed.get<double>();
+    }
+    const float back = static_cast<float>(read);
     return back == value && std::signbit(back) == std::signbit(value);
+}
+
+// Text that JSON writes as it is between quotes: printable ASCII without quote or backslash.
+bool IsPlainText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char ch) { return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\'; });
 }
 
 }  // namespace
@@ -57,6 +76,12 @@ void CounterJsonWriter::WriteValue(double value) {
     out_->append(FormatDouble(value));
 }
 void CounterJsonWriter::WriteValue(std::string_view value) {
+    if (IsPlainText(value)) {
+        out_->push_back('"');
+        out_->append(value);
+        out_->push_back('"');
+        return;
+    }
     out_->append(DumpJson(Json(value)));
 }
 

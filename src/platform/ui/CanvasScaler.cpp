@@ -10,6 +10,16 @@ constexpr float MinFactor = 1e-4f;
 }
 
 float CanvasScaler::FactorFor(const glm::vec2& pixelSize) const {
+    if (memo_.valid && memo_.scaleMode == scaleMode && memo_.referenceResolution == referenceResolution &&
+        memo_.matchWidthOrHeight == matchWidthOrHeight && memo_.scaleFactor == scaleFactor &&
+        memo_.pixelSize == pixelSize) {
+        return memo_.factor;
+    }
+    memo_ = Memo{true, scaleMode, referenceResolution, matchWidthOrHeight, scaleFactor, pixelSize, Compute(pixelSize)};
+    return memo_.factor;
+}
+
+float CanvasScaler::Compute(const glm::vec2& pixelSize) const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, MinFactor);
     if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || pixelSize.x <= 0.f ||
         pixelSize.y <= 0.f) {

@@ -25,6 +25,21 @@ public:
 
     // Screen pixels per canvas unit on a screen (or viewport) of this size; never zero or negative.
     float FactorFor(const glm::vec2& pixelSize) const;
+
+private:
+    float Compute(const glm::vec2& pixelSize) const;
+
+    // The last answer and what it was computed from: layouts ask for the same factor many times a frame.
+    struct Memo {
+        bool valid = false;
+        ScaleMode scaleMode{};
+        glm::vec2 referenceResolution{0.f};
+        float matchWidthOrHeight = 0.f;
+        float scaleFactor = 0.f;
+        glm::vec2 pixelSize{0.f};
+        float factor = 1.f;
+    };
+    mutable Memo memo_;
 };
 
 }  // namespace platform

@@ -136,6 +136,28 @@ TEST_F(EngineFixture, Activation_PropagatesEnableAndDisableAndDelaysStart) {
     EXPECT_EQ(log, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.update", "c.late", "c.disable"}));
 }
 
+TEST_F(EngineFixture, Update_PassesReachEveryOverrideAndLateEnablesStillStart) {
+    struct LateOnly : Component {
+        int lates = 0;
+        void OnLateUpdate() override { ++lates; }
+    };
+    struct Quiet : Component {};
+    SceneObject& o = engine.CreateObject("o");
+    LateOnly& late = o.AddComponent<LateOnly>();
+    o.AddComponent<Quiet>();
+    Recorder& r = o.AddComponent<Recorder>(log, "r");
+    r.SetEnabled(false);
+    engine.StepFrames(3, 0.1);
+    EXPECT_EQ(late.lates, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.create", "r.enable", "r.disable"}));
+    // Frames with nothing to start went by; enabling alone makes it start in the next one.
+    r.SetEnabled(true);
+    engine.StepFrames(2, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.create", "r.enable", "r.disable", "r.enable", "r.start",
+                                             "r.update", "r.late", "r.update", "r.late"}));
+    EXPECT_EQ(late.lates, 5);
+}
+
 TEST_F(EngineFixture, Instantiate_RunsCreationCallsAfterWholeTreeIsBuilt) {
     struct Reader : Component {
         int seenChildren = -1;
