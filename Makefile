@@ -5,7 +5,7 @@ ifeq ($(CI),true)
 WERROR := -DAGRIMO_WERROR=ON
 endif
 
-.PHONY: deps play test test-asan bench web-build sim sim-check clean
+.PHONY: deps play test test-asan bench web-build web test-web sim sim-check clean
 
 deps:
 	@tools/install-deps
@@ -45,6 +45,13 @@ web-build:
 	tools/install-deps --web
 	tools/configure-web $(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# Serves build/web/site on http://127.0.0.1:8080; `make web BIND=0.0.0.0` opens it to the local network.
+web: web-build
+	tools/serve-web --bind $(or $(BIND),127.0.0.1) --port $(or $(PORT),8080)
+
+test-web: web-build
+	cd tests/web && npm test
 
 clean:
 	rm -rf build

@@ -1,7 +1,19 @@
-// Frame time and draw calls of the OpenGL ES renderer for scenes of 50, 500 and 5,000 mesh renderers on a
-// few materials and meshes (a farm-like grid of tiles and props), with shadows on. Needs a display: run it
-// under xvfb-run (software GL there, so the times are the CPU's share plus a software rasteriser).
-// The draw_calls counter should follow the number of material and mesh pairs, not the number of objects.
+// Frame time, draw calls and peak resident memory of the OpenGL ES renderer.
+// BM_GameFullFarm: the game's own scene on its largest authored farm with a land piece on every tile (peak
+// resident memory must stay within 150 MB; context_rss_mb is the share of the window, the GL context and
+// the renderer before the game is built). It runs first, so the process's peak is still the game's.
+// BM_RenderFrame: scenes of 50, 500 and 5,000 mesh renderers on a few materials and meshes (a farm-like grid
+// of tiles and props, partly outside the camera), with shadows on; draw_calls should follow the number of
+// material and mesh pairs, not the number of objects.
+// Needs a display: run it under xvfb-run (software GL there, so the times are the CPU's share plus a
+// software rasteriser).
+#include "content/ContentLoader.h"
+#include "content/GameScene.h"
+#include "core/Farm.h"
+#include "core/SaveContainer.h"
+#include "core/SaveManager.h"
+#include "grid/GridManager.h"
+
 #include "platform/backend/GlfwBackend.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -9,15 +21,107 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/storage/StorageService.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void SkipWithoutDisplay(benchmark::State& state, const std::string& error) {
+    std::string message = "no display (";
+    message.append(error).append("); run under xvfb-run -a");
+    state.SkipWithError(message.c_str());
+}
+
+void ReportFrame(benchmark::State& state, const platform::RenderStats& stats) {
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = stats.meshInstances;
+    state.counters["culled"] = stats.culledInstances;
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+
+// A save on the largest farm, tutorial done, every expansion open and every tile holding a one-tile land
+// piece (the kinds taken in turn).
+std::string FullFarmSave(const Agrimo::GameContent& content, int& pieces) {
+    const Agrimo::FarmRecord& farm = *std::max_element(content.farms.begin(), content.farms.end(),
+        [](const auto& a, const auto& b) { return a.columns * a.rows < b.columns * b.rows; });
+    std::vector<Agrimo::Type> kinds;
+    for (const auto& land : content.lands) {
+        if (land.units.size() == 1) kinds.push_back(land.type);
+    }
+    Corvel::SaveContainer save;
+    save.appVersion = std::string(Corvel::SaveManager::SupportedVersion);
+    save.isFirstLaunch = false;
+    save.progression.currentFarmIndex = farm.index;
+    save.progression.onBoardingStep = 5;
+    save.progression.farmsData.resize(content.farms.size());
+    Agrimo::GridData& grid = save.progression.farmsData[static_cast<std::size_t>(farm.index)].gridData;
+    grid.gridProgressionData.gridExpansionsData.assign(64, Agrimo::GridExpansionData{true});
+    pieces = 0;
+    for (int y = 0; y < farm.rows; ++y) {
+        for (int x = 0; x < farm.columns; ++x) {
+            grid.GridObjectDatas.push_back({x, y, 0.f, kinds[static_cast<std::size_t>(pieces++) % kinds.size()]});
+        }
+    }
+    return save.ToText();
+}
+
+void BM_GameFullFarm(benchmark::State& state) {
+    auto loaded = Agrimo::ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
+    if (!loaded) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    int saved = 0;
+    const std::string save = FullFarmSave(*loaded.content, saved);
+    platform::Engine engine{std::make_unique<platform::ManualClock>()};
+    platform::GlfwBackend backend(engine);
+    platform::GlfwBackend::Options options;
+    options.vsync = false;
+    std::string error;
+    if (!backend.Open(options, error)) {
+        SkipWithoutDisplay(state, error);
+        return;
+    }
+    // What the window, its GL context and the renderer's own textures take before the game exists.
+    const double contextMegabytes = PeakResidentMegabytes();
+    platform::KeyValueStore::Values values;
+    values.emplace(std::string(Corvel::SaveManager::PlayerPrefKey), save);
+    engine.GetService<platform::StorageService>().SetStore(std::make_unique<platform::MemoryKeyValueStore>(values));
+    Agrimo::GameScene::Build(engine, *loaded.content);
+    // The saved pieces come back over a few frames, then the transition uncovers the farm.
+    for (int i = 0; i < 180; ++i) {
+        engine.GetManualClock()->Advance(1.0 / 60.0);
+        backend.Frame();
+    }
+    for (auto _ : state) {
+        engine.GetManualClock()->Advance(1.0 / 60.0);
+        backend.Frame([&] { benchmark::DoNotOptimize(backend.Renderer().ReadPixels().size()); });
+    }
+    ReportFrame(state, backend.Renderer().LastFrame());
+    const Agrimo::Farm* farm = Agrimo::Farm::Current();
+    const Agrimo::GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    state.counters["context_rss_mb"] = contextMegabytes;
+    state.counters["tiles"] = saved;
+    state.counters["pieces"] = grid ? static_cast<double>(grid->PlacedObjects().size()) : 0.0;
+}
+// One run of fixed length: a second run would start from the first one's peak.
+BENCHMARK(BM_GameFullFarm)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<platform::Mesh> Box(float w, float h) {
     auto mesh = std::make_shared<platform::Mesh>();
@@ -46,7 +150,7 @@ void BM_RenderFrame(benchmark::State& state) {
     options.vsync = false;
     std::string error;
     if (!backend.Open(options, error)) {
-        state.SkipWithError(("no display (" + error + "); run under xvfb-run -a").c_str());
+        SkipWithoutDisplay(state, error);
         return;
     }
     platform::SceneObject& cam = engine.CreateObject("camera");
@@ -56,8 +160,9 @@ void BM_RenderFrame(benchmark::State& state) {
     const std::shared_ptr<platform::Mesh> meshes[] = {Box(0.95f, 0.1f), Box(0.4f, 0.8f)};
     std::vector<platform::MaterialRef> materials;
     const char* shaders[] = {"Ground", "Lit", "Lit", "Water"};
+    const char* names[] = {"m0", "m1", "m2", "m3"};
     for (int i = 0; i < 4; ++i) {
-        auto m = std::make_shared<platform::Material>("m" + std::to_string(i), shaders[i]);
+        auto m = std::make_shared<platform::Material>(names[i], shaders[i]);
         m->SetColor("_BaseColor", {0.2f + 0.2f * static_cast<float>(i), 0.6f, 0.3f, i == 3 ? 0.7f : 1.f});
         materials.push_back(m);
     }
@@ -73,9 +178,7 @@ void BM_RenderFrame(benchmark::State& state) {
         // Reading the picture back waits for the GPU, so the time covers the whole frame, not just its queuing.
         backend.Frame([&] { benchmark::DoNotOptimize(backend.Renderer().ReadPixels().size()); });
     }
-    const platform::RenderStats& stats = backend.Renderer().LastFrame();
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["instances"] = stats.meshInstances;
+    ReportFrame(state, backend.Renderer().LastFrame());
 }
 BENCHMARK(BM_RenderFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 

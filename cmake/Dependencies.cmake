@@ -1,6 +1,9 @@
 # Third-party libraries come from Debian's packages. Under emscripten the system include folder must not be
 # added (it shadows emscripten's libc), so the header-only libraries are reached through a folder of symlinks.
 if(EMSCRIPTEN)
+    # Damaged saves and content are caught as exceptions; emscripten only catches them when asked to.
+    add_compile_options(-fexceptions)
+    add_link_options(-fexceptions)
     set(_hdr ${CMAKE_BINARY_DIR}/third_party_include)
     file(MAKE_DIRECTORY ${_hdr})
     foreach(lib nlohmann fmt glm stb)

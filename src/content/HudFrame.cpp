@@ -40,6 +40,8 @@ constexpr V2 kCenter{0.5f, 0.5f};
 constexpr float kButtonWidth = 230.f;
 constexpr float kButtonHeight = 280.f;
 constexpr float kButtonSpacing = 20.f;
+// Above the shelf: the upgrade button at its highest, arrow included.
+constexpr float kUpgradeRoom = 140.f;
 // Above the HUD panels: the survey over everything but the cover, the cover over all.
 constexpr int kSurveyOrder = 50;
 constexpr int kTransitionOrder = 100;
@@ -208,20 +210,27 @@ UIProgressBar& HudFrame::BuildTopBar(SceneObject& canvas, UIManager::Authored& h
 }
 
 UIInventory& HudFrame::BuildInventoryBar(SceneObject& canvas, std::size_t buttonCount) {
+    // The strip is the shelf plus room above it for the upgrade buttons that rise over the cards, inside
+    // the scroll view's mask so that they scroll with their cards.
+    constexpr float shelfHeight = kButtonHeight + 60.f;
+    constexpr float stripHeight = shelfHeight + kUpgradeRoom;
+    constexpr float shelfShare = shelfHeight / stripHeight;
     auto& strip = Element(canvas, "InventoryBar", kBottomCenter, kBottomCenter, kBottomCenter,
-                          V2(0.f, UIInventory::ShownY), V2(1080.f, kButtonHeight + 60.f));
+                          V2(0.f, UIInventory::ShownY), V2(1080.f, stripHeight));
     auto& bar = strip.AddComponent<UIInventory>();
     bar.buttonsParent = H(platform::RectTransform::Of(strip));
     bar.group = H(strip.AddComponent<platform::CanvasGroup>());
 
-    // The viewport takes presses between buttons too, so the whole strip scrolls.
     auto& viewport = Stretched(strip, "Scroll");
-    AddSliced(viewport, SpriteTable::Panel, true);
     viewport.AddComponent<platform::RectMask>();
     auto& scroll = viewport.AddComponent<platform::ScrollView>();
     bar.scrollRect = H(scroll);
+    // The shelf takes presses between buttons too (they reach the scroll view above it), so the whole
+    // shelf scrolls; the room above it lets taps through to the farm.
+    AddSliced(Element(viewport, "Shelf", V2(0.f), V2(1.f, shelfShare), kCenter, V2(0.f), V2(0.f)),
+              SpriteTable::Panel, true);
 
-    auto& content = Element(viewport, "Content", V2(0.f, 0.f), V2(0.f, 1.f), V2(0.f, 0.5f), V2(0.f), V2(0.f));
+    auto& content = Element(viewport, "Content", V2(0.f, 0.f), V2(0.f, shelfShare), V2(0.f, 0.5f), V2(0.f), V2(0.f));
     auto& row = content.AddComponent<platform::HorizontalLayoutGroup>();
     row.padding = {30.f, 30.f, 0.f, 0.f};
     row.spacing = kButtonSpacing;

@@ -118,14 +118,14 @@ UIUpgradeItem& UpgradeLine(SceneObject& parent, const std::string& name, float y
 // One resource line of a request card: the icon with the stock against the need below it.
 void BuildRequestLine(SceneObject& line) {
     auto& rt = platform::RectTransform::Of(line);
-    rt.SetSizeDelta({80.f, 130.f});
+    rt.SetSizeDelta({78.f, 130.f});
     UIRequestItem::Authored a;
-    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({0.f, 25.f}, {78.f, 78.f})), ""));
+    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({0.f, 24.f}, {80.f, 80.f})), ""));
     SceneObject& check = Rect(line, "GreenCheck", Centred({28.f, 52.f}, {40.f, 40.f}));
     ImageOn(check, SpriteTable::GreenCheck);
     check.SetActive(false);
     a.greenCheck = check.GetHandle();
-    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {80.f, 44.f})), 34.f));
+    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {78.f, 44.f})), 31.f));
     a.achievedColor = kDoneText;
     a.unAchievedColor = kInkText;
     line.AddComponent<UIRequestItem>(std::move(a));
@@ -190,8 +190,14 @@ UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
     a.closeBackground = backdrop.GetHandle();
     a.closeButtons.push_back(Handle<platform::Button>(&close));
 
+    // Confetti tiles over the whole screen, every other row shifted so that no grid shows.
     SceneObject& confetti = Rect(root, "Confetti", Stretched());
-    ImageOn(confetti, SpriteTable::Confetti);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const float x = -540.f + 270.f * float(col) - (row % 2 ? 135.f : 0.f);
+            ImageOn(Rect(confetti, "Pieces", Centred({x, 810.f - 540.f * float(row)}, {270.f, 540.f})), SpriteTable::Confetti);
+        }
+    }
     a.confettiFx = confetti.GetHandle();
 
     SceneObject& body = Rect(root, "Layout", Centred({0.f, 60.f}, {760.f, 900.f}));

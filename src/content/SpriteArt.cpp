@@ -495,21 +495,22 @@ VectorImage HarvestBubble() {
     return img;
 }
 
+// Portrait, to tile tall areas without stretching its pieces.
 VectorImage Confetti() {
-    VectorImage img;
+    VectorImage img(100, 200);
     const C colours[] = {kRed, kGold, kBlue, kGreenLight, Hex(0xff7fc8), Hex(0xb57be6)};
     std::uint32_t seed = 12345u;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return float((seed >> 8) & 0xFFFFu) / 65535.f;
     };
-    for (int i = 0; i < 30; ++i) {
-        const V at(6.f + next() * 88.f, 6.f + next() * 88.f);
+    for (int i = 0; i < 22; ++i) {
+        const V at(6.f + next() * 88.f, 6.f + next() * 188.f);
         const C& c = colours[i % 6];
         if (i % 3 == 0) {
             img.Circle(at, 2.5f + next() * 2.f, c);
         } else {
-            Leaf(img, at, 9.f + next() * 4.f, 4.f, next() * 180.f, c);
+            Leaf(img, at, 11.f + next() * 5.f, 4.5f, next() * 180.f, c);
         }
     }
     return img;
@@ -711,7 +712,7 @@ VectorImage Badge(const C& color) {
 float Resolution(std::string_view name, const std::optional<VectorImage>& art) {
     if (name == SpriteTable::TransitionCover) return 4.f;
     if (name == SpriteTable::Backdrop || name == SpriteTable::TutorialVeil) return 1.f;
-    return art && art->Border() != glm::vec4(0.f) ? 1.25f : 1.6f;
+    return art && art->Border() != glm::vec4(0.f) ? 1.25f : 1.3f;
 }
 
 }  // namespace

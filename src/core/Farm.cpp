@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/pool/ObjectPool.h"
 
 #include <vector>
 
@@ -77,16 +78,16 @@ void Farm::ApplyCameraSettings() {
 void Farm::ClearFarm() {
     GridManager* grid = gridManager_.Get();
     if (!grid) return;
-    // Collected first: sending a piece back unregisters it, which changes the placed set.
-    std::vector<platform::Handle<Diorama>> lands;
-    for (const auto& placed : grid->PlacedObjects()) {
-        if (auto* land = dynamic_cast<Diorama*>(placed.Get())) lands.emplace_back(land);
-    }
-    for (const auto& land : lands) {
-        if (Diorama* d = land.Get(); d && d->IsSpawned()) d->GoToInventory(false);
-    }
-    // Whatever else is still registered goes back to the pool.
-    grid->ClearGrid();
+    // One clearing: the lands go back to the stock, whatever else is registered back to the pool.
+    auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    grid->ClearGrid([&pool](GridObject& placed) {
+        auto* land = dynamic_cast<Diorama*>(&placed);
+        if (land && land->IsSpawned()) {
+            land->GoToInventory(false);
+        } else {
+            pool.Release(placed.GetSceneObject());
+        }
+    });
 }
 
 bool Farm::HasEnoughMoney(float value) const { return static_cast<float>(Money()) >= value; }

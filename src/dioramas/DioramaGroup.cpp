@@ -81,6 +81,7 @@ void DioramaGroup::OnRelease() {
     _nextProductionCooldown = 0.f;
     _currentFill = 0.f;
     _currentBounds = glm::vec2(100.f, -100.f);
+    widenedBoundsPending_ = false;
     _currentData.reset();
     if (auto* manager = DioramaGroupManager::Instance()) manager->Forget(*this);
 }
@@ -242,9 +243,13 @@ void DioramaGroup::CompactMembers() {
 bool DioramaGroup::Detach(Diorama& diorama) {
     auto it = memberIndex_.find(IdOf(diorama));
     if (it == memberIndex_.end()) return false;
+    // The members that stay keep the bounds of before the removal, as if joins had pushed them at once.
+    PushWidenedBounds();
     _dioramas[it->second].Reset();
     memberIndex_.erase(it);
     --memberCount_;
+    positionSumValid_ = false;
+    membersSynced_ = false;
     diorama.RemoveGroup(*this);
     if (_dioramas.size() > kCompactMin && memberCount_ * 2 < _dioramas.size()) CompactMembers();
     return true;
@@ -278,12 +283,15 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
         d->AddGroup(*this);
         AddMesh(*d);
     }
+    adoptedParts_ = false;
     FillHoles();
     UpdateBounds();
     UpdatePopupPosition();
     for (Diorama* d : dioramas) {
         if (d) d->Sync();
     }
+    membersSynced_ = true;  // the list holds the whole connected set: every member
+    widenedBoundsPending_ = false;
     UpdateDioramas();
     for (auto& h : leftGroups) {
         DioramaGroup* g = h.Get();
@@ -317,10 +325,112 @@ void DioramaGroup::PrepareArrivals(const std::vector<Diorama*>& dioramas) {
         transit.push_back(&d->GetSceneObject());
     }
     if (!transit.empty()) waiting.AppendChildren(transit);
-    // A group whose members all move here loses every land piece on the way: released together, newest
-    // first, each from the end of the group's children.
+    // A group whose members all move here hands over its land pieces: they join the same cells as before,
+    // so only the pieces between the arrivals and the members already here are new.
     for (auto& [old, count] : leaving) {
-        if (count == old->memberCount_) old->ReleaseAllParts();
+        if (count == old->memberCount_) AdoptParts(*old);
+    }
+}
+
+void DioramaGroup::AddSingleDiorama(Diorama& diorama) {
+    memberIndex_[IdOf(diorama)] = _dioramas.size();
+    _dioramas.emplace_back(&diorama);
+    ++memberCount_;
+    diorama.AddGroup(*this);
+    const std::size_t oldParts = _spawnedParts.size();
+    AddMesh(diorama);
+    FillHolesAround(diorama);
+
+    // Members do not move while grouped, so the bounds over all members are the old ones widened.
+    const glm::vec2 old = _currentBounds;
+    if (diorama.MaxZ() > _currentBounds.y) _currentBounds.y = diorama.MaxZ();
+    if (diorama.MinZ() < _currentBounds.x) _currentBounds.x = diorama.MinZ();
+    const bool widened = _currentBounds != old;
+    if (widened) {
+        // Every ground visual takes the new bounds; pieces loading row after row widen them often in one
+        // frame, so they are pushed once at the end of it.
+        widenedBoundsPending_ = true;
+    } else {
+        // The other pieces hold these bounds and the fill already.
+        for (std::size_t i = oldParts; i < _spawnedParts.size(); ++i) {
+            DioramaMergePart* part = _spawnedParts[i].part.Get();
+            if (GroundAnimation* ground = part ? part->GetGroundAnimation() : nullptr) {
+                ground->UpdateClampValue(_currentBounds);
+                ground->SetCurrentValue(_currentFill);
+            }
+        }
+        diorama.UpdateGroundAnimation(_currentFill);
+    }
+
+    if (positionSumValid_) {
+        positionSum_ += diorama.GetTransform().Position();
+        _currentCenter = memberCount_ == 1 ? diorama.GetTransform().Position()
+                                           : positionSum_ / static_cast<float>(memberCount_);
+        _currentCenter.y = _currentData && _currentData->Type() == Type::Apple ? kApplePopupHeight : kPopupHeight;
+        if (auto* cooldown = dioramaCooldown.Get()) cooldown->GetTransform().SetPosition(_currentCenter);
+    } else {
+        UpdatePopupPosition();
+    }
+
+    if (!widened && !membersSynced_) {
+        for (Diorama* d : Dioramas()) d->Sync();
+        membersSynced_ = true;
+    } else if (!widened) {
+        diorama.Sync();
+    }
+
+    // Only the newcomer and the members beside it have a changed neighbourhood to show.
+    diorama.UpdateVisualAction.Raise();
+    if (GridManager* grid = Grid()) {
+        for (const auto& unit : diorama.Units()) {
+            const GridObjectUnit* u = unit.Get();
+            Tile* tile = u ? u->CurrentTile() : nullptr;
+            if (!tile) continue;
+            for (Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
+                GridObject* other = neighbour->GridObject();
+                if (other && other != &diorama && other->Group() == this) other->UpdateVisualAction.Raise();
+            }
+        }
+    }
+}
+
+void DioramaGroup::FillHolesAround(const Diorama& diorama) {
+    if (memberCount_ < 2) return;
+    GridManager* grid = Grid();
+    if (!grid) return;
+    auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    std::vector<Tile*> tiles;
+    // The squares the newcomer takes part in: those whose lowest corner is one of its cells or lies one cell
+    // below, to the left, or both. Every other square of the group has its filler already.
+    for (const auto& unit : diorama.Units()) {
+        const GridObjectUnit* u = unit.Get();
+        Tile* own = u ? u->CurrentTile() : nullptr;
+        if (!own) continue;
+        for (const glm::ivec2 step : {glm::ivec2(-1, -1), glm::ivec2(-1, 0), glm::ivec2(0, -1), glm::ivec2(0, 0)}) {
+            Tile* corner = grid->TileAt(own->X() + step.x, own->Y() + step.y);
+            auto* owner = corner ? dynamic_cast<Diorama*>(corner->GridObject()) : nullptr;
+            if (!owner || owner->Group() != this) continue;
+            const DioramaDataRef& data = owner->LandData();
+            const platform::TemplateRef tmpl = data ? data->MergeLandPrefab() : nullptr;
+            if (!tmpl || !grid->CanHaveASquare(this, *corner, tiles) || !AreTilesFromDifferentDiorama(tiles)) continue;
+            const GridObjectUnit* cornerUnit = nullptr;
+            for (const auto& h : owner->Units()) {
+                if (const GridObjectUnit* cu = h.Get(); cu && cu->CurrentTile() == corner) cornerUnit = cu;
+            }
+            if (!cornerUnit) continue;
+            glm::vec3 p = cornerUnit->GetTransform().Position() + cornerUnit->GetUnitCenter() +
+                          glm::vec3(kFillerOffset, 0.f, kFillerOffset);
+            p.y = 0.f;
+            if (HasPartNear(p)) continue;
+            platform::SceneObject& spawned = pool.Spawn(tmpl, p, glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
+            auto* part = spawned.GetComponent<DioramaMergePart>();
+            if (!part) {
+                pool.Release(spawned);
+                return;
+            }
+            part->Place(tiles, p);
+            AddPart(*part);
+        }
     }
 }
 
@@ -330,9 +440,17 @@ void DioramaGroup::RemoveDiorama(Diorama& diorama) {
         ReleaseSelf();
         return;
     }
+    const bool leftGrid = !OccupiesTiles(diorama);
+    // While the grid is cleared every member leaves in the same call: there is nothing to split or bring
+    // up to date for the ones still to go.
+    // The land pieces go first, so that the pool hands the pieces out again from the end of its list.
+    if (const GridManager* grid = Grid(); leftGrid && grid && grid->IsClearing()) {
+        ReleaseAllParts();
+        return;
+    }
     RemoveMesh(diorama);
     // A member that still stands on its tiles leaves the grid as it was, so the rest is still connected.
-    if (!OccupiesTiles(diorama)) TrySplitGroup();
+    if (leftGrid) TrySplitGroup();
     FinishRemovals();
 }
 
@@ -398,6 +516,16 @@ void DioramaGroup::UpdateBounds() {
     UpdateShader();
 }
 
+void DioramaGroup::OnLateUpdate() { PushWidenedBounds(); }
+
+void DioramaGroup::PushWidenedBounds() {
+    if (!widenedBoundsPending_) return;
+    widenedBoundsPending_ = false;
+    UpdateShader();
+    for (Diorama* d : Dioramas()) d->Sync();
+    membersSynced_ = true;
+}
+
 void DioramaGroup::UpdateShader() {
     for (const PartEntry& e : _spawnedParts) {
         DioramaMergePart* part = e.part.Get();
@@ -414,6 +542,8 @@ void DioramaGroup::UpdatePopupPosition() {
     if (members.empty()) return;
     glm::vec3 sum(0.f);
     for (Diorama* d : members) sum += d->GetTransform().Position();
+    positionSum_ = sum;
+    positionSumValid_ = true;
     _currentCenter = members.size() == 1 ? members.front()->GetTransform().Position()
                                          : sum / static_cast<float>(members.size());
     const bool apple = _currentData && _currentData->Type() == Type::Apple;
@@ -482,6 +612,38 @@ void DioramaGroup::ReleasePart(DioramaMergePart& part) {
     if (_spawnedParts.size() > kCompactMin && partCount_ * 2 < _spawnedParts.size()) CompactParts();
 }
 
+void DioramaGroup::AdoptParts(DioramaGroup& old) {
+    if (&old == this) return;
+    std::vector<platform::SceneObject*> objects;
+    objects.reserve(old.partCount_);
+    for (const PartEntry& e : old._spawnedParts) {
+        if (DioramaMergePart* p = e.part.Get()) objects.push_back(&p->GetSceneObject());
+    }
+    GetSceneObject().AppendChildren(objects);
+    for (const PartEntry& e : old._spawnedParts) {
+        if (DioramaMergePart* p = e.part.Get()) AddPart(*p);
+    }
+    old._spawnedParts.clear();
+    old.partIndex_.clear();
+    old.partsByDiorama_.clear();
+    old.partsByCell_.clear();
+    old.partCount_ = 0;
+    adoptedParts_ = adoptedParts_ || !objects.empty();
+}
+
+bool DioramaGroup::HasBridge(const Diorama& diorama, const Tile& from, const Tile& to) const {
+    auto it = partsByDiorama_.find(IdOf(diorama));
+    if (it == partsByDiorama_.end()) return false;
+    const glm::vec3 a = from.GetTransform().Position() + from.GetTileCenter();
+    const glm::vec3 b = to.GetTransform().Position() + to.GetTileCenter();
+    const glm::vec3 middle = a + (b - a) * 0.5f;
+    for (const auto& h : it->second) {
+        const DioramaMergePart* p = h.Get();
+        if (p && glm::length(p->GetTransform().Position() - p->offset - middle) < kFilledDistance) return true;
+    }
+    return false;
+}
+
 void DioramaGroup::ReleaseAllParts() {
     auto& pool = GetEngine().GetService<platform::ObjectPool>();
     // Newest first: each is then the last of this group's children when the pool takes it.
@@ -525,6 +687,7 @@ void DioramaGroup::AddMesh(Diorama& diorama) {
         for (Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
             GridObject* other = neighbour->GridObject();
             if (!other || other == &diorama || other->Group() != this) continue;
+            if (adoptedParts_ && HasBridge(diorama, *tile, *neighbour)) continue;
             platform::SceneObject& spawned =
                 pool.Spawn(tmpl, GetTransform().Position(), glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
             auto* part = spawned.GetComponent<DioramaMergePart>();

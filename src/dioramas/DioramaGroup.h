@@ -80,6 +80,8 @@ protected:
     void OnSpawn() override;
     void OnRelease() override;
     void OnUpdate() override;
+    // Pushes bounds widened by single joins of this frame to the ground visuals, once, before drawing.
+    void OnLateUpdate() override;
 
 private:
     friend class DioramaGroupManager;
@@ -100,6 +102,14 @@ private:
     void FinishRemovals();
     // Bulk moves ahead of AddDioramas, so that a group of N joining another costs O(N).
     void PrepareArrivals(const std::vector<Diorama*>& dioramas);
+    // AddDioramas for a diorama whose connected set is this group and itself (the manager checks that):
+    // the same result, with the work limited to what the newcomer changes.
+    void AddSingleDiorama(Diorama& diorama);
+    void FillHolesAround(const Diorama& diorama);
+    void PushWidenedBounds();
+    // Takes over every land piece of a group whose members all move here: they still join the same cells.
+    void AdoptParts(DioramaGroup& old);
+    bool HasBridge(const Diorama& diorama, const Tile& from, const Tile& to) const;
     void TrySplitGroup();
     void UpdateDioramas();
     void UpdateBounds();
@@ -126,6 +136,13 @@ private:
     std::unordered_map<const void*, std::size_t> memberIndex_;
     std::size_t memberCount_ = 0;
     mutable std::size_t firstLive_ = 0;
+    // The members' positions summed in member order by the last popup placement (valid until one leaves),
+    // and whether every member was synchronised with the current bounds since the last one left.
+    glm::vec3 positionSum_{0.f};
+    bool positionSumValid_ = false;
+    bool membersSynced_ = false;
+    bool widenedBoundsPending_ = false;
+    bool adoptedParts_ = false;  // during AddDioramas: bridges between arrivals may exist already
 
     // Land pieces in spawn order (empty entries as above), the pieces joining each diorama, and the pieces
     // by coarse world cell for the near-point test of the filler pass.

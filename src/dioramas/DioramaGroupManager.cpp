@@ -13,7 +13,12 @@
 
 namespace Agrimo {
 
-void DioramaGroupManager::OnCreate() { SetInstance(this); }
+void DioramaGroupManager::OnCreate() {
+    SetInstance(this);
+    Farm* farm = Farm::Current();
+    GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    _mayHaveLoosePieces = grid && !grid->PlacedObjects().empty();
+}
 
 void DioramaGroupManager::OnDestroy() {
     ClearInstance(this);
@@ -61,7 +66,37 @@ std::vector<Diorama*> DioramaGroupManager::GetAllConnectedDioramas(Diorama& star
     return result;
 }
 
-void DioramaGroupManager::TryMergeDiorama(Diorama& diorama) { MergeDioramas(GetAllConnectedDioramas(diorama)); }
+void DioramaGroupManager::TryMergeDiorama(Diorama& diorama) {
+    // A piece joining one group alone (a saved farm loading piece by piece): no search through the group.
+    if (DioramaGroup* group = SoleNeighbourGroup(diorama)) {
+        group->AddSingleDiorama(diorama);
+        return;
+    }
+    MergeDioramas(GetAllConnectedDioramas(diorama));
+}
+
+DioramaGroup* DioramaGroupManager::SoleNeighbourGroup(Diorama& diorama) const {
+    if (_mayHaveLoosePieces || diorama.Group()) return nullptr;
+    Farm* farm = Farm::Current();
+    GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    if (!grid) return nullptr;
+    DioramaGroup* found = nullptr;
+    bool occupies = false;
+    for (const auto& unit : diorama.Units()) {
+        const GridObjectUnit* u = unit.Get();
+        const GridManager::Tile* tile = u ? u->CurrentTile() : nullptr;
+        if (!tile) continue;
+        occupies = occupies || tile->GridObject() == &diorama;
+        for (GridManager::Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
+            auto* other = dynamic_cast<Diorama*>(neighbour->GridObject());
+            if (!other || other == &diorama || other->Type() != diorama.Type()) continue;
+            DioramaGroup* g = other->Group();
+            if (!g || !g->IsSpawned() || (found && g != found)) return nullptr;
+            found = g;
+        }
+    }
+    return occupies ? found : nullptr;
+}
 
 void DioramaGroupManager::MergeDioramas(const std::vector<Diorama*>& dioramas) {
     if (dioramas.empty()) return;
@@ -70,12 +105,16 @@ void DioramaGroupManager::MergeDioramas(const std::vector<Diorama*>& dioramas) {
         if ((group = d->Group())) break;
     }
     if (!group) {
-        if (!groupPrefab) return;
+        if (!groupPrefab) {
+            _mayHaveLoosePieces = true;
+            return;
+        }
         auto& pool = GetEngine().GetService<platform::ObjectPool>();
         platform::SceneObject& spawned =
             pool.Spawn(groupPrefab, GetTransform().Position(), glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
         group = spawned.GetComponent<DioramaGroup>();
         if (!group) {
+            _mayHaveLoosePieces = true;
             pool.Release(spawned);
             return;
         }

@@ -42,8 +42,14 @@ private:
 
     void MergeDioramas(const std::vector<Diorama*>& dioramas);
     void Forget(DioramaGroup& group);
+    // The group whose members, with diorama, are diorama's whole connected set: all its neighbours of its
+    // kind are in that one group. Only known while every piece on the grid is in the group of its set.
+    DioramaGroup* SoleNeighbourGroup(Diorama& diorama) const;
 
     std::unordered_set<platform::Handle<DioramaGroup>> _currentGroups;
+    // A piece may stand on the grid outside the group of its connected set (pieces placed before this
+    // manager existed, or a merge that could make no group): then every merge searches the whole set.
+    bool _mayHaveLoosePieces = false;
 };
 
 }  // namespace Agrimo

@@ -105,34 +105,59 @@ bool GridManager::CanHaveASquare(const DioramaGroup* group, Tile& tile, std::vec
 
 void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
-    placed_.insert(platform::Handle<Agrimo::GridObject>(gridObject));
+    platform::Handle<Agrimo::GridObject> h(gridObject);
+    placed_.insert(h);
+    gridObject->registeredOn_ = platform::Handle<GridManager>(this);
+    if (gridObject->State() != State::Placed) unsettled_.push_back(std::move(h));
     RefreshGrid();
 }
 
 void GridManager::UnregisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
     placed_.erase(platform::Handle<Agrimo::GridObject>(gridObject));
+    if (gridObject->registeredOn_.Get() == this) gridObject->registeredOn_.Reset();
     RefreshGrid();
 }
 
+void GridManager::NoteUnsettled(Agrimo::GridObject& gridObject) { unsettled_.emplace_back(&gridObject); }
+
 void GridManager::RefreshGrid() {
-    // Collected first: a state change may run subclass code that touches the set.
-    std::vector<platform::Handle<Agrimo::GridObject>> unsettled;
-    for (const auto& h : placed_) {
-        if (auto* o = h.Get(); o && o->State() != State::Placed) unsettled.push_back(h);
-    }
-    for (auto& h : unsettled) {
-        if (auto* o = h.Get()) o->SetState(State::Placed);
+    // Taken out first: a state change may run subclass code that registers, lifts or releases objects, and
+    // what it unsettles waits for the next refresh.
+    std::vector<platform::Handle<Agrimo::GridObject>> candidates;
+    candidates.swap(unsettled_);
+    for (auto& h : candidates) {
+        Agrimo::GridObject* o = h.Get();
+        if (o && o->registeredOn_.Get() == this && o->State() != State::Placed) o->SetState(State::Placed);
     }
 }
 
 void GridManager::ClearGrid() {
-    std::vector<platform::Handle<Agrimo::GridObject>> objects(placed_.begin(), placed_.end());
     auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    ClearGrid([&pool](Agrimo::GridObject& o) { pool.Release(o.GetSceneObject()); });
+}
+
+void GridManager::ClearGrid(const std::function<void(Agrimo::GridObject&)>& sendBack) {
+    std::vector<platform::Handle<Agrimo::GridObject>> objects(placed_.begin(), placed_.end());
+    std::vector<platform::SceneObject*> sceneObjects;
+    sceneObjects.reserve(objects.size());
     for (auto& h : objects) {
-        if (auto* o = h.Get()) pool.Release(o->GetSceneObject());
+        if (auto* o = h.Get()) sceneObjects.push_back(&o->GetSceneObject());
+    }
+    platform::SceneObject* holder = objectsParent.Get();
+    if (!holder) holder = &GetSceneObject();
+    holder->AppendChildren(sceneObjects);
+    // Last first: each one is then the last child of the holder when it leaves.
+    clearing_ = true;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        if (Agrimo::GridObject* o = it->Get()) sendBack(*o);
+    }
+    clearing_ = false;
+    for (const auto& h : placed_) {
+        if (Agrimo::GridObject* o = h.Get(); o && o->registeredOn_.Get() == this) o->registeredOn_.Reset();
     }
     placed_.clear();
+    unsettled_.clear();
 }
 
 void GridManager::LoadData(Data& data) {

@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -108,6 +109,11 @@ public:
     void UnregisterObject(Agrimo::GridObject* gridObject);
     // Releases every registered object to the pool (the release hook unregisters it).
     void ClearGrid();
+    // The same with sendBack doing the release (it must send the object to the pool). The objects first
+    // gather at the end of the objects parent and leave from there, and IsClearing holds meanwhile, so that
+    // each one leaves without searches and its group skips the work kept for pieces that stay.
+    void ClearGrid(const std::function<void(Agrimo::GridObject&)>& sendBack);
+    bool IsClearing() const { return clearing_; }
 
     // --- Save record. LoadData keeps a reference to data (it lives in the save container) and respawns the
     // saved pieces; records outside the grid are skipped with a warning. SaveGrid before LoadData does nothing.
@@ -123,6 +129,9 @@ private:
     void GenerateGrid(float size, std::int32_t tileCountX, std::int32_t tileCountY);
     Tile& GenerateTile(float size, std::int32_t x, std::int32_t y);
     void RefreshGrid();
+    friend class Agrimo::GridObject;
+    // Called by a registered object that leaves Placed, so that a refresh visits only such objects.
+    void NoteUnsettled(Agrimo::GridObject& gridObject);
 
     glm::vec3 _bounds{0.f};
     std::int32_t columns_ = 0;
@@ -130,6 +139,10 @@ private:
     std::vector<platform::Handle<Tile>> _tiles;  // [x * rows + y]
     Data* _data = nullptr;                       // non-owning: the farm's record inside the save container
     std::unordered_set<platform::Handle<Agrimo::GridObject>> placed_;
+    // Every registered object that is not Placed is in here (with repeats and stale entries): a refresh
+    // costs what changed since the last one, not the size of the farm.
+    std::vector<platform::Handle<Agrimo::GridObject>> unsettled_;
+    bool clearing_ = false;
     platform::SubscriptionId stateSub_ = 0;
     bool subscribed_ = false;
 };

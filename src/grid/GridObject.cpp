@@ -31,7 +31,11 @@ const glm::vec3 kSnapLift{0.f, 1.f, 0.f};
 
 void GridObject::SetState(Agrimo::State value) {
     if (value == _state) return;
+    const bool leavesPlaced = _state == Agrimo::State::Placed;
     _state = value;
+    if (leavesPlaced) {
+        if (GridManager* grid = registeredOn_.Get()) grid->NoteUnsettled(*this);
+    }
     OnStateChanged(value);
 }
 

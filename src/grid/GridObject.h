@@ -105,6 +105,8 @@ protected:
     glm::vec3 LatestPosition{-std::numeric_limits<float>::infinity()};
 
 private:
+    friend class GridManager;
+
     void BeginDrag();
     void Drag();
     void TryPlace();
@@ -124,6 +126,7 @@ private:
     glm::vec3 latestRotation_{0.f};
     platform::Handle<Tile> currentTile_;
     platform::Handle<DioramaGroup> group_;
+    platform::Handle<GridManager> registeredOn_;  // the grid whose placed set holds this object
     const glm::vec3 _gridOffset{0.f, 0.5f, 0.f};
     const glm::vec3 _baseOffset{-0.1f, 0.55f, 0.11f};
 };

@@ -168,3 +168,101 @@ TEST(DioramaGroup_Membership, RemovingANonMemberOrTheLastMember) {
     EXPECT_FALSE(ga->IsSpawned()) << "a group without members goes back to the pool";
     EXPECT_EQ(s.groups->Groups().size(), 1u);
 }
+
+TEST(DioramaGroup_Clear, ClearingTheGridLeavesNoGroupOrLandPieceAndLaterGroupsStartFresh) {
+    struct Way {
+        const char* name;
+        void (*clear)(Scene&);
+        bool toStock;
+    };
+    const Way ways[] = {
+        {"farm", [](Scene& s) { s.farm->ClearFarm(); }, true},
+        {"grid", [](Scene& s) { s.grid->ClearGrid(); }, false},
+    };
+    for (const Way& way : ways) {
+        Scene s;
+        // A 3 x 3 block (bridges and fillers), a line of three, an apple: three groups.
+        for (int x = 0; x < 3; ++x) {
+            for (int y = 0; y < 3; ++y) s.Wheat(x, y);
+        }
+        for (int y = 0; y < 3; ++y) s.Wheat(5, y);
+        s.Place(s.applePiece, 7, 7);
+        ASSERT_EQ(s.groups->Groups().size(), 3u) << way.name;
+        const platform::TemplateRef merge = s.wheatLand->MergeLandPrefab();
+        ASSERT_GT(s.Pool().InUseCount(merge), 0u) << way.name;
+        const std::int32_t stock = s.inventory->GetLandCountById("WheatLand");
+
+        way.clear(s);
+        EXPECT_TRUE(s.groups->Groups().empty()) << way.name;
+        EXPECT_TRUE(s.grid->PlacedObjects().empty()) << way.name;
+        EXPECT_EQ(s.Pool().InUseCount(merge), 0u) << way.name;
+        EXPECT_EQ(s.Pool().InUseCount(s.wheatPiece), 0u) << way.name;
+        EXPECT_EQ(s.Pool().InUseCount(s.applePiece), 0u) << way.name;
+        for (int x = 0; x < 8; ++x) {
+            for (int y = 0; y < 8; ++y) EXPECT_EQ(s.T(x, y).GridObject(), nullptr) << way.name << x << y;
+        }
+        EXPECT_EQ(s.inventory->GetLandCountById("WheatLand"), stock + (way.toStock ? 12 : 0)) << way.name;
+
+        // Pieces and groups come out of the pool again as new ones.
+        Diorama& a = s.Wheat(3, 4);
+        Diorama& b = s.Wheat(4, 4);
+        ASSERT_NE(a.Group(), nullptr) << way.name;
+        EXPECT_EQ(a.Group(), b.Group()) << way.name;
+        EXPECT_EQ(Members(*a.Group()), (std::set<const Diorama*>{&a, &b})) << way.name;
+        EXPECT_EQ(a.Group()->SpawnedParts().size(), 1u) << way.name;
+        EXPECT_EQ(Bridges(*a.Group()), 1u) << way.name;
+        EXPECT_EQ(s.groups->Groups().size(), 1u) << way.name;
+    }
+}
+
+TEST(DioramaGroup_Join, PiecesJoiningOneByOneGiveTheWholeSetsBridgesFillersBoundsAndPopup) {
+    Scene s;
+    // A 3 x 3 block filled row by row, as a save restores it: each piece joins the group alone.
+    std::vector<Diorama*> block;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) block.push_back(&s.Wheat(x + 1, y + 1));
+    }
+    Agrimo::DioramaGroup* g = block.front()->Group();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Members(*g), std::set<const Diorama*>(block.begin(), block.end()));
+    EXPECT_EQ(Bridges(*g), 12u);
+    EXPECT_EQ(g->SpawnedParts().size(), 16u) << "12 bridges and a filler in each of the 4 squares";
+    float minZ = 100.f;
+    float maxZ = -100.f;
+    glm::vec3 sum(0.f);
+    for (Diorama* d : block) {
+        minZ = std::min(minZ, d->MinZ());
+        maxZ = std::max(maxZ, d->MaxZ());
+        sum += d->GetTransform().Position();
+    }
+    EXPECT_EQ(g->CurrentBounds(), glm::vec2(minZ, maxZ));
+    EXPECT_NEAR(g->CurrentCenter().x, sum.x / 9.f, 1e-5f);
+    EXPECT_NEAR(g->CurrentCenter().z, sum.z / 9.f, 1e-5f);
+    EXPECT_FLOAT_EQ(g->CurrentCenter().y, 2.f);
+    // Lifting the centre releases its four bridges and the four fillers.
+    s.Lift(2, 2);
+    EXPECT_EQ(g->SpawnedParts().size(), 8u);
+}
+
+TEST(DioramaGroup_Join, AbsorbedGroupKeepsItsLandPiecesAndNoCellPairGetsTwo) {
+    Scene s;
+    // Two 2 x 2 blocks one column apart, then the piece between them on the lower row.
+    for (int x : {0, 1, 3, 4}) {
+        for (int y : {0, 1}) s.Wheat(x, y);
+    }
+    ASSERT_EQ(s.groups->Groups().size(), 2u);
+    Diorama& joint = s.Wheat(2, 0);
+    ASSERT_EQ(s.groups->Groups().size(), 1u);
+    const Agrimo::DioramaGroup& g = *joint.Group();
+    EXPECT_EQ(g.MemberCount(), 9u);
+    EXPECT_EQ(Bridges(g), 10u) << "four in each block and two beside the joint";
+    const auto parts = g.SpawnedParts();
+    EXPECT_EQ(parts.size(), 12u) << "and one filler in each block";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i]->GetSceneObject().Parent(), &g.GetSceneObject());
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            EXPECT_GT(glm::distance(parts[i]->GetTransform().Position(), parts[j]->GetTransform().Position()), 0.3f);
+        }
+    }
+    EXPECT_EQ(s.Pool().InUseCount(s.wheatLand->MergeLandPrefab()), 12u) << "none left behind in the released group";
+}

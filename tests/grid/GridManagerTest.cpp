@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using Agrimo::GameState;
@@ -183,4 +184,73 @@ TEST(GridManager_Clear, ReleasesEveryPieceAndThePoolReusesThem) {
     EXPECT_EQ(s.grid->PlacedObjects().size(), 2u);
     EXPECT_EQ(pool.InUseCount(s.wheat), 2u);
     EXPECT_EQ(pool.ReleasedCount(s.wheat), 0u) << "released pieces are handed out again";
+}
+
+TEST(GridManager_Register, ARegistrationChangeSettlesEveryRegisteredPieceThatLeftPlaced) {
+    Scene s;
+    TestPiece& lifted = s.Restore(Type::Wheat, 3, 3);
+    TestPiece& resting = s.Restore(Type::Wheat, 5, 5);
+    auto lift = [&s](int x, int y) {
+        s.input->Press(0, s.ScreenOfTile(x, y));
+        s.Seconds(0.6);
+        s.input->Release(0);
+        s.Frames(2);
+    };
+    // Lifted and let go over the grid: selected, off its tile, still registered.
+    lift(3, 3);
+    ASSERT_EQ(lifted.State(), Agrimo::State::Selected);
+    s.Restore(Type::Wheat, 1, 1);
+    EXPECT_EQ(lifted.State(), Agrimo::State::Placed) << "registered pieces are settled with each registration";
+    EXPECT_EQ(resting.State(), Agrimo::State::Placed);
+
+    // Lifted again after that settling: the next change settles it again, an unregistration too.
+    lift(3, 3);
+    ASSERT_EQ(lifted.State(), Agrimo::State::Selected);
+    s.grid->UnregisterObject(&resting);
+    EXPECT_EQ(lifted.State(), Agrimo::State::Placed);
+
+    // A new piece out of the inventory is dragged but not registered: left alone.
+    s.inputManager->SetCurrentSelectedDiorama(nullptr);
+    const glm::vec3 at = s.T(6, 1).GetTileCenter();
+    auto* fresh = dynamic_cast<TestPiece*>(s.spawner->SpawnObject(s.wheat, {at.x, 2.f, at.z}));
+    ASSERT_NE(fresh, nullptr);
+    fresh->StartFromInventory();
+    s.Restore(Type::Wheat, 7, 7);
+    EXPECT_EQ(fresh->State(), Agrimo::State::Dragged);
+}
+
+TEST(GridManager_Load, EveryRecordOfALargeSaveOccupiesItsTilesSettledAndSavesBackTheSame) {
+    Scene s(12, 12);
+    // Rows 0 to 9 full of one-cell pieces, one two-cell piece across (4, 11) and (5, 11).
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 12; ++x) s.data.GridObjectDatas.push_back({x, y, 90.f * ((x + y) % 4), Type::Wheat});
+    }
+    s.data.GridObjectDatas.push_back({4, 11, 0.f, Type::Cow});
+    const auto saved = s.data.GridObjectDatas;
+    s.grid->LoadData(s.data);
+    s.Seconds(0.2);
+
+    ASSERT_EQ(s.grid->PlacedObjects().size(), saved.size());
+    for (const auto& record : saved) {
+        const Agrimo::GridObject* o = s.T(record.X, record.Y).GridObject();
+        ASSERT_NE(o, nullptr) << record.X << ", " << record.Y;
+        EXPECT_EQ(o->CurrentTile(), &s.T(record.X, record.Y));
+        EXPECT_EQ(o->Type(), record.Type);
+        EXPECT_EQ(o->State(), Agrimo::State::Placed);
+    }
+    EXPECT_EQ(s.T(5, 11).GridObject(), s.T(4, 11).GridObject()) << "the second cell of the two-cell piece";
+    for (int x = 0; x < 12; ++x) {
+        if (x != 4 && x != 5) {
+            EXPECT_EQ(s.T(x, 11).GridObject(), nullptr) << x;
+        }
+        EXPECT_EQ(s.T(x, 10).GridObject(), nullptr) << x;
+    }
+    s.grid->SaveGrid();
+    ASSERT_EQ(s.data.GridObjectDatas.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const auto& a = s.data.GridObjectDatas[i];
+        EXPECT_TRUE(a.CompareTo(saved[i].X, saved[i].Y)) << i;
+        EXPECT_EQ(a.Type, saved[i].Type) << i;
+        EXPECT_FLOAT_EQ(std::fmod(a.YRotation + 360.f, 360.f), saved[i].YRotation) << i;
+    }
 }

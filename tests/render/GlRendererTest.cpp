@@ -237,8 +237,9 @@ TEST_F(GlRendererTest, Instancing_DrawCallsFollowMaterialsNotObjects) {
     if (IsSkipped()) return;
     backend.Renderer().shadows = false;
     auto mesh = Quad(0.2f);
+    // Two draw states: lit and unlit.
     auto red = std::make_shared<Material>("red", "Lit");
-    auto blue = std::make_shared<Material>("blue", "Lit");
+    auto blue = std::make_shared<Material>("blue", "Unlit");
     for (int i = 0; i < 40; ++i) {
         AddMesh("tile", mesh, i % 2 ? red : blue, {static_cast<float>(i % 8) * 0.5f - 2.f, 0.f, static_cast<float>(i / 8) - 2.f});
     }
@@ -251,6 +252,16 @@ TEST_F(GlRendererTest, Instancing_DrawCallsFollowMaterialsNotObjects) {
     EXPECT_EQ(many.meshInstances, 440);
     EXPECT_EQ(many.drawCalls, few.drawCalls);
     EXPECT_EQ(few.drawCalls, 2);
+
+    // Each piece built its own mesh and material from one recipe: still one draw call per state.
+    for (int i = 0; i < 60; ++i) {
+        auto own = std::make_shared<Material>("copy", "Lit");
+        own->SetColor("_BaseColor", {0.2f, 0.4f, 0.9f, 1.f});
+        AddMesh("copy", Quad(0.2f), own, {1.f, 0.f, 1.f});
+    }
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 500);
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 2);
 }
 
 TEST_F(GlRendererTest, Culling_ObjectsOutsideTheViewAreLeftOutAndTheRestStayInstanced) {

@@ -2,6 +2,8 @@
 
 #include "content/art/Palette.h"
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <string>
 
@@ -9,22 +11,34 @@ namespace Agrimo {
 
 namespace {
 
+constexpr float kExposure = ArtMaterials::Exposure;
+
 platform::MaterialRef Make(const std::string& name, const char* shader) {
-    return std::make_shared<platform::Material>(name, shader);
+    auto m = std::make_shared<platform::Material>(name, shader);
+    m->SetColor("_BaseColor", {kExposure, kExposure, kExposure, 1.f});
+    return m;
 }
 
 // The sweep's tint multiplies the ground's own colour: warm and ripe for crops and flowers, fresh for
 // pasture, bright for the pond.
 glm::vec4 FillTint(Type type) {
     switch (type) {
-        case Type::Honey: return {1.45f, 1.15f, 0.45f, 1.f};
-        case Type::Wheat: return {1.45f, 1.2f, 0.5f, 1.f};
-        case Type::Chicken: return {1.35f, 1.2f, 0.7f, 1.f};
-        case Type::Apple: return {1.3f, 1.2f, 0.6f, 1.f};
-        case Type::Tomato: return {1.4f, 1.05f, 0.6f, 1.f};
-        case Type::Fish: return {1.15f, 1.55f, 1.6f, 1.f};
-        case Type::Cow: return {1.3f, 1.3f, 0.75f, 1.f};
-        default: return {1.3f, 1.2f, 0.7f, 1.f};
+        case Type::Honey:
+            return {1.45f, 1.15f, 0.45f, 1.f};
+        case Type::Wheat:
+            return {1.45f, 1.2f, 0.5f, 1.f};
+        case Type::Chicken:
+            return {1.35f, 1.2f, 0.7f, 1.f};
+        case Type::Apple:
+            return {1.3f, 1.2f, 0.6f, 1.f};
+        case Type::Tomato:
+            return {1.4f, 1.05f, 0.6f, 1.f};
+        case Type::Fish:
+            return {1.15f, 1.55f, 1.6f, 1.f};
+        case Type::Cow:
+            return {1.3f, 1.3f, 0.75f, 1.f};
+        default:
+            return {1.3f, 1.2f, 0.7f, 1.f};
     }
 }
 
@@ -41,7 +55,9 @@ platform::MaterialRef ArtMaterials::Ground(Type type) {
         for (int i = 0; i < 8; ++i) {
             const Type t = static_cast<Type>(i);
             all[static_cast<std::size_t>(i)] = Make(std::string(TypeName(t)) + "Ground", "Ground");
-            all[static_cast<std::size_t>(i)]->SetColor("_FillColor", FillTint(t));
+            const glm::vec4 tint = FillTint(t);
+            all[static_cast<std::size_t>(i)]->SetColor("_FillColor",
+                                                       glm::vec4(glm::vec3(tint) * kExposure, 1.f));
         }
         return all;
     }();
@@ -64,7 +80,8 @@ platform::MaterialRef ArtMaterials::Water() {
 }
 
 platform::MaterialRef ArtMaterials::Unlit() {
-    static const auto m = Make("Marker", "Unlit");
+    // Unlit: the markers' own colours, unscaled.
+    static const auto m = std::make_shared<platform::Material>("Marker", "Unlit");
     return m;
 }
 

@@ -11,6 +11,11 @@ namespace Agrimo {
 
 class ArtMaterials {
 public:
+    // Sunlit tops get about a third more light than a colour; the lit materials' base colour takes that back,
+    // so a top face shows the palette's colour and sides fall off into shade. Colours written into a lit
+    // renderer's block are scaled by it too.
+    static constexpr float Exposure = 0.78f;
+
     static platform::MaterialRef Lit();
     static platform::MaterialRef Ground(Type type);
     // The farm's own lawn and the expansions' ground (no sweep).

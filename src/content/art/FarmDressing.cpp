@@ -29,7 +29,8 @@ namespace {
 using platform::SceneObject;
 using P = Palette;
 
-SceneObject& Child(SceneObject& parent, const char* name, const glm::vec3& at = glm::vec3(0.f), float yaw = 0.f) {
+SceneObject& Child(SceneObject& parent, const char* name, const glm::vec3& at = glm::vec3(0.f),
+                   float yaw = 0.f) {
     auto& o = parent.GetEngine().CreateObject(name, &parent);
     o.GetTransform().SetLocalPosition(at);
     if (yaw != 0.f) o.GetTransform().SetLocalEulerAngles({0.f, yaw, 0.f});
@@ -68,14 +69,15 @@ void ScatterProps(SceneObject& parent, glm::vec2 extent, float tile, std::uint32
             const float jz = Scatter(seed, n++) - 0.5f;
             const glm::vec3 at{(float(x) + 0.5f + 0.5f * jx) * tile - 0.5f * extent.x, 0.02f,
                                (float(z) + 0.5f + 0.5f * jz) * tile - 0.5f * extent.y};
-            if (std::abs(at.x) < 0.7f * tile && std::abs(at.z) < 0.7f * tile) continue;  // the sign stands there
+            if (std::abs(at.x) < 0.7f * tile && std::abs(at.z) < 0.7f * tile)
+                continue;  // the sign stands there
             const float pick = Scatter(seed, n++);
             const std::uint32_t variant = static_cast<std::uint32_t>(Scatter(seed, n++) * 3.f);
             auto& prop = Child(parent, "Prop", at, 360.f * Scatter(seed, n++));
-            Model(prop, pick < 0.35f   ? PropModels::Bush(variant)
-                        : pick < 0.6f  ? PropModels::Rock(variant)
-                        : pick < 0.8f  ? PropModels::Pine()
-                                       : PropModels::Stump());
+            Model(prop, pick < 0.35f  ? PropModels::Bush(variant)
+                        : pick < 0.6f ? PropModels::Rock(variant)
+                        : pick < 0.8f ? PropModels::Pine()
+                                      : PropModels::Stump());
             prop.AddComponent<PropAnimation>().delay = {0.f, 0.35f};
         }
     }
@@ -110,13 +112,24 @@ void DressExpansion(GridExpansion& expansion, float tile) {
         ScatterProps(*locked, extent, tile, SeedOf(object.Name()));
         if (auto* signObject = locked->FindChild("Sign")) {
             auto& board = Child(*signObject, "Board");
-            board.GetTransform().SetLocalEulerAngles({35.f, 0.f, 0.f});
+            board.GetTransform().SetLocalEulerAngles({20.f, 0.f, 0.f});
             Model(board, PropModels::SignBoard());
             if (auto* sign = signObject->GetComponent<UIGridExpansion>()) {
-                if (auto* lock = sign->lockImages.Get()) Model(Child(*lock, "Padlock", {0.f, 0.f, 0.f}), PropModels::Padlock());
-                if (auto* open = sign->unlockImages.Get()) Model(Child(*open, "Tick"), PropModels::OpenSign());
+                // Lock or tick on the left of the board, the level on its right; tilted with the board.
+                if (auto* lock = sign->lockImages.Get()) {
+                    auto& padlock = Child(*lock, "Padlock", {0.f, 0.f, -0.05f});
+                    padlock.GetTransform().SetLocalEulerAngles({20.f, 0.f, 0.f});
+                    padlock.GetTransform().SetLocalScale(glm::vec3(1.3f));
+                    Model(padlock, PropModels::Padlock());
+                }
+                if (auto* open = sign->unlockImages.Get()) {
+                    auto& tick = Child(*open, "Tick", {0.f, 0.f, -0.05f});
+                    tick.GetTransform().SetLocalEulerAngles({20.f, 0.f, 0.f});
+                    tick.GetTransform().SetLocalScale(glm::vec3(1.3f));
+                    Model(tick, PropModels::OpenSign());
+                }
                 if (auto* text = sign->levelText.Get()) {
-                    text->GetTransform().SetLocalPosition({0.16f, -0.12f, -0.2f});
+                    text->GetTransform().SetLocalPosition({0.18f, 0.55f, -0.45f});
                     text->fontSize = 0.55f;
                     text->color = {0.36f, 0.22f, 0.12f, 1.f};
                 }
@@ -169,14 +182,16 @@ void FarmDressing::Dress(SceneObject& farmRoot, const FarmRecord& farm) {
         if (auto* lines = grid->gridMesh.Get()) {
             auto& look = engine.CreateObject("Lines", lines);
             look.GetTransform().SetLocalPosition({0.f, 0.01f, 0.f});
-            auto& r = Model(look, PropModels::GridLines(farm.columns, farm.rows, farm.tileSize), ArtMaterials::Unlit());
+            auto& r = Model(look, PropModels::GridLines(farm.columns, farm.rows, farm.tileSize),
+                            ArtMaterials::Unlit());
             r.castShadows = false;
             platform::MaterialPropertyBlock block;
             block.SetColor("_BaseColor", P::GridLine);
             r.SetPropertyBlock(block);
         }
     }
-    for (auto* expansion : farmRoot.GetComponentsInChildren<GridExpansion>(true)) DressExpansion(*expansion, farm.tileSize);
+    for (auto* expansion : farmRoot.GetComponentsInChildren<GridExpansion>(true))
+        DressExpansion(*expansion, farm.tileSize);
     for (auto* block : farmRoot.GetComponentsInChildren<Block>(true)) {
         if (!dynamic_cast<GridExpansion*>(block)) DressBorder(*block, farm.tileSize);
     }

@@ -36,7 +36,9 @@ void Sheaf(MeshBuilder& b, const glm::vec4& grain) {
     b.Cylinder({0.f, -0.06f, 0.f}, 0.04f, 0.04f, 6, P::Roof, P::Roof);
 }
 
-void Egg(MeshBuilder& b, const glm::vec4& shell) { b.Sphere({0.f, 0.f, 0.f}, {0.12f, 0.16f, 0.12f}, shell); }
+void Egg(MeshBuilder& b, const glm::vec4& shell) {
+    b.Sphere({0.f, 0.f, 0.f}, {0.12f, 0.16f, 0.12f}, shell);
+}
 
 void Apple(MeshBuilder& b, const glm::vec4& skin) {
     b.Blob({0.f, 0.f, 0.f}, {0.15f, 0.14f, 0.15f}, 0.04f, 4u, skin);
@@ -50,8 +52,8 @@ void Tomato(MeshBuilder& b, const glm::vec4& skin, float radius, float x) {
     b.Sphere({x, 0.f, 0.f}, {radius, 0.8f * radius, radius}, skin);
     for (int i = 0; i < 5; ++i) {
         const float a = glm::two_pi<float>() * float(i) / 5.f;
-        b.Box({x + 0.4f * radius * std::cos(a), 0.78f * radius, 0.4f * radius * std::sin(a)}, {0.04f, 0.012f, 0.04f},
-              P::Leaf);
+        b.Box({x + 0.4f * radius * std::cos(a), 0.78f * radius, 0.4f * radius * std::sin(a)},
+              {0.04f, 0.012f, 0.04f}, P::Leaf);
     }
 }
 
@@ -69,7 +71,8 @@ void Star(MeshBuilder& b, const glm::vec4& color, float r) {
         const float a0 = glm::half_pi<float>() + glm::pi<float>() * float(i) / 5.f;
         const float a1 = glm::half_pi<float>() + glm::pi<float>() * float(i + 1) / 5.f;
         const float r0 = i % 2 == 0 ? r : 0.45f * r, r1 = i % 2 == 0 ? 0.45f * r : r;
-        const glm::vec3 p0{r0 * std::cos(a0), r0 * std::sin(a0), 0.f}, p1{r1 * std::cos(a1), r1 * std::sin(a1), 0.f};
+        const glm::vec3 p0{r0 * std::cos(a0), r0 * std::sin(a0), 0.f},
+            p1{r1 * std::cos(a1), r1 * std::sin(a1), 0.f};
         b.Triangle(front, p1, p0, color);
         b.Triangle(back, p0, p1, color);
     }
@@ -127,20 +130,20 @@ const std::map<std::string, Build, std::less<>>& Builders() {
 
 }  // namespace
 
-bool ItemModels::Knows(std::string_view icon) { return Builders().find(icon) != Builders().end(); }
+bool ItemModels::Knows(std::string_view icon) {
+    return Builders().find(icon) != Builders().end();
+}
 
 std::shared_ptr<platform::Mesh> ItemModels::For(std::string_view icon) {
-    static std::map<std::string, std::shared_ptr<platform::Mesh>, std::less<>> cache;
-    if (auto it = cache.find(icon); it != cache.end()) return it->second;
-    MeshBuilder b("Item_" + std::string(icon));
-    // Item models are drawn at the scale of Size; the builders work in a box about 0.4 wide.
-    if (auto it = Builders().find(icon); it != Builders().end()) {
-        it->second(b);
-    } else {
-        b.Frustum({0.f, -0.1f, 0.f}, 0.f, 0.16f, 0.1f, 6, P::Glass, P::White);
-        b.Cone({0.f, 0.f, 0.f}, 0.16f, 0.1f, 6, P::Glass);
-    }
-    return cache.emplace(std::string(icon), b.Build()).first->second;
+    // The builders work in a box about 0.4 wide; the item template scales it to Size.
+    return MeshBuilder::Cached("Item_" + std::string(icon), [icon](MeshBuilder& b) {
+        if (auto it = Builders().find(icon); it != Builders().end()) {
+            it->second(b);
+        } else {
+            b.Frustum({0.f, -0.1f, 0.f}, 0.f, 0.16f, 0.1f, 6, P::Glass, P::White);
+            b.Cone({0.f, 0.f, 0.f}, 0.16f, 0.1f, 6, P::Glass);
+        }
+    });
 }
 
 }  // namespace Agrimo

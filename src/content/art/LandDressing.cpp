@@ -4,6 +4,7 @@
 #include "content/art/FillGrowth.h"
 #include "content/art/LandModels.h"
 #include "content/art/Palette.h"
+#include "content/art/ReadyPop.h"
 
 #include "animation/BeefDioramaAnimation.h"
 #include "animation/ChickenAnimation.h"
@@ -118,8 +119,9 @@ void DressHoney(Diorama& piece, SceneObject& cell, SceneObject& root) {
     auto& ring = Child(bees, "Body");
     for (int i = 0; i < 3; ++i) {
         const float a = 2.1f * float(i);
-        auto& bee = Prop(ring, "Bee", LandModels::Bee(), {0.36f * std::cos(a), 0.5f + 0.1f * float(i), 0.36f * std::sin(a)},
-                         -glm::degrees(a));
+        auto& bee =
+            Prop(ring, "Bee", LandModels::Bee(),
+                 {0.36f * std::cos(a), 0.5f + 0.1f * float(i), 0.36f * std::sin(a)}, -glm::degrees(a));
         (void)bee;
     }
     auto& animator = root.AddComponent<HiveAnimator>();
@@ -130,11 +132,13 @@ void DressHoney(Diorama& piece, SceneObject& cell, SceneObject& root) {
 
 void DressWheat(Diorama& piece, SceneObject& cell, SceneObject& root, GroundAnimation& ground) {
     auto& animator = root.AddComponent<CropsAnimation>();
-    const glm::vec2 spots[] = {{-0.24f, -0.24f}, {0.24f, -0.24f}, {-0.24f, 0.24f}, {0.24f, 0.24f}, {0.f, 0.f}};
+    const glm::vec2 spots[] = {
+        {-0.24f, -0.24f}, {0.24f, -0.24f}, {-0.24f, 0.24f}, {0.24f, 0.24f}, {0.f, 0.f}};
     int i = 0;
     for (const auto& s : spots) {
         auto& crop = Child(cell, "Crop", {s.x, 0.f, s.y}, 40.f * float(i++));
-        animator.cropsAnimators.push_back(H(crop.AddComponent<platform::Animator>(LandAnimatorControllers::Crop())));
+        animator.cropsAnimators.push_back(
+            H(crop.AddComponent<platform::Animator>(LandAnimatorControllers::Crop())));
         auto& stalks = Child(crop, "Stalks");
         Model(stalks, LandModels::WheatBunch());
         auto& grow = stalks.AddComponent<FillGrowth>();
@@ -160,8 +164,8 @@ void DressChicken(Diorama& piece, SceneObject& cell, SceneObject& root) {
         chicken.GetTransform().SetLocalScale(glm::vec3(1.35f));
         auto& component = chicken.AddComponent<ChickenAnimation>();
         component.initialPosition = home.GetHandle();
-        component.animator = H(AnimalModel(Child(chicken, "Model"), LandModels::Chicken(),
-                                           LandAnimatorControllers::Chicken()));
+        component.animator = H(
+            AnimalModel(Child(chicken, "Model"), LandModels::Chicken(), LandAnimatorControllers::Chicken()));
         animator.chickens.push_back(H(component));
     }
     animator.eggFX = H(Burst(cell, "EggFX", P::Cream, 12));
@@ -169,7 +173,8 @@ void DressChicken(Diorama& piece, SceneObject& cell, SceneObject& root) {
 }
 
 // A fruit that vanishes when picked, grows back, and ripens with the cycle.
-void AddFruit(SceneObject& parent, GroundAnimation& ground, const glm::vec3& at, const glm::vec4& ripe, float size) {
+void AddFruit(SceneObject& parent, GroundAnimation& ground, const glm::vec3& at, const glm::vec4& ripe,
+              float size) {
     auto& fruit = Child(parent, "Fruit", at);
     fruit.AddComponent<FruitAnimation>();
     auto& look = Child(fruit, "Look");
@@ -178,8 +183,9 @@ void AddFruit(SceneObject& parent, GroundAnimation& ground, const glm::vec3& at,
     auto& ripen = look.AddComponent<FillGrowth>();
     ripen.ground = H(ground);
     ripen.tinted = H(renderer);
-    ripen.emptyColor = P::Unripe;
-    ripen.fullColor = ripe;
+    const glm::vec4 exposure{ArtMaterials::Exposure, ArtMaterials::Exposure, ArtMaterials::Exposure, 1.f};
+    ripen.emptyColor = P::Unripe * exposure;
+    ripen.fullColor = ripe * exposure;
 }
 
 void DressApple(Diorama& piece, SceneObject& cell, SceneObject& root, GroundAnimation& ground) {
@@ -187,7 +193,7 @@ void DressApple(Diorama& piece, SceneObject& cell, SceneObject& root, GroundAnim
     auto& tree = Child(cell, "Tree", {0.f, 0.f, 0.04f});
     Model(tree, LandModels::AppleTree());
     const glm::vec3 apples[] = {{0.22f, 0.66f, -0.28f}, {-0.26f, 0.6f, -0.2f}, {0.32f, 0.5f, 0.08f},
-                                {-0.06f, 0.5f, -0.36f}, {-0.3f, 0.7f, 0.14f}, {0.08f, 0.86f, -0.16f}};
+                                {-0.06f, 0.5f, -0.36f}, {-0.3f, 0.7f, 0.14f},  {0.08f, 0.86f, -0.16f}};
     for (const auto& a : apples) AddFruit(tree, ground, a, P::AppleRed, 1.1f);
     auto& animator = root.AddComponent<TomatoAnimator>();
     animator.trees.push_back(tree.GetHandle());
@@ -228,7 +234,7 @@ void DressCow(Diorama& piece, SceneObject& cell, SceneObject& root) {
 // pieces, and the extensions that run a bank on to the edge of the tile where the next side has water.
 void PondCell(FishLandUnit& unit, SceneObject& cell, float tileSize) {
     const float c = 0.5f * kCellFill * tileSize;  // half the core the water covers
-    const float h = 0.5f * tileSize;             // half the tile
+    const float h = 0.5f * tileSize;              // half the tile
     const float inner = c - kBankWidth;
     const float mid = c - 0.5f * kBankWidth;
     const float extLength = h - inner;
@@ -242,11 +248,13 @@ void PondCell(FishLandUnit& unit, SceneObject& cell, float tileSize) {
     const auto extension = LandModels::Bank(extLength);
     const auto corner = LandModels::BankCorner();
     // Sides: top +z, right +x, bottom -z, left -x.
-    unit.normalBorders = {bank("BankTop", straight, {0.f, 0.f, mid}, 0.f), bank("BankRight", straight, {mid, 0.f, 0.f}, 90.f),
+    unit.normalBorders = {bank("BankTop", straight, {0.f, 0.f, mid}, 0.f),
+                          bank("BankRight", straight, {mid, 0.f, 0.f}, 90.f),
                           bank("BankBottom", straight, {0.f, 0.f, -mid}, 180.f),
                           bank("BankLeft", straight, {-mid, 0.f, 0.f}, 270.f)};
-    unit.cornerBorders = {bank("CornerTR", corner, {mid, 0.f, mid}, 0.f), bank("CornerBR", corner, {mid, 0.f, -mid}, 0.f),
-                          bank("CornerBL", corner, {-mid, 0.f, -mid}, 0.f), bank("CornerTL", corner, {-mid, 0.f, mid}, 0.f)};
+    unit.cornerBorders = {
+        bank("CornerTR", corner, {mid, 0.f, mid}, 0.f), bank("CornerBR", corner, {mid, 0.f, -mid}, 0.f),
+        bank("CornerBL", corner, {-mid, 0.f, -mid}, 0.f), bank("CornerTL", corner, {-mid, 0.f, mid}, 0.f)};
     unit.addedTopBorders = {bank("TopRight", extension, {extMid, 0.f, mid}, 0.f),
                             bank("TopLeft", extension, {-extMid, 0.f, mid}, 0.f)};
     unit.addedRightBorders = {bank("RightTop", extension, {mid, 0.f, extMid}, 90.f),
@@ -258,7 +266,8 @@ void PondCell(FishLandUnit& unit, SceneObject& cell, float tileSize) {
 }
 
 // A piece of pond floor (which carries the sweep) with its water over it.
-platform::MeshRenderer& PondWater(SceneObject& parent, const char* name, const glm::vec3& at, glm::vec2 extent) {
+platform::MeshRenderer& PondWater(SceneObject& parent, const char* name, const glm::vec3& at,
+                                  glm::vec2 extent) {
     auto& floor = Child(parent, name, at);
     auto& renderer = Model(floor, LandModels::PondFloor(extent), ArtMaterials::Ground(Type::Fish));
     renderer.castShadows = false;
@@ -321,11 +330,13 @@ void DressFish(Diorama& piece, SceneObject& rotating, SceneObject& root, const s
 
     // The fish swims back and forth across the whole pond.
     auto& swim = Child(rotating, "Fish", {mid.x - 0.3f * extent.x, -0.03f, mid.y});
+    swim.AddComponent<ReadyPop>().ground = H<GroundAnimation>(visual);
     auto& fish = swim.AddComponent<FishAnimation>();
     fish.animator = H(AnimalModel(Child(swim, "Model"), LandModels::Fish(), LandAnimatorControllers::Fish()));
     const glm::vec2 path[] = {{-0.32f, -0.15f}, {-0.08f, 0.18f}, {0.12f, -0.18f}, {0.34f, 0.14f}};
     for (const auto& p : path) {
-        auto& target = Child(rotating, "FishTarget", {mid.x + p.x * extent.x, -0.03f, mid.y + p.y * extent.y});
+        auto& target =
+            Child(rotating, "FishTarget", {mid.x + p.x * extent.x, -0.03f, mid.y + p.y * extent.y});
         fish.targets.push_back(target.GetHandle());
     }
     auto& animator = root.AddComponent<FishDioramaAnimation>();
@@ -336,10 +347,12 @@ void DressFish(Diorama& piece, SceneObject& rotating, SceneObject& root, const s
 
 }  // namespace
 
-float LandDressing::GroundSize(float tileSize) { return kCellFill * tileSize; }
+float LandDressing::GroundSize(float tileSize) {
+    return kCellFill * tileSize;
+}
 
-void LandDressing::Dress(Diorama& piece, SceneObject& rotating, Type type, const std::vector<glm::ivec2>& cells,
-                         float tileSize) {
+void LandDressing::Dress(Diorama& piece, SceneObject& rotating, Type type,
+                         const std::vector<glm::ivec2>& cells, float tileSize) {
     SceneObject& root = piece.GetSceneObject();
     if (type == Type::Fish) {
         DressFish(piece, rotating, root, cells, tileSize);
@@ -359,14 +372,28 @@ void LandDressing::Dress(Diorama& piece, SceneObject& rotating, Type type, const
     }
     // The kind's models stand on the first cell.
     auto& first = Child(rotating, "Models", tileSize * glm::vec3(cells.front().x, 0.f, cells.front().y));
+    first.AddComponent<ReadyPop>().ground = H(ground);
     switch (type) {
-        case Type::Honey: DressHoney(piece, first, root); break;
-        case Type::Wheat: DressWheat(piece, first, root, ground); break;
-        case Type::Chicken: DressChicken(piece, first, root); break;
-        case Type::Apple: DressApple(piece, first, root, ground); break;
-        case Type::Tomato: DressTomato(piece, first, root, ground); break;
-        case Type::Cow: DressCow(piece, first, root); break;
-        default: break;
+        case Type::Honey:
+            DressHoney(piece, first, root);
+            break;
+        case Type::Wheat:
+            DressWheat(piece, first, root, ground);
+            break;
+        case Type::Chicken:
+            DressChicken(piece, first, root);
+            break;
+        case Type::Apple:
+            DressApple(piece, first, root, ground);
+            break;
+        case Type::Tomato:
+            DressTomato(piece, first, root, ground);
+            break;
+        case Type::Cow:
+            DressCow(piece, first, root);
+            break;
+        default:
+            break;
     }
 }
 
@@ -377,9 +404,11 @@ void LandDressing::DressBridge(DioramaMergePart& part, Type type, float tileSize
     if (type == Type::Fish) {
         // Water joining two ponds; the cells' bank extensions line its open sides.
         auto& floor = Child(root, "Ground");
-        auto& renderer = Model(floor, LandModels::PondFloor({core, 2.f * gap}), ArtMaterials::Ground(Type::Fish));
+        auto& renderer =
+            Model(floor, LandModels::PondFloor({core, 2.f * gap}), ArtMaterials::Ground(Type::Fish));
         renderer.castShadows = false;
-        Model(Child(floor, "Water"), LandModels::WaterSurface({core, gap}), ArtMaterials::Water()).castShadows = false;
+        Model(Child(floor, "Water"), LandModels::WaterSurface({core, gap}), ArtMaterials::Water())
+            .castShadows = false;
         auto& animation = floor.AddComponent<GroundAnimation>();
         animation.mesh = H(renderer);
         part.groundAnimation = H(animation);

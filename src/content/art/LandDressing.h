@@ -23,8 +23,8 @@ class DioramaMergePart;
 class LandDressing {
 public:
     // `rotating` is the piece's turning part, whose "Unit" children stand on `cells` tileSize apart.
-    static void Dress(Diorama& piece, platform::SceneObject& rotating, Type type, const std::vector<glm::ivec2>& cells,
-                      float tileSize);
+    static void Dress(Diorama& piece, platform::SceneObject& rotating, Type type,
+                      const std::vector<glm::ivec2>& cells, float tileSize);
     // A bridge for a gap along z between two cells (turned by the group for gaps along x).
     static void DressBridge(DioramaMergePart& part, Type type, float tileSize);
     // Side of a land's ground on a tile.

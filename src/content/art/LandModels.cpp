@@ -8,8 +8,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <functional>
-#include <map>
 #include <string>
 
 namespace Agrimo {
@@ -19,48 +17,50 @@ namespace {
 using MeshRef = LandModels::MeshRef;
 using P = Palette;
 
-// Every model is built once under its name and shared from then on.
-MeshRef Cached(const std::string& name, const std::function<void(MeshBuilder&)>& build) {
-    static std::map<std::string, MeshRef> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    MeshBuilder b(name);
-    build(b);
-    return cache.emplace(name, b.Build()).first->second;
-}
-
 glm::vec4 Top(Type type) {
     switch (type) {
-        case Type::Honey: return P::Meadow;
-        case Type::Wheat: return P::Soil;
-        case Type::Chicken: return P::GrassLight;
-        case Type::Apple: return P::Grass;
-        case Type::Tomato: return P::SoilLight;
-        case Type::Fish: return P::Grass;
-        case Type::Cow: return P::GrassDark;
-        default: return P::Grass;
+        case Type::Honey:
+            return P::Meadow;
+        case Type::Wheat:
+            return P::Soil;
+        case Type::Chicken:
+            return P::GrassLight;
+        case Type::Apple:
+            return P::Grass;
+        case Type::Tomato:
+            return P::SoilLight;
+        case Type::Fish:
+            return P::Grass;
+        case Type::Cow:
+            return P::GrassDark;
+        default:
+            return P::Grass;
     }
 }
 
-glm::vec4 Shade(const glm::vec4& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+glm::vec4 Shade(const glm::vec4& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 }  // namespace
 
 MeshRef LandModels::Slab(Type type, glm::vec2 extent) {
-    return Cached(fmt::format("Slab{}_{:.3f}x{:.3f}", TypeName(type), extent.x, extent.y), [&](MeshBuilder& b) {
-        b.BevelBox({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight, extent.y}, Bevel, P::Dirt, Top(type));
-    });
+    return MeshBuilder::Cached(
+        fmt::format("Slab{}_{:.3f}x{:.3f}", TypeName(type), extent.x, extent.y), [&](MeshBuilder& b) {
+            b.BevelBox({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight, extent.y}, Bevel, P::Dirt, Top(type));
+        });
 }
 
 MeshRef LandModels::Joint(Type type, glm::vec2 extent) {
     // A hair lower than the slabs it joins, so the overlapping tops never flicker.
-    return Cached(fmt::format("Joint{}_{:.3f}x{:.3f}", TypeName(type), extent.x, extent.y), [&](MeshBuilder& b) {
-        b.Box({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight - 0.003f, extent.y}, P::Dirt, Top(type));
-    });
+    return MeshBuilder::Cached(
+        fmt::format("Joint{}_{:.3f}x{:.3f}", TypeName(type), extent.x, extent.y), [&](MeshBuilder& b) {
+            b.Box({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight - 0.003f, extent.y}, P::Dirt, Top(type));
+        });
 }
 
 MeshRef LandModels::Dressing(Type type) {
-    return Cached(fmt::format("Dressing{}", TypeName(type)), [&](MeshBuilder& b) {
+    return MeshBuilder::Cached(fmt::format("Dressing{}", TypeName(type)), [&](MeshBuilder& b) {
         const glm::vec4 tuft = Shade(Top(type), 0.82f);
         switch (type) {
             case Type::Wheat:
@@ -87,7 +87,7 @@ MeshRef LandModels::Dressing(Type type) {
 }
 
 MeshRef LandModels::Hive() {
-    return Cached("Hive", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Hive", [](MeshBuilder& b) {
         b.BevelBox({0.f, 0.f, 0.f}, {0.52f, 0.07f, 0.52f}, 0.02f, P::WoodDark, P::Wood);
         const float r[] = {0.27f, 0.29f, 0.27f, 0.22f, 0.12f};
         float y = 0.07f;
@@ -103,7 +103,7 @@ MeshRef LandModels::Hive() {
 }
 
 MeshRef LandModels::Bee() {
-    return Cached("Bee", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Bee", [](MeshBuilder& b) {
         b.Sphere({0.f, 0.f, 0.f}, {0.05f, 0.045f, 0.07f}, P::BeeYellow);
         b.Box({0.f, -0.046f, 0.f}, {0.102f, 0.092f, 0.025f}, P::Black);
         b.Box({0.f, 0.03f, 0.f}, {0.16f, 0.01f, 0.05f}, P::White);
@@ -111,9 +111,9 @@ MeshRef LandModels::Bee() {
 }
 
 MeshRef LandModels::FlowerPatch() {
-    return Cached("FlowerPatch", [](MeshBuilder& b) {
-        const glm::vec3 at[] = {{-0.38f, 0, -0.3f}, {0.36f, 0, -0.36f}, {0.4f, 0, 0.3f}, {-0.34f, 0, 0.36f},
-                                {-0.42f, 0, 0.02f}, {0.05f, 0, -0.42f}};
+    return MeshBuilder::Cached("FlowerPatch", [](MeshBuilder& b) {
+        const glm::vec3 at[] = {{-0.38f, 0, -0.3f}, {0.36f, 0, -0.36f}, {0.4f, 0, 0.3f},
+                                {-0.34f, 0, 0.36f}, {-0.42f, 0, 0.02f}, {0.05f, 0, -0.42f}};
         const glm::vec4 heads[] = {P::FlowerPink, P::FlowerWhite, P::FlowerPurple};
         for (int i = 0; i < 6; ++i) {
             b.Cylinder(at[i], 0.012f, 0.1f, 4, P::Stem, P::Stem);
@@ -124,9 +124,9 @@ MeshRef LandModels::FlowerPatch() {
 }
 
 MeshRef LandModels::WheatBunch() {
-    return Cached("WheatBunch", [](MeshBuilder& b) {
-        const glm::vec2 at[] = {{0.f, 0.f}, {0.09f, 0.05f}, {-0.08f, 0.06f}, {0.05f, -0.09f}, {-0.07f, -0.07f},
-                                {0.12f, -0.03f}, {-0.12f, 0.f}};
+    return MeshBuilder::Cached("WheatBunch", [](MeshBuilder& b) {
+        const glm::vec2 at[] = {{0.f, 0.f},       {0.09f, 0.05f},  {-0.08f, 0.06f}, {0.05f, -0.09f},
+                                {-0.07f, -0.07f}, {0.12f, -0.03f}, {-0.12f, 0.f}};
         for (int i = 0; i < 7; ++i) {
             const float h = 0.26f + 0.03f * float(i % 3);
             const glm::vec3 base{at[i].x, 0.f, at[i].y};
@@ -139,22 +139,24 @@ MeshRef LandModels::WheatBunch() {
 }
 
 MeshRef LandModels::Coop() {
-    return Cached("Coop", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Coop", [](MeshBuilder& b) {
         const float w = 0.42f, d = 0.34f, h = 0.26f;
         b.Box({0.f, 0.f, 0.f}, {w, h, d}, P::BarnRed, P::BarnRed);
         // A pitched roof with its ridge along x, overhanging a little.
         const float rw = 0.5f * w + 0.04f, rd = 0.5f * d + 0.05f, ridge = h + 0.16f;
         b.Quad({-rw, h, -rd}, {-rw, ridge, 0.f}, {rw, ridge, 0.f}, {rw, h, -rd}, P::Roof);
         b.Quad({-rw, h, rd}, {rw, h, rd}, {rw, ridge, 0.f}, {-rw, ridge, 0.f}, P::Roof);
-        b.Triangle({-0.5f * w, h, -0.5f * d}, {-0.5f * w, ridge - 0.02f, 0.f}, {-0.5f * w, h, 0.5f * d}, P::BarnRed);
-        b.Triangle({0.5f * w, h, -0.5f * d}, {0.5f * w, h, 0.5f * d}, {0.5f * w, ridge - 0.02f, 0.f}, P::BarnRed);
+        b.Triangle({-0.5f * w, h, -0.5f * d}, {-0.5f * w, ridge - 0.02f, 0.f}, {-0.5f * w, h, 0.5f * d},
+                   P::BarnRed);
+        b.Triangle({0.5f * w, h, -0.5f * d}, {0.5f * w, h, 0.5f * d}, {0.5f * w, ridge - 0.02f, 0.f},
+                   P::BarnRed);
         b.Box({0.f, 0.f, -0.5f * d - 0.005f}, {0.12f, 0.16f, 0.02f}, P::Black);
         b.Box({0.f, 0.f, -0.5f * d - 0.1f}, {0.08f, 0.015f, 0.18f}, P::Wood);
     });
 }
 
 MeshRef LandModels::Chicken() {
-    return Cached("Chicken", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Chicken", [](MeshBuilder& b) {
         for (float x : {-0.04f, 0.04f}) b.Cylinder({x, 0.f, 0.f}, 0.012f, 0.07f, 4, P::Beak, P::Beak);
         b.Sphere({0.f, 0.15f, 0.f}, {0.11f, 0.1f, 0.13f}, P::White);
         b.Cone({0.f, 0.17f, -0.11f}, 0.06f, 0.1f, 5, P::Cream);
@@ -169,14 +171,14 @@ MeshRef LandModels::Chicken() {
 }
 
 MeshRef LandModels::Trough() {
-    return Cached("Trough", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Trough", [](MeshBuilder& b) {
         b.Box({0.f, 0.f, 0.f}, {0.3f, 0.08f, 0.12f}, P::WoodDark, P::Straw);
     });
 }
 
 MeshRef LandModels::FenceCorner() {
     // Posts and rails along two sides of a cell (-x and +z), framing the land without hiding it.
-    return Cached("FenceCorner", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("FenceCorner", [](MeshBuilder& b) {
         const float e = 0.47f;
         for (int i = 0; i < 4; ++i) {
             const float t = -e + 2.f * e * float(i) / 3.f;
@@ -189,7 +191,7 @@ MeshRef LandModels::FenceCorner() {
 }
 
 MeshRef LandModels::Cow() {
-    return Cached("Cow", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Cow", [](MeshBuilder& b) {
         for (float x : {-0.1f, 0.1f}) {
             for (float z : {-0.16f, 0.16f}) b.Box({x, 0.f, z}, {0.07f, 0.17f, 0.07f}, P::White, P::White);
         }
@@ -211,7 +213,7 @@ MeshRef LandModels::Cow() {
 }
 
 MeshRef LandModels::AppleTree() {
-    return Cached("AppleTree", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("AppleTree", [](MeshBuilder& b) {
         b.Frustum({0.f, 0.f, 0.f}, 0.085f, 0.06f, 0.4f, 6, P::Bark, P::Bark);
         b.Blob({0.f, 0.62f, 0.f}, {0.38f, 0.3f, 0.38f}, 0.12f, 3u, P::Leaf);
         b.Blob({0.2f, 0.52f, -0.12f}, {0.2f, 0.17f, 0.2f}, 0.1f, 5u, P::LeafLight);
@@ -221,7 +223,7 @@ MeshRef LandModels::AppleTree() {
 }
 
 MeshRef LandModels::TomatoPlant() {
-    return Cached("TomatoPlant", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("TomatoPlant", [](MeshBuilder& b) {
         b.Box({0.f, 0.f, 0.f}, {0.03f, 0.5f, 0.03f}, P::Wood);
         b.Blob({0.f, 0.16f, 0.f}, {0.16f, 0.1f, 0.16f}, 0.2f, 21u, P::LeafDark);
         b.Blob({0.02f, 0.3f, 0.02f}, {0.14f, 0.09f, 0.14f}, 0.2f, 22u, P::Leaf);
@@ -230,14 +232,14 @@ MeshRef LandModels::TomatoPlant() {
 }
 
 MeshRef LandModels::Fruit() {
-    return Cached("Fruit", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Fruit", [](MeshBuilder& b) {
         b.Sphere({0.f, 0.f, 0.f}, {0.075f, 0.07f, 0.075f}, P::White);
         b.Box({0.f, 0.065f, 0.f}, {0.012f, 0.03f, 0.012f}, P::White);
     });
 }
 
 MeshRef LandModels::Fish() {
-    return Cached("Fish", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Fish", [](MeshBuilder& b) {
         b.Sphere({0.f, 0.f, 0.f}, {0.07f, 0.08f, 0.17f}, P::FishOrange);
         b.Sphere({0.f, -0.03f, 0.02f}, {0.055f, 0.05f, 0.12f}, P::FishBelly);
         // The tail fin, behind (-z), and a dorsal fin.
@@ -248,33 +250,34 @@ MeshRef LandModels::Fish() {
 }
 
 MeshRef LandModels::PondFloor(glm::vec2 extent) {
-    return Cached(fmt::format("PondFloor_{:.3f}x{:.3f}", extent.x, extent.y), [&](MeshBuilder& b) {
-        b.Box({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight - 0.14f, extent.y}, P::Dirt, P::PondFloor);
-    });
+    return MeshBuilder::Cached(
+        fmt::format("PondFloor_{:.3f}x{:.3f}", extent.x, extent.y), [&](MeshBuilder& b) {
+            b.Box({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight - 0.14f, extent.y}, P::Dirt, P::PondFloor);
+        });
 }
 
 MeshRef LandModels::WaterSurface(glm::vec2 extent) {
-    return Cached(fmt::format("Water_{:.3f}x{:.3f}", extent.x, extent.y), [&](MeshBuilder& b) {
+    return MeshBuilder::Cached(fmt::format("Water_{:.3f}x{:.3f}", extent.x, extent.y), [&](MeshBuilder& b) {
         b.Plate({0.f, -0.05f, 0.f}, extent.x, extent.y, P::White);
     });
 }
 
 MeshRef LandModels::Bank(float length) {
-    return Cached(fmt::format("Bank_{:.3f}", length), [&](MeshBuilder& b) {
+    return MeshBuilder::Cached(fmt::format("Bank_{:.3f}", length), [&](MeshBuilder& b) {
         b.Box({0.f, -SlabHeight, 0.f}, {length, SlabHeight, 0.16f}, P::Dirt, P::Grass);
         b.Box({0.f, -0.06f, -0.07f}, {length, 0.04f, 0.03f}, P::Bank, P::Bank);
     });
 }
 
 MeshRef LandModels::BankCorner() {
-    return Cached("BankCorner", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("BankCorner", [](MeshBuilder& b) {
         b.Box({0.f, -SlabHeight, 0.f}, {0.16f, SlabHeight, 0.16f}, P::Dirt, P::Grass);
         b.Cone({0.f, 0.f, 0.f}, 0.04f, 0.08f, 4, P::GrassDark);
     });
 }
 
 MeshRef LandModels::Reeds() {
-    return Cached("Reeds", [](MeshBuilder& b) {
+    return MeshBuilder::Cached("Reeds", [](MeshBuilder& b) {
         for (int i = 0; i < 4; ++i) {
             const glm::vec3 at{0.04f * float(i % 2) - 0.02f, 0.f, 0.05f * float(i) - 0.08f};
             b.Cylinder(at, 0.01f, 0.18f + 0.04f * float(i % 3), 4, P::Stem, P::Stem);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace Agrimo {
 
@@ -24,7 +25,8 @@ float Noise(std::uint32_t seed, std::uint32_t i) {
 
 }  // namespace
 
-MeshBuilder& MeshBuilder::Place(const glm::vec3& position, const glm::vec3& eulerDegrees, const glm::vec3& scale) {
+MeshBuilder& MeshBuilder::Place(const glm::vec3& position, const glm::vec3& eulerDegrees,
+                                const glm::vec3& scale) {
     glm::mat4 m = glm::translate(glm::mat4(1.f), position);
     m = glm::rotate(m, glm::radians(eulerDegrees.y), glm::vec3(0, 1, 0));
     m = glm::rotate(m, glm::radians(eulerDegrees.x), glm::vec3(1, 0, 0));
@@ -38,7 +40,9 @@ MeshBuilder& MeshBuilder::ResetPlacement() {
     return *this;
 }
 
-glm::vec3 MeshBuilder::Apply(const glm::vec3& p) const { return glm::vec3(placement_ * glm::vec4(p, 1.f)); }
+glm::vec3 MeshBuilder::Apply(const glm::vec3& p) const {
+    return glm::vec3(placement_ * glm::vec4(p, 1.f));
+}
 
 void MeshBuilder::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const Color& color) {
     vertices_.insert(vertices_.end(), {Apply(a), Apply(b), Apply(c)});
@@ -67,26 +71,29 @@ void MeshBuilder::BevelBox(const glm::vec3& base, const glm::vec3& size, float b
     const float hx = 0.5f * size.x, hz = 0.5f * size.z, b = std::min({bevel, hx, hz, size.y});
     const float yTop = base.y + size.y, yMid = yTop - b, yBot = base.y;
     // The outline of the cut box, going round once: two points per side.
-    const glm::vec2 ring[8] = {{hx - b, -hz}, {hx, -hz + b}, {hx, hz - b}, {hx - b, hz},
+    const glm::vec2 ring[8] = {{hx - b, -hz}, {hx, -hz + b}, {hx, hz - b},   {hx - b, hz},
                                {-hx + b, hz}, {-hx, hz - b}, {-hx, -hz + b}, {-hx + b, -hz}};
     auto at = [&](const glm::vec2& q, float y) { return glm::vec3(base.x + q.x, y, base.z + q.y); };
     // The top, inset by the bevel on every side.
-    const glm::vec2 inset[8] = {{hx - b, -hz + b}, {hx - b, -hz + b}, {hx - b, hz - b}, {hx - b, hz - b},
+    const glm::vec2 inset[8] = {{hx - b, -hz + b}, {hx - b, -hz + b}, {hx - b, hz - b},   {hx - b, hz - b},
                                 {-hx + b, hz - b}, {-hx + b, hz - b}, {-hx + b, -hz + b}, {-hx + b, -hz + b}};
     Quad(at(inset[0], yTop), at(inset[2], yTop), at(inset[4], yTop), at(inset[6], yTop), top);
     const Color slope = glm::mix(top, sides, 0.35f);
     for (int i = 0; i < 8; ++i) {
         const int j = (i + 1) % 8;
         // Slopes from the top down to the ring: quads along the sides, triangles at the corners.
-        if (inset[i] == inset[j]) Triangle(at(inset[i], yTop), at(ring[i], yMid), at(ring[j], yMid), slope);
-        else Quad(at(inset[i], yTop), at(ring[i], yMid), at(ring[j], yMid), at(inset[j], yTop), slope);
+        if (inset[i] == inset[j])
+            Triangle(at(inset[i], yTop), at(ring[i], yMid), at(ring[j], yMid), slope);
+        else
+            Quad(at(inset[i], yTop), at(ring[i], yMid), at(ring[j], yMid), at(inset[j], yTop), slope);
         Quad(at(ring[i], yMid), at(ring[i], yBot), at(ring[j], yBot), at(ring[j], yMid), sides);
     }
-    for (int i = 1; i + 1 < 8; ++i) Triangle(at(ring[0], yBot), at(ring[i + 1], yBot), at(ring[i], yBot), sides);
+    for (int i = 1; i + 1 < 8; ++i)
+        Triangle(at(ring[0], yBot), at(ring[i + 1], yBot), at(ring[i], yBot), sides);
 }
 
-void MeshBuilder::Frustum(const glm::vec3& base, float bottomRadius, float topRadius, float height, int segments,
-                          const Color& sides, const Color& top) {
+void MeshBuilder::Frustum(const glm::vec3& base, float bottomRadius, float topRadius, float height,
+                          int segments, const Color& sides, const Color& top) {
     segments = std::max(segments, 3);
     const glm::vec3 up = base + glm::vec3(0.f, height, 0.f);
     for (int i = 0; i < segments; ++i) {
@@ -110,9 +117,12 @@ void MeshBuilder::Grid(const std::vector<glm::vec3>& points, int rings, int segm
     auto p = [&](int r, int s) { return points[static_cast<std::size_t>(r * segments + (s % segments))]; };
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
-            if (r == 0) Triangle(p(0, s), p(1, s + 1), p(1, s), color);
-            else if (r == rings - 1) Triangle(p(r, s), p(r, s + 1), p(r + 1, s), color);
-            else Quad(p(r, s), p(r, s + 1), p(r + 1, s + 1), p(r + 1, s), color);
+            if (r == 0)
+                Triangle(p(0, s), p(1, s + 1), p(1, s), color);
+            else if (r == rings - 1)
+                Triangle(p(r, s), p(r, s + 1), p(r + 1, s), color);
+            else
+                Quad(p(r, s), p(r, s + 1), p(r + 1, s + 1), p(r + 1, s), color);
         }
     }
 }
@@ -126,9 +136,11 @@ void MeshBuilder::Blob(const glm::vec3& centre, const glm::vec3& radii, float lu
         for (int s = 0; s < segments; ++s) {
             // Alternate rows are turned half a step, which reads as facets rather than a globe.
             const float azimuth = glm::two_pi<float>() * (float(s) + 0.5f * float(r % 2)) / float(segments);
-            const glm::vec3 d{std::sin(polar) * std::cos(azimuth), -std::cos(polar), std::sin(polar) * std::sin(azimuth)};
+            const glm::vec3 d{std::sin(polar) * std::cos(azimuth), -std::cos(polar),
+                              std::sin(polar) * std::sin(azimuth)};
             const bool pole = r == 0 || r == rings;
-            const float k = 1.f + (pole ? 0.f : lumpiness * Noise(seed, static_cast<std::uint32_t>(r * segments + s)));
+            const float k =
+                1.f + (pole ? 0.f : lumpiness * Noise(seed, static_cast<std::uint32_t>(r * segments + s)));
             points.push_back(centre + d * radii * k);
         }
     }
@@ -139,6 +151,15 @@ void MeshBuilder::Plate(const glm::vec3& base, float sizeX, float sizeZ, const C
     const float x = 0.5f * sizeX, z = 0.5f * sizeZ;
     Quad(base + glm::vec3(-x, 0, -z), base + glm::vec3(-x, 0, z), base + glm::vec3(x, 0, z),
          base + glm::vec3(x, 0, -z), color);
+}
+
+std::shared_ptr<platform::Mesh> MeshBuilder::Cached(const std::string& name,
+                                                    const std::function<void(MeshBuilder&)>& build) {
+    static std::map<std::string, std::shared_ptr<platform::Mesh>, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    MeshBuilder b(name);
+    build(b);
+    return cache.emplace(name, b.Build()).first->second;
 }
 
 std::shared_ptr<platform::Mesh> MeshBuilder::Build() const {

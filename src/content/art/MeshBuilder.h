@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +31,16 @@ public:
     MeshBuilder& ResetPlacement();
 
     void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const Color& color);
-    void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const Color& color);
+    void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+              const Color& color);
     // A box standing on its base centre; the top may have a colour of its own.
     void Box(const glm::vec3& base, const glm::vec3& size, const Color& sides, const Color& top);
-    void Box(const glm::vec3& base, const glm::vec3& size, const Color& color) { Box(base, size, color, color); }
+    void Box(const glm::vec3& base, const glm::vec3& size, const Color& color) {
+        Box(base, size, color, color);
+    }
     // A box with its top edges and its vertical edges cut at 45 degrees by `bevel`.
-    void BevelBox(const glm::vec3& base, const glm::vec3& size, float bevel, const Color& sides, const Color& top);
+    void BevelBox(const glm::vec3& base, const glm::vec3& size, float bevel, const Color& sides,
+                  const Color& top);
     // A cylinder or a truncated cone standing on its base centre, with `segments` sides.
     void Frustum(const glm::vec3& base, float bottomRadius, float topRadius, float height, int segments,
                  const Color& sides, const Color& top);
@@ -51,12 +56,17 @@ public:
         Blob(centre, radii, 0.f, 0u, color);
     }
     // A lumpy sphere: each vertex moved in or out by up to `lumpiness` of the radius, the same for a seed.
-    void Blob(const glm::vec3& centre, const glm::vec3& radii, float lumpiness, std::uint32_t seed, const Color& color);
+    void Blob(const glm::vec3& centre, const glm::vec3& radii, float lumpiness, std::uint32_t seed,
+              const Color& color);
     // A flat rectangle lying on y = base.y, facing up.
     void Plate(const glm::vec3& base, float sizeX, float sizeZ, const Color& color);
 
     std::size_t TriangleCount() const { return vertices_.size() / 3; }
     std::shared_ptr<platform::Mesh> Build() const;
+
+    // The mesh named `name`, built by `build` the first time it is asked for and shared from then on.
+    static std::shared_ptr<platform::Mesh> Cached(const std::string& name,
+                                                  const std::function<void(MeshBuilder&)>& build);
 
 private:
     glm::vec3 Apply(const glm::vec3& p) const;

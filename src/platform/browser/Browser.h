@@ -5,7 +5,7 @@
 // character, white space or non-ASCII byte anywhere (non-ASCII must be percent-encoded).
 //
 // Natively the address is handed to xdg-open as one argument of a new process (fork and execvp, no shell), so
-// nothing in it can run as a command. On the web OpenUrl returns false for now.
+// nothing in it can run as a command. On the web it opens in a new tab of the page's browser.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,24 @@
-// Web build: opening a tab comes with a later change; until then no address is opened.
+// Web build: an accepted address opens in a new tab of the page's browser, without access back to the
+// application's page (noopener). A browser may block the tab when no touch came shortly before.
 #include "platform/browser/Browser.h"
 
 #include "platform/log/Log.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+namespace {
+EM_JS(int, platform_browser_open_tab, (const char* url), {
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+        // With noopener the browser hands back no window even on success, so only a thrown error fails.
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+}  // namespace
 
 namespace platform {
 
@@ -9,7 +26,9 @@ Browser::Browser() = default;
 
 bool Browser::OpenUrl(std::string_view url) {
     if (!IsAcceptedUrl(url)) return false;
-    Log::Warning("browser: opening web pages is not available in the web build yet");
+    const std::string text(url);
+    if (platform_browser_open_tab(text.c_str()) != 0) return true;
+    Log::Warning("browser: the page could not open a new tab");
     return false;
 }
 

@@ -3,11 +3,10 @@
 //   OnEnable   after OnCreate and whenever it becomes enabled with its object active in the hierarchy;
 //   OnStart    once, at the start phase of the first frame after creation in which it is active and enabled;
 //   OnUpdate   every frame after OnStart while active and enabled; OnLateUpdate after all updates, routines
-//              and tweens of the frame. The base versions tell the engine that the class has none of its
-//              own, and it stops calling them, so a frame walks only the components that do something in
-//              it: an override never calls Component::OnUpdate or Component::OnLateUpdate;
+//              and tweens of the frame;
 //   OnDisable  when it stops being active and enabled (also just before destruction);
 //   OnDestroy  once, at the end of the frame in which its destruction was requested (or at engine shutdown).
+// OnParentChanged() follows each move of its object under another parent (after the move).
 // OnPause(bool), OnFocus(bool) and OnQuit() come from the application. Any call may create, activate or destroy
 // objects; destruction is always deferred to the end of the frame, so `this` stays valid until the call returns.
 #pragma once
@@ -49,12 +48,15 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() { noUpdate_ = true; }
-    virtual void OnLateUpdate() { noLateUpdate_ = true; }
+    // The defaults do nothing and tell the engine so, which then stops calling them for this component: an
+    // override replaces them and never calls them.
+    virtual void OnUpdate() { skipsUpdate_ = true; }
+    virtual void OnLateUpdate() { skipsLateUpdate_ = true; }
     virtual void OnDestroy() {}
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnFocus(bool /*focused*/) {}
     virtual void OnQuit() {}
+    virtual void OnParentChanged() {}
 
 private:
     friend class Engine;
@@ -66,8 +68,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;       // OnDestroy ran
     bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
-    bool noUpdate_ = false;         // the class has no OnUpdate of its own
-    bool noLateUpdate_ = false;     // nor OnLateUpdate
+    bool skipsUpdate_ = false;      // OnUpdate is the default: not worth a call each frame
+    bool skipsLateUpdate_ = false;
 };
 
 }  // namespace platform

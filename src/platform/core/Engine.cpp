@@ -8,6 +8,11 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+std::size_t detail::NewServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Engine::Engine(std::unique_ptr<Clock> clock, std::uint64_t seed)
     : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()), random_(seed), routines_(time_) {
     time_.Reset(clock_->Now());
@@ -22,7 +27,7 @@ Engine::~Engine() {
     destroyComponents_.clear();
     roots_.clear();
     // Reset in place, newest first: a service's destructor may still look up the older ones.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.at(*it).reset();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
     services_.clear();
     if (g_current == this) g_current = previousCurrent_;
 }
@@ -95,6 +100,7 @@ void Engine::Destroy(SceneObject& object) {
     // Mark the objects too, so that handles can tell destruction is pending.
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
         o.MarkBeingDestroyed();
+        ++o.componentVersion_;
         for (std::size_t i = 0; i < o.ChildCount(); ++i) mark(o.Child(i));
     };
     mark(object);
@@ -104,6 +110,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
     if (component.IsBeingDestroyed()) return;
     component.MarkBeingDestroyed();
+    ++component.GetSceneObject().componentVersion_;
     destroyComponents_.emplace_back(&component);
 }
 
@@ -124,8 +131,8 @@ SceneObject* Engine::Find(std::string_view path) const {
 
 void Engine::Register(Component& c) {
     components_.emplace_back(&c);
-    updaters_.entries.emplace_back(&c);
-    lateUpdaters_.entries.emplace_back(&c);
+    updaters_.emplace_back(&c);
+    lateUpdaters_.emplace_back(&c);
     if (instantiateDepth_ > 0) {
         pendingCreate_.emplace_back(&c);
     } else {
@@ -138,12 +145,14 @@ void Engine::CreateComponent(Component& c) {
     c.created_ = true;
     c.OnCreate();
     pendingStart_.emplace_back(&c);
+    startsDue_ = true;
     NotifyActivity(c);
 }
 
 void Engine::NotifyActivity(Component& c) {
     if (!c.created_ || c.destroyed_) return;
     bool active = c.IsActiveAndEnabled();
+    if (active && !c.started_) startsDue_ = true;
     if (active && !c.enabledNotified_) {
         c.enabledNotified_ = true;
         c.OnEnable();
@@ -154,7 +163,9 @@ void Engine::NotifyActivity(Component& c) {
 }
 
 void Engine::RunStarts() {
-    if (pendingStart_.empty()) return;
+    // Pending components that were inactive at the last start phase stay so until told otherwise.
+    if (pendingStart_.empty() || !startsDue_) return;
+    startsDue_ = false;
     auto batch = std::move(pendingStart_);
     pendingStart_.clear();
     for (auto& h : batch) {
@@ -170,22 +181,27 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    FrameList& list = late ? lateUpdaters_ : updaters_;
-    // Components added by a call join the list behind count and are first called next frame.
-    const std::size_t count = list.entries.size();
+    RunUpdateList(late ? lateUpdaters_ : updaters_, late);
+}
+
+void Engine::RunUpdateList(std::vector<Handle<Component>>& list, bool late) {
+    // Components created during the pass are appended and wait for the next frame; the dead and those that
+    // do not update are dropped as the pass goes.
+    const std::size_t count = list.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list.entries[i].Get();
-        if (!c || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        Component* c = list[i].Get();
+        if (!c || c->destroyed_ || (late ? c->skipsLateUpdate_ : c->skipsUpdate_)) continue;
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
+        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
         if (late) {
             c->OnLateUpdate();
         } else {
             c->OnUpdate();
         }
-        if (late ? c->noLateUpdate_ : c->noUpdate_) {
-            list.entries[i].Reset();
-            ++list.dead;
-        }
     }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 template <class Fn>
@@ -207,8 +223,6 @@ void Engine::TearDown(Component& c) {
     c.destroyed_ = true;
     if (c.created_) c.OnDestroy();
     ++deadComponents_;
-    ++updaters_.dead;
-    ++lateUpdaters_.dead;
 }
 
 void Engine::TearDown(SceneObject& o) {
@@ -247,17 +261,7 @@ void Engine::ProcessDestroyQueue() {
     Compact();
 }
 
-void Engine::Compact(FrameList& list) {
-    if (list.dead < 64 && list.dead * 4 < list.entries.size()) return;
-    list.entries.erase(
-        std::remove_if(list.entries.begin(), list.entries.end(), [](const auto& h) { return !h.Get(); }),
-        list.entries.end());
-    list.dead = 0;
-}
-
 void Engine::Compact() {
-    Compact(updaters_);
-    Compact(lateUpdaters_);
     // Dropping dead handles is linear, so do it only when they are a good share of the list.
     if (deadComponents_ < 64 && deadComponents_ * 4 < components_.size()) return;
     components_.erase(std::remove_if(components_.begin(), components_.end(), [](const auto& h) { return !h.Get(); }),

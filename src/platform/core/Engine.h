@@ -20,11 +20,19 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+namespace detail {
+// A small number per service type, handed out on first use.
+std::size_t NewServiceSlot();
+template <class S>
+std::size_t ServiceSlot() {
+    static const std::size_t slot = NewServiceSlot();
+    return slot;
+}
+}  // namespace detail
 
 // Phases of a frame that services plug into; the engine's own steps run between them.
 enum class FramePhase { Input, PointerEvents, Physics, Tweens, Render, EndOfFrame, Count };
@@ -113,18 +121,12 @@ private:
     void CompactHooks();
     void RunStarts();
     void RunUpdates(bool late);
+    static void RunUpdateList(std::vector<Handle<Component>>& list, bool late);
     void ProcessDestroyQueue();
     void TearDown(SceneObject& o);
     void TearDown(Component& c);
     void Detach(SceneObject& o);
     void Compact();
-    // Components still called at one update phase, in creation order. One leaves the list the first time
-    // its call reaches the base version (its class has none), so each frame walks only those that act.
-    struct FrameList {
-        std::vector<Handle<Component>> entries;
-        std::size_t dead = 0;  // at least the entries emptied since the last compaction
-    };
-    static void Compact(FrameList& list);
     template <class Fn>
     void ForEachLive(Fn fn);
 
@@ -136,14 +138,17 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Handle<Component>> components_;  // every live component, creation order
+    // Components whose OnUpdate / OnLateUpdate may do something, creation order.
+    std::vector<Handle<Component>> updaters_;
+    std::vector<Handle<Component>> lateUpdaters_;
     std::vector<Handle<Component>> pendingStart_;
+    // A component was created or became active since the last start phase: pending ones may start now.
+    bool startsDue_ = false;
     std::vector<Handle<Component>> pendingCreate_;
     int instantiateDepth_ = 0;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     std::size_t deadComponents_ = 0;
-    FrameList updaters_;
-    FrameList lateUpdaters_;
 
     struct Hook {
         HookId id;
@@ -153,8 +158,9 @@ private:
     HookId nextHookId_ = 1;
     int runningHooks_ = 0;
 
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-    std::vector<std::type_index> serviceOrder_;
+    // Indexed by each service type's slot (detail::ServiceSlot), so a lookup is one index, not a hash.
+    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<std::size_t> serviceOrder_;  // slots in creation order
     Engine* previousCurrent_ = nullptr;
 };
 
@@ -165,7 +171,7 @@ std::vector<T*> Engine::FindComponents(bool includeInactive) const {
         Component* c = h.Get();
         if (!c || c->IsBeingDestroyed()) continue;
         if (!includeInactive && !c->IsActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c)) out.push_back(t);
     }
     return out;
 }
@@ -176,7 +182,7 @@ T* Engine::FindComponent(bool includeInactive) const {
         Component* c = h.Get();
         if (!c || c->IsBeingDestroyed()) continue;
         if (!includeInactive && !c->IsActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = detail::ComponentAs<T>(c)) return t;
     }
     return nullptr;
 }
@@ -184,20 +190,20 @@ T* Engine::FindComponent(bool includeInactive) const {
 template <class S>
 S& Engine::GetService() {
     static_assert(std::is_base_of_v<Service, S>, "services derive from Service");
-    auto key = std::type_index(typeid(S));
-    auto it = services_.find(key);
-    if (it != services_.end()) return static_cast<S&>(*it->second);
+    const std::size_t slot = detail::ServiceSlot<S>();
+    if (slot < services_.size() && services_[slot]) return static_cast<S&>(*services_[slot]);
     auto s = std::make_unique<S>(*this);
     S& ref = *s;
-    services_.emplace(key, std::move(s));
-    serviceOrder_.push_back(key);
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::move(s);
+    serviceOrder_.push_back(slot);
     return ref;
 }
 
 template <class S>
 S* Engine::FindService() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = detail::ServiceSlot<S>();
+    return slot < services_.size() ? static_cast<S*>(services_[slot].get()) : nullptr;
 }
 
 }  // namespace platform

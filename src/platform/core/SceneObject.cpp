@@ -114,6 +114,7 @@ void SceneObject::FinishReparent(const glm::vec3& pos, const glm::quat& rot, con
         transform_.SetLocalScale(local);
     }
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->OnParentChanged();
 }
 
 void SceneObject::AppendChildren(const std::vector<SceneObject*>& objects, bool worldPositionStays) {
@@ -175,6 +176,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    ++componentVersion_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_.Register(ref);

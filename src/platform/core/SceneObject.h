@@ -6,10 +6,12 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
@@ -78,6 +80,9 @@ public:
 
     std::size_t ComponentCount() const { return components_.size(); }
     Component& ComponentAt(std::size_t i) const { return *components_[i]; }
+    // Changes whenever a component is added here or its destruction (or this object's) is requested, so a
+    // cached component lookup can tell it is out of date.
+    std::uint32_t ComponentVersion() const { return componentVersion_; }
 
     // The template this object was instantiated from, if any (the pool keys instances by it).
     const std::shared_ptr<const Template>& SourceTemplate() const { return sourceTemplate_; }
@@ -107,6 +112,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Template> sourceTemplate_;
+    std::uint32_t componentVersion_ = 0;
     Transform transform_;
 };
 
@@ -125,11 +131,24 @@ T& SceneObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+namespace detail {
+// A component as T, or nullptr. For a final component class one type comparison does, which is much cheaper
+// than a dynamic_cast walking the class graph.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::GetComponent() const {
     for (auto& c : components_) {
         if (c->IsBeingDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -139,7 +158,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_) {
         if (c->IsBeingDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -149,7 +168,7 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, 
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_) {
         if (c->IsBeingDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

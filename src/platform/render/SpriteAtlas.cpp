@@ -53,7 +53,7 @@ void SpriteAtlas::Bake() {
     struct Spot {
         int x, y;
     };
-    // Shelves at each power-of-two width; the smallest atlas wins.
+    // Shelves at each power-of-two width.
     auto pack = [&](int width, std::vector<Spot>& spots) {
         int x = 0, y = 0, shelf = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -67,9 +67,8 @@ void SpriteAtlas::Bake() {
             x += w;
             shelf = std::max(shelf, h);
         }
-        int height = 4;
-        while (height < y + shelf) height *= 2;
-        return height;
+        // Any height will do (no power of two needed); a multiple of four keeps rows aligned.
+        return std::max(4, (y + shelf + 3) / 4 * 4);
     };
     std::vector<Spot> spots(items.size()), trial(items.size());
     int width = 0, height = 0;
@@ -78,7 +77,10 @@ void SpriteAtlas::Bake() {
         for (const Item& i : items) fits = fits && i.w + 2 * Padding <= w;
         if (!fits) continue;
         const int h = pack(w, trial);
-        if (!width || (h <= kMaxSide && static_cast<long>(w) * h < static_cast<long>(width) * height) || height > kMaxSide) {
+        const long area = static_cast<long>(w) * h, best = static_cast<long>(width) * height;
+        // The smallest area wins; of two alike (within an eighth), the squarer.
+        const bool smaller = area * 8 < best * 7 || (area <= best * 8 / 7 && std::max(w, h) < std::max(width, height));
+        if (!width || height > kMaxSide || (h <= kMaxSide && smaller)) {
             width = w;
             height = h;
             spots = trial;

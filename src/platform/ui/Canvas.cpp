@@ -23,7 +23,20 @@ const Canvas* EnabledCanvasOn(const SceneObject& o) {
 void Canvas::OnCreate() {
     RectTransform::Of(GetSceneObject());
     // The UI system answers raycasts for every canvas; it exists as soon as one does.
-    GetEngine().GetService<UiSystem>();
+    GetEngine().GetService<UiSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnEnable() { InvalidateTree(); }
+void Canvas::OnDisable() { InvalidateTree(); }
+void Canvas::OnParentChanged() { InvalidateTree(); }
+
+void Canvas::OnDestroy() {
+    InvalidateTree();
+    if (auto* ui = GetEngine().FindService<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
+void Canvas::InvalidateTree() const {
+    if (const RectTransform* rt = RectTransform::Find(GetSceneObject())) rt->Invalidate();
 }
 
 bool Canvas::IsRoot() const {
@@ -59,26 +72,39 @@ Camera* Canvas::ScreenCamera() const {
     return (cam && cam->IsActiveAndEnabled()) ? cam : nullptr;
 }
 
-glm::vec4 Canvas::PixelRect() const {
-    const Canvas& root = RootCanvas();
-    if (Camera* cam = root.ScreenCamera()) return cam->PixelRect();
-    glm::vec2 size = GetEngine().GetService<Screen>().Size();
+glm::vec4 Canvas::PixelRectAsRoot() const {
+    if (Camera* cam = ScreenCamera()) return cam->PixelRect();
+    const glm::vec2 size = GetEngine().GetService<Screen>().Size();
     return {0.f, 0.f, size.x, size.y};
+}
+
+float Canvas::FactorAsRoot(const glm::vec4& pixels) const {
+    if (renderMode == RenderMode::WorldSpace) return 1.f;
+    const CanvasScaler* scaler = GetSceneObject().GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->Enabled()) return 1.f;
+    return scaler->FactorFor({pixels.z, pixels.w});
+}
+
+Canvas::Cover Canvas::CoverOf() const {
+    Cover cover;
+    cover.pixels = PixelRectAsRoot();
+    cover.factor = FactorAsRoot(cover.pixels);
+    return cover;
+}
+
+glm::vec4 Canvas::PixelRect() const {
+    return RootCanvas().PixelRectAsRoot();
 }
 
 float Canvas::ScaleFactor() const {
     const Canvas& root = RootCanvas();
-    if (root.renderMode == RenderMode::WorldSpace) return 1.f;
-    const CanvasScaler* scaler = root.GetSceneObject().GetComponent<CanvasScaler>();
-    if (!scaler || !scaler->Enabled()) return 1.f;
-    glm::vec4 px = root.PixelRect();
-    return scaler->FactorFor({px.z, px.w});
+    return root.FactorAsRoot(root.PixelRectAsRoot());
 }
 
 glm::vec2 Canvas::Size() const {
     if (DrivesRoot()) {
-        glm::vec4 px = PixelRect();
-        return glm::vec2(px.z, px.w) / ScaleFactor();
+        const Cover cover = CoverOf();
+        return glm::vec2(cover.pixels.z, cover.pixels.w) / cover.factor;
     }
     const RectTransform* rt = GetSceneObject().GetComponent<RectTransform>();
     return rt ? rt->Size() : glm::vec2(0.f);
@@ -126,9 +152,9 @@ bool Canvas::ScreenPointToRay(const glm::vec2& screen, Ray& ray, bool& frontOnly
     return true;
 }
 
-void Canvas::PlaceRoot(const RectTransform& root) const {
-    const glm::vec4 px = PixelRect();
-    const float factor = ScaleFactor();
+void Canvas::PlaceRoot(const RectTransform& root, const Cover& cover) const {
+    const glm::vec4& px = cover.pixels;
+    const float factor = cover.factor;
     const glm::vec2 pivotPixel = glm::vec2(px.x, px.y) + root.Pivot() * glm::vec2(px.z, px.w);
 
     glm::vec3 position{pivotPixel, 0.f};

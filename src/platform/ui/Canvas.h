@@ -68,11 +68,26 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override;
+    void OnDestroy() override;
 
 private:
     friend class RectTransform;
+
+    // What a root canvas covers: its pixel rectangle and the scale factor, found together.
+    struct Cover {
+        glm::vec4 pixels{0.f};
+        float factor = 1.f;
+    };
+    Cover CoverOf() const;  // of this canvas as a root
+    glm::vec4 PixelRectAsRoot() const;
+    float FactorAsRoot(const glm::vec4& pixels) const;
+    // The elements below are laid out against another rectangle now.
+    void InvalidateTree() const;
     // Places the root element's Transform so the canvas covers its pixel rectangle.
-    void PlaceRoot(const RectTransform& root) const;
+    void PlaceRoot(const RectTransform& root, const Cover& cover) const;
     Camera* ScreenCamera() const;  // the live camera of a screen-space-camera canvas
 };
 

@@ -3,77 +3,100 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
-template <class Fn>
-float HorizontalLayoutGroup::ForEachSlot(Fn fn) const {
+void HorizontalLayoutGroup::OnCreate() {
+    GetEngine().GetService<UiSystem>().AddGroup(*this);
+}
+
+void HorizontalLayoutGroup::OnDestroy() {
+    if (auto* ui = GetEngine().FindService<UiSystem>()) ui->RemoveGroup(*this);
+}
+
+float HorizontalLayoutGroup::CollectMembers(const RectTransform& own) const {
+    members_.clear();
     const SceneObject& self = GetSceneObject();
     float x = 0.f;
-    bool first = true;
     for (std::size_t i = 0; i < self.ChildCount(); ++i) {
         SceneObject& child = self.Child(i);
         if (!child.ActiveInHierarchy()) continue;
         // Lookups skip components whose destruction is pending, so a child being destroyed leaves at once.
-        RectTransform* rt = child.GetComponent<RectTransform>();
+        const RectTransform* rt = RectTransform::Find(child);
         if (!rt) continue;
-        const LayoutElement* element = child.GetComponent<LayoutElement>();
+        const LayoutElement* element = rt->Lookups().layoutElement;
         if (element && !element->Enabled()) element = nullptr;
         if (element && element->ignoreLayout) continue;
+        rt->UpdateSize(own);
         const float width =
             (element && element->preferredWidth >= 0.f) ? element->preferredWidth : rt->RawSize().x;
-        if (!first) x += spacing;
-        first = false;
-        fn(*rt, x, width);
+        if (!members_.empty()) x += spacing;
+        members_.push_back({rt, x, width});
         x += width;
     }
     return x;
 }
 
-float HorizontalLayoutGroup::StartX(float rowWidth) const {
-    const RectTransform* own = GetSceneObject().GetComponent<RectTransform>();
-    const UiRect rect = own->RawRect();
+float HorizontalLayoutGroup::StartX(const RectTransform& own, float rowWidth) const {
+    const UiRect rect = own.RawRect();
     const float available = rect.Width() - padding.left - padding.right;
     return rect.min.x + padding.left + (available - rowWidth) * AlignFactor(childAlignX);
 }
 
-std::optional<glm::vec2> HorizontalLayoutGroup::PivotPositionOf(const RectTransform& child) const {
-    const RectTransform* own = GetSceneObject().GetComponent<RectTransform>();
-    if (!own) return std::nullopt;
-    const float start = StartX(ForEachSlot([](RectTransform&, float, float) {}));
-    const UiRect rect = own->RawRect();
-    std::optional<glm::vec2> out;
-    ForEachSlot([&](RectTransform& rt, float left, float width) {
-        if (&rt != &child) return;
-        const glm::vec2 size = rt.RawSize();
-        const float available = rect.Height() - padding.top - padding.bottom;
-        const float bottom = rect.min.y + padding.bottom + (available - size.y) * AlignFactor(childAlignY);
-        out = glm::vec2(start + left + rt.Pivot().x * width, bottom + rt.Pivot().y * size.y);
-    });
-    return out;
+glm::vec2 HorizontalLayoutGroup::PivotOf(const Member& m, const RectTransform& own, float start) const {
+    const UiRect rect = own.RawRect();
+    const float available = rect.Height() - padding.top - padding.bottom;
+    const glm::vec2 size = m.rect->RawSize();
+    const float bottom = rect.min.y + padding.bottom + (available - size.y) * AlignFactor(childAlignY);
+    return {start + m.left + m.rect->Pivot().x * m.width, bottom + m.rect->Pivot().y * size.y};
+}
+
+bool HorizontalLayoutGroup::Arrange(const RectTransform* of) const {
+    const RectTransform* own = RectTransform::Find(GetSceneObject());
+    if (!own) return false;
+    const float start = StartX(*own, CollectMembers(*own));
+    bool found = false;
+    for (const Member& m : members_) {
+        const RectTransform& rt = *m.rect;
+        const glm::vec2 pivot = PivotOf(m, *own, start);
+        rt.anchoredPosition_ = pivot - rt.AnchorReference(*own);
+        rt.WriteLocalPosition(pivot);
+        rt.placementDirty_ = false;
+        found = found || &rt == of;
+    }
+    return found;
+}
+
+void HorizontalLayoutGroup::ArrangeNow() const {
+    if (const RectTransform* own = RectTransform::Find(GetSceneObject())) {
+        own->Refresh();
+        Arrange(nullptr);
+    }
 }
 
 std::vector<HorizontalLayoutGroup::Slot> HorizontalLayoutGroup::Slots() const {
     std::vector<Slot> slots;
-    const RectTransform* own = GetSceneObject().GetComponent<RectTransform>();
+    const RectTransform* own = RectTransform::Find(GetSceneObject());
     if (!own) return slots;
     own->Refresh();
-    const float start = StartX(ForEachSlot([](RectTransform&, float, float) {}));
-    ForEachSlot([&](RectTransform& rt, float left, float width) {
+    const float start = StartX(*own, CollectMembers(*own));
+    for (const Member& m : members_) {
         Slot slot;
-        slot.child = Handle<RectTransform>(&rt);
-        slot.left = start + left;
-        slot.width = width;
-        if (std::optional<glm::vec2> pivot = PivotPositionOf(rt)) {
-            slot.anchoredPosition = *pivot - rt.AnchorReference(*own);
-        }
+        slot.child = Handle<RectTransform>(const_cast<RectTransform*>(m.rect));
+        slot.left = start + m.left;
+        slot.width = m.width;
+        slot.anchoredPosition = PivotOf(m, *own, start) - m.rect->AnchorReference(*own);
         slots.push_back(std::move(slot));
-    });
+    }
     return slots;
 }
 
 float HorizontalLayoutGroup::PreferredWidth() const {
-    return padding.left + padding.right + ForEachSlot([](RectTransform&, float, float) {});
+    const RectTransform* own = RectTransform::Find(GetSceneObject());
+    if (!own) return padding.left + padding.right;
+    own->Refresh();
+    return padding.left + padding.right + CollectMembers(*own);
 }
 
 }  // namespace platform

@@ -3,9 +3,10 @@
 // being destroyed have already left. Each child gets a slot as wide as its LayoutElement's preferred width
 // (else its own width) and is placed in it by its pivot; vertically it is aligned inside the padded height.
 //
-// Placement is recomputed from the current children whenever a child's rectangle is read and once per frame
-// by the UI system, so adding, removing, activating or reordering children re-lays the row at once. Children
-// jump to their slots; a widget that wants to glide reads the slot positions and animates a visible part.
+// Placement is recomputed from the current children (one pass over the row) whenever a child's rectangle is
+// read and once per frame by the UI system, so adding, removing, activating, resizing or reordering children,
+// or changing the fields below, re-lays the row at once. Children jump to their slots; a widget that wants to
+// glide reads the slot positions and animates a visible part.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -14,7 +15,6 @@
 
 #include <glm/vec2.hpp>
 
-#include <optional>
 #include <vector>
 
 namespace platform {
@@ -49,14 +49,30 @@ public:
     // Width the row needs: padding, the slots and the spacing between them.
     float PreferredWidth() const;
 
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
 private:
     friend class RectTransform;
-    // Where the child's pivot goes, in the group's local space; none when the child does not take part.
-    std::optional<glm::vec2> PivotPositionOf(const RectTransform& child) const;
-    // Calls fn(child, slotLeft, slotWidth) for each child taking part; slots start at x = 0.
-    template <class Fn>
-    float ForEachSlot(Fn fn) const;
-    float StartX(float rowWidth) const;
+    friend class UiSystem;
+
+    struct Member {
+        const RectTransform* rect;
+        float left;  // from the row's start
+        float width;
+    };
+    // The children taking part, with sizes brought up to date; the row's width without padding.
+    float CollectMembers(const RectTransform& own) const;
+    float StartX(const RectTransform& own, float rowWidth) const;
+    // Where the member's pivot goes, in the group's local space.
+    glm::vec2 PivotOf(const Member& m, const RectTransform& own, float start) const;
+    // Moves every child taking part to its slot (own must be up to date); true when `of` is one of them.
+    bool Arrange(const RectTransform* of) const;
+    // Arrange for the frame pass: brings the group's own rectangle up to date first.
+    void ArrangeNow() const;
+
+    mutable std::vector<Member> members_;  // scratch, kept to spare allocations
 };
 
 }  // namespace platform

@@ -3,54 +3,78 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/UiSystem.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
 #include <cmath>
-#include <optional>
 
 namespace platform {
 
 RectTransform& RectTransform::Of(SceneObject& object) {
-    if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+    if (auto* rt = Find(object)) return *rt;
     return object.AddComponent<RectTransform>();
 }
 
+RectTransform* RectTransform::Find(const SceneObject& object) {
+    return object.GetComponent<RectTransform>();
+}
+
 void RectTransform::OnCreate() {
+    Invalidate();
     Refresh();
+}
+
+void RectTransform::OnParentChanged() {
+    links_.valid = false;  // the old parent may be gone, and a new one may sit at its address
+    Invalidate();
+}
+
+void RectTransform::OnDestroy() {
+    // The children stand on their own from now on.
+    const SceneObject& self = GetSceneObject();
+    for (std::size_t i = 0; i < self.ChildCount(); ++i) {
+        if (const RectTransform* child = Find(self.Child(i))) child->Invalidate();
+    }
 }
 
 void RectTransform::SetAnchorMin(const glm::vec2& v) {
     Refresh();  // keep a pending Transform move before the reference point changes under it
     anchorMin_ = v;
+    Invalidate();
     Refresh();
 }
 void RectTransform::SetAnchorMax(const glm::vec2& v) {
     Refresh();
     anchorMax_ = v;
+    Invalidate();
     Refresh();
 }
 void RectTransform::SetAnchors(const glm::vec2& min, const glm::vec2& max) {
     Refresh();
     anchorMin_ = min;
     anchorMax_ = max;
+    Invalidate();
     Refresh();
 }
 void RectTransform::SetPivot(const glm::vec2& v) {
     Refresh();
     pivot_ = v;
+    Invalidate();  // the children's reference points move with the rectangle's corner
     Refresh();
 }
 void RectTransform::SetSizeDelta(const glm::vec2& v) {
     Refresh();
     sizeDelta_ = v;
+    Invalidate();
     Refresh();
 }
 void RectTransform::SetSize(const glm::vec2& size) {
-    const RectTransform* parent = ParentRect();
-    const Canvas* canvas = GetSceneObject().GetComponent<Canvas>();
-    if (!parent || (canvas && canvas->DrivesRoot())) {
+    const Links& links = Lookups();
+    const RectTransform* parent = links.parentRect;
+    if (!parent || (links.canvas && links.canvas->DrivesRoot())) {
         SetSizeDelta(size);
         return;
     }
@@ -65,35 +89,54 @@ glm::vec2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(const glm::vec2& p) {
     Refresh();
     anchoredPosition_ = p;
+    placementDirty_ = true;  // only this element moves: its children are placed in its own space
     Refresh();
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    SceneObject* parent = GetSceneObject().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    return Lookups().parentRect;
 }
 
 Canvas* RectTransform::RootCanvas() const {
     Canvas* root = nullptr;
-    for (SceneObject* o = &GetSceneObject(); o; o = o->Parent()) {
-        Canvas* c = o->GetComponent<Canvas>();
+    const RectTransform* rt = this;
+    for (const SceneObject* o = &GetSceneObject(); o; o = o->Parent()) {
+        Canvas* c = nullptr;
+        if (rt) {
+            const Links& links = rt->Lookups();
+            c = links.canvas;
+            rt = links.parentRect;
+        } else {
+            c = o->GetComponent<Canvas>();
+        }
         if (c && c->Enabled()) root = c;
     }
     return root;
 }
 
-glm::vec2 RectTransform::RawSize() const {
-    const Canvas* canvas = GetSceneObject().GetComponent<Canvas>();
-    if (canvas && canvas->DrivesRoot()) return canvas->Size();
-    const RectTransform* parent = ParentRect();
-    if (!parent) return sizeDelta_;
-    return parent->RawSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+const RectTransform::Links& RectTransform::Lookups() const {
+    const SceneObject& self = GetSceneObject();
+    const SceneObject* parent = self.Parent();
+    const std::uint32_t ownVersion = self.ComponentVersion();
+    const std::uint32_t parentVersion = parent ? parent->ComponentVersion() : 0;
+    if (links_.valid && links_.parentObject == parent && links_.ownVersion == ownVersion &&
+        links_.parentVersion == parentVersion) {
+        return links_;
+    }
+    links_.parentObject = parent;
+    links_.ownVersion = ownVersion;
+    links_.parentVersion = parentVersion;
+    links_.valid = true;
+    links_.parentRect = parent ? Find(*parent) : nullptr;
+    links_.canvas = self.GetComponent<Canvas>();
+    links_.parentGroup = parent ? parent->GetComponent<HorizontalLayoutGroup>() : nullptr;
+    links_.layoutElement = self.GetComponent<LayoutElement>();
+    return links_;
 }
 
 UiRect RectTransform::RawRect() const {
-    const glm::vec2 size = RawSize();
-    const glm::vec2 min = -pivot_ * size;
-    return {min, min + size};
+    const glm::vec2 min = -pivot_ * size_;
+    return {min, min + size_};
 }
 
 glm::vec2 RectTransform::AnchorReference(const RectTransform& parent) const {
@@ -110,32 +153,105 @@ void RectTransform::WriteLocalPosition(const glm::vec2& xy) const {
     syncedLocal_ = xy;
 }
 
-void RectTransform::Refresh() const {
-    SceneObject& self = GetSceneObject();
-    const RectTransform* parent = ParentRect();
-    const Canvas* canvas = self.GetComponent<Canvas>();
-    const bool canvasRoot = canvas && canvas->DrivesRoot();
-    if (canvasRoot || !parent) {
-        if (canvasRoot) canvas->PlaceRoot(*this);
-        // Placed by its canvas or by its Transform alone; remember where, so that a later re-parent under a
-        // rectangle that keeps the world position is seen as a move.
-        synced_ = true;
-        syncedLocal_ = glm::vec2(GetTransform().LocalPosition());
-        return;
+void RectTransform::Invalidate() const {
+    if (!queued_) {
+        if (!ui_) ui_ = &GetEngine().GetService<UiSystem>();
+        queued_ = true;
+        ui_->Queue(*this);
     }
-    parent->Refresh();
+    placementDirty_ = true;
+    sizeDirty_ = true;
+    treeDirty_ = true;
+    MarkChildrenResized();  // always: a new element may have found its children laid out already
+}
 
-    const glm::vec2 reference = AnchorReference(*parent);
+void RectTransform::MarkResized() const {
+    placementDirty_ = true;
+    if (sizeDirty_) return;  // its descendants are marked already
+    sizeDirty_ = true;
+    treeDirty_ = true;
+    MarkChildrenResized();
+}
+
+void RectTransform::MarkChildrenResized() const {
+    const SceneObject& self = GetSceneObject();
+    for (std::size_t i = 0; i < self.ChildCount(); ++i) {
+        if (const RectTransform* child = Find(self.Child(i))) child->MarkResized();
+    }
+}
+
+void RectTransform::UpdateTop(const Canvas* drivingCanvas) const {
+    if (drivingCanvas) {
+        const Canvas::Cover cover = drivingCanvas->CoverOf();
+        const glm::vec2 size = glm::vec2(cover.pixels.z, cover.pixels.w) / cover.factor;
+        if (size != size_) {
+            Invalidate();  // the screen, the scaler or the camera's viewport changed
+            size_ = size;
+        }
+        sizeDirty_ = false;
+        drivingCanvas->PlaceRoot(*this, cover);
+    } else if (sizeDirty_) {
+        size_ = sizeDelta_;
+        sizeDirty_ = false;
+    }
+    placementDirty_ = false;
+    // Placed by its canvas or by its Transform alone; remember where, so that a later re-parent under a
+    // rectangle that keeps the world position is seen as a move.
+    synced_ = true;
+    syncedLocal_ = glm::vec2(GetTransform().LocalPosition());
+}
+
+void RectTransform::UpdateSize(const RectTransform& parent) const {
+    if (!sizeDirty_) return;
+    size_ = parent.size_ * (anchorMax_ - anchorMin_) + sizeDelta_;
+    sizeDirty_ = false;
+}
+
+void RectTransform::UpdatePlacement(const RectTransform& parent) const {
     const glm::vec2 local(GetTransform().LocalPosition());
     // The Transform was moved since the last write (also by a re-parent that kept the world position): that
     // move wins over the stored position. A re-parent that kept the local values keeps the anchored position.
-    if (synced_ && local != syncedLocal_) anchoredPosition_ = local - reference;
-    if (const auto* group = parent->GetSceneObject().GetComponent<HorizontalLayoutGroup>();
-        group && group->IsActiveAndEnabled()) {
-        if (std::optional<glm::vec2> placed = group->PivotPositionOf(*this))
-            anchoredPosition_ = *placed - reference;
-    }
+    const bool moved = synced_ && local != syncedLocal_;
+    if (!moved && !placementDirty_) return;
+    const glm::vec2 reference = AnchorReference(parent);
+    if (moved) anchoredPosition_ = local - reference;
     WriteLocalPosition(reference + anchoredPosition_);
+    placementDirty_ = false;
+}
+
+void RectTransform::Refresh() const {
+    RefreshStep(nullptr);
+}
+
+void RectTransform::RefreshStep(const RectTransform* currentParent) const {
+    const Links& links = Lookups();
+    const Canvas* canvas = links.canvas;
+    const bool drives = canvas && canvas->DrivesRoot();
+    const RectTransform* parent = links.parentRect;
+    const Kind kind = drives ? Kind::CanvasRoot : parent ? Kind::Child : Kind::Alone;
+    if (kind != kind_) {
+        kind_ = kind;
+        Invalidate();  // a canvas above was switched on or off: the size comes from elsewhere now
+    }
+    if (kind != Kind::Child) {
+        UpdateTop(drives ? canvas : nullptr);
+        return;
+    }
+    if (parent != currentParent) parent->Refresh();
+    UpdateSize(*parent);
+    const HorizontalLayoutGroup* group = links.parentGroup;
+    if (group && group->IsActiveAndEnabled() && group->Arrange(this)) return;
+    UpdatePlacement(*parent);
+}
+
+void RectTransform::RefreshTree(const RectTransform* currentParent) const {
+    RefreshStep(currentParent);
+    treeDirty_ = false;
+    const SceneObject& self = GetSceneObject();
+    for (std::size_t i = 0; i < self.ChildCount(); ++i) {
+        const RectTransform* child = Find(self.Child(i));
+        if (child && (child->treeDirty_ || child->placementDirty_)) child->RefreshTree(this);
+    }
 }
 
 UiRect RectTransform::Rect() const {
@@ -145,7 +261,7 @@ UiRect RectTransform::Rect() const {
 
 glm::vec2 RectTransform::Size() const {
     Refresh();
-    return RawSize();
+    return size_;
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {

@@ -11,8 +11,11 @@
 // An element whose parent has no RectTransform stands on its own: its size is sizeDelta and its Transform
 // places it (world-space canvases). The root of a screen-space canvas is placed by its Canvas.
 //
-// Everything is computed from the current state when asked, so a changed screen size, parent size or layout
-// shows at the next read; the UI system also brings every UI Transform up to date once per frame.
+// Sizes and placements are cached. A read first checks what it depends on: the root canvas (screen size,
+// scaler, camera) and the layout group of its parent are looked at again, the element and its ancestors are
+// recomputed if marked out of date, and a move made on the Transform is adopted; so a change shows at the
+// next read. Setters and re-parents mark the element and its descendants; once per frame the UI system
+// brings the Transforms of the marked elements (and of layout group children and canvas roots) up to date.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -22,11 +25,15 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstdint>
 
 namespace platform {
 
 class Canvas;
+class HorizontalLayoutGroup;
+class LayoutElement;
 class SceneObject;
+class UiSystem;
 
 class RectTransform final : public Component {
 public:
@@ -77,15 +84,47 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnParentChanged() override;
+    void OnDestroy() override;
 
 private:
     friend class HorizontalLayoutGroup;
+    friend class UiSystem;
+    friend class Canvas;
 
-    glm::vec2 RawSize() const;
+    // Components this element's geometry depends on, looked up again when either object's components or the
+    // parent change.
+    struct Links {
+        const SceneObject* parentObject = nullptr;
+        std::uint32_t ownVersion = 0;
+        std::uint32_t parentVersion = 0;
+        bool valid = false;
+        RectTransform* parentRect = nullptr;
+        Canvas* canvas = nullptr;
+        HorizontalLayoutGroup* parentGroup = nullptr;
+        LayoutElement* layoutElement = nullptr;
+    };
+    const Links& Lookups() const;
+    static RectTransform* Find(const SceneObject& object);
+
+    glm::vec2 RawSize() const { return size_; }
     UiRect RawRect() const;
     // Anchor reference point (pivot point at anchoredPosition zero) in the parent's local space.
     glm::vec2 AnchorReference(const RectTransform& parent) const;
     void WriteLocalPosition(const glm::vec2& xy) const;
+
+    // Marks this element's size and its descendants' as out of date and queues it for the frame's refresh.
+    void Invalidate() const;
+    void MarkResized() const;
+    void MarkChildrenResized() const;
+    // The steps of Refresh: the root of a tree, the size from the parent, the place from the anchors.
+    void UpdateTop(const Canvas* drivingCanvas) const;
+    void UpdateSize(const RectTransform& parent) const;
+    void UpdatePlacement(const RectTransform& parent) const;
+    // Refresh with the parent known to be up to date already when it is currentParent.
+    void RefreshStep(const RectTransform* currentParent) const;
+    // Refresh of this element and every marked element below it (the UI system's frame pass).
+    void RefreshTree(const RectTransform* currentParent = nullptr) const;
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
@@ -95,6 +134,18 @@ private:
     mutable glm::vec2 anchoredPosition_{0.f};
     mutable bool synced_ = false;  // syncedLocal_ holds the local xy at the last refresh
     mutable glm::vec2 syncedLocal_{0.f};
+
+    enum class Kind : std::uint8_t { Unknown, CanvasRoot, Alone, Child };
+    mutable Links links_;
+    mutable Kind kind_ = Kind::Unknown;
+    mutable UiSystem* ui_ = nullptr;  // the engine's service, which outlives every element
+    mutable glm::vec2 size_{100.f};
+    // Invariant: an element whose size is out of date has all its descendants out of date too.
+    mutable bool sizeDirty_ = true;
+    mutable bool placementDirty_ = true;
+    // Set with sizeDirty_, cleared only by the frame pass, which walks down through marked elements.
+    mutable bool treeDirty_ = true;
+    mutable bool queued_ = false;
 };
 
 }  // namespace platform

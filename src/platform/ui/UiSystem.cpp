@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
@@ -80,8 +81,9 @@ UiSystem::~UiSystem() {
 
 std::vector<UiSystem::Layer> UiSystem::CollectLayers() const {
     std::vector<Layer> layers;
-    for (Canvas* canvas : engine_.FindComponents<Canvas>()) {
-        if (!canvas->IsRoot()) continue;
+    for (const Handle<Canvas>& handle : canvases_) {
+        Canvas* canvas = handle.Get();
+        if (!canvas || canvas->IsBeingDestroyed() || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
         Layer layer;
         layer.root = canvas;
         layer.order = canvas->sortingOrder;
@@ -144,8 +146,46 @@ void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>&
     }
 }
 
+namespace {
+template <class T>
+void RemoveFrom(std::vector<Handle<T>>& list, const T& item) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Handle<T>& h) { return !h || h.Get() == &item; }),
+               list.end());
+}
+}  // namespace
+
+void UiSystem::AddCanvas(Canvas& canvas) { canvases_.emplace_back(&canvas); }
+void UiSystem::RemoveCanvas(const Canvas& canvas) { RemoveFrom(canvases_, canvas); }
+void UiSystem::AddGroup(HorizontalLayoutGroup& group) { groups_.emplace_back(&group); }
+void UiSystem::RemoveGroup(const HorizontalLayoutGroup& group) { RemoveFrom(groups_, group); }
+
+void UiSystem::Queue(const RectTransform& rect) {
+    queued_.emplace_back(const_cast<RectTransform*>(&rect));
+}
+
 void UiSystem::RefreshLayout() {
-    for (RectTransform* rt : engine_.FindComponents<RectTransform>()) rt->Refresh();
+    for (const Handle<Canvas>& handle : canvases_) {
+        const Canvas* canvas = handle.Get();
+        if (!canvas || canvas->renderMode == RenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;
+        if (const RectTransform* root = RectTransform::Find(canvas->GetSceneObject())) root->Refresh();
+    }
+    // Refreshing may mark more (an element that finds its canvas switched off marks itself again): those are
+    // taken in a further round.
+    for (int round = 0; round < 4 && !queued_.empty(); ++round) {
+        working_.swap(queued_);
+        for (const Handle<RectTransform>& handle : working_) {
+            if (const RectTransform* rt = handle.Get()) {
+                rt->queued_ = false;
+                rt->RefreshTree();
+            }
+        }
+        working_.clear();
+    }
+    for (const Handle<HorizontalLayoutGroup>& handle : groups_) {
+        const HorizontalLayoutGroup* group = handle.Get();
+        if (group && group->IsActiveAndEnabled()) group->ArrangeNow();
+    }
 }
 
 }  // namespace platform

@@ -22,6 +22,8 @@ namespace platform {
 
 class Canvas;
 class Graphic;
+class HorizontalLayoutGroup;
+class RectTransform;
 
 class UiSystem final : public Service, public UiHitProvider {
 public:
@@ -47,15 +49,34 @@ public:
     // of canvas groups that do not block raycasts and parts clipped away by masks.
     void RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>& out) const override;
 
-    // Brings the Transform of every UI element up to date with anchors, layout groups and the screen.
+    // Brings the Transform of every UI element up to date with anchors, layout groups and the screen. Only
+    // what may have changed is visited: the roots of screen-space canvases (the screen, scaler or camera may
+    // have changed), the children of layout groups (their fields and children may have), and the elements
+    // marked by setters and re-parents since the last pass, with what is marked below them.
     void RefreshLayout();
 
 private:
+    friend class Canvas;
+    friend class HorizontalLayoutGroup;
+    friend class RectTransform;
+
     struct Layer;
     std::vector<Layer> CollectLayers() const;
 
+    // Registration, paired: a canvas or group adds itself when created and removes itself when destroyed.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(const Canvas& canvas);
+    void AddGroup(HorizontalLayoutGroup& group);
+    void RemoveGroup(const HorizontalLayoutGroup& group);
+    // An element whose size went out of date; visited (with what is marked below it) by the next pass.
+    void Queue(const RectTransform& rect);
+
     Engine& engine_;
     Engine::HookId renderHook_ = 0;
+    std::vector<Handle<Canvas>> canvases_;  // creation order, which decides ties in the draw order
+    std::vector<Handle<HorizontalLayoutGroup>> groups_;
+    std::vector<Handle<RectTransform>> queued_;
+    std::vector<Handle<RectTransform>> working_;  // the queue being refreshed
 };
 
 }  // namespace platform

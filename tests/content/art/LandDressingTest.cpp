@@ -3,6 +3,7 @@
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
 #include "content/art/FillGrowth.h"
+#include "content/art/ReadyPop.h"
 #include "core/GameResources.h"
 #include "dioramas/Diorama.h"
 #include "dioramas/DioramaMergePart.h"
@@ -142,4 +143,23 @@ TEST(LandDressing, CropsGrowWithTheProductionFill) {
         return;
     }
     FAIL() << "no wheat land in the content";
+}
+
+// A land pops once when its cycle completes, not again while it stays ready, and again after the next cycle.
+TEST(LandDressing, ALandPopsOnceEachTimeItsCycleCompletes) {
+    Scene s;
+    for (const auto& entry : GameResources::Instance()->FarmObjects()) {
+        SCOPED_TRACE(entry.landData->ID());
+        auto& object = s.Spawn(entry.farmButton);
+        auto* piece = object.GetComponent<Diorama>();
+        auto* pop = object.GetComponentInChildren<ReadyPop>(true);
+        ASSERT_NE(pop, nullptr);
+        const float fills[] = {0.2f, 0.7f, 1.f, 1.02f, 1.02f, 0.f, 0.5f, 1.f};
+        const int pops[] = {0, 0, 1, 1, 1, 1, 1, 2};
+        for (std::size_t i = 0; i < std::size(fills); ++i) {
+            piece->UpdateGroundAnimation(fills[i]);
+            s.engine.Step(0.02);
+            EXPECT_EQ(pop->PopCount(), pops[i]) << "after fill " << fills[i];
+        }
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,4 +91,60 @@ TEST_F(HorizontalLayoutGroupTest, PlainTransformsFollowTheLayoutByTheNextFrame) 
     engine.Step(1.0 / 60.0);
     // Read without going through the RectTransform, as a glide that follows a slot does.
     EXPECT_FLOAT_EQ(b.GetTransform().Position().x, 10.f);
+}
+
+TEST_F(HorizontalLayoutGroupTest, EachFrameLeavesPlainTransformsInTheirSlots) {
+    RectTransform& a = Add("a");
+    RectTransform& b = Add("b");
+    RectTransform& c = Add("c");
+    std::vector<RectTransform*> watched{&a, &b, &c};
+    auto plainLefts = [&] {
+        engine.Step(1.0 / 60.0);
+        std::vector<float> out;
+        for (RectTransform* rt : watched) out.push_back(rt->GetTransform().Position().x);
+        return out;
+    };
+    EXPECT_EQ(plainLefts(), (std::vector<float>{10, 115, 220}));
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<float> lefts;  // of the watched children, in order
+    };
+    RectTransform* d = nullptr;
+    const Step steps[] = {
+        {"child resized", [&] { b.SetSizeDelta({50, 50}); }, {10, 115, 170}},
+        {"child deactivated",
+         [&] {
+             a.GetSceneObject().SetActive(false);
+             watched = {&b, &c};
+         },
+         {10, 65}},
+        {"child added",
+         [&] {
+             d = &Add("d");
+             watched = {&b, &c, d};
+         },
+         {10, 65, 170}},
+        {"preferred width", [&] { c.GetSceneObject().AddComponent<LayoutElement>().preferredWidth = 20; },
+         {10, 65, 90}},
+        {"child destroyed",
+         [&] {
+             engine.Destroy(b.GetSceneObject());
+             watched = {&c, d};
+         },
+         {10, 35}},
+        {"spacing", [&] { group.spacing = 25; }, {10, 55}},
+        {"group resized and centred",
+         [&] {
+             row.SetSizeDelta({500, 200});
+             group.childAlignX = HorizontalAlign::Center;
+         },
+         {177.5f, 222.5f}},  // a 145 wide row in 480 of room
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        EXPECT_EQ(plainLefts(), s.lefts);
+    }
 }

@@ -3,9 +3,11 @@
 #include "platform/camera/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
+#include "platform/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,4 +147,128 @@ TEST_F(UiSystemTest, OverlayIsInFrontOfCameraCanvasAtEqualOrder) {
     std::vector<PointerHit> hits;
     ui.RaycastAll({10, 10}, hits);
     EXPECT_NEAR(hits[0].worldPoint.z, 35.f, 1e-3f) << "on the camera canvas' plane";
+}
+
+// The frame's layout pass, seen through plain Transforms (read without asking the RectTransform, as the
+// renderer and world-space followers do): after one frame every element sits where its anchors put it.
+class UiSystemLayoutTest : public UiScene {
+protected:
+    static glm::vec2 Where(const RectTransform& rt) { return glm::vec2(rt.GetTransform().Position()); }
+    void Frame() { engine.Step(1.0 / 60.0); }
+    static void ExpectNear(const glm::vec2& actual, const glm::vec2& expected) {
+        EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+        EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    }
+    // A box stretched over `parent` less 10 on each side, and a 10 x 10 dot at the box's top-right corner.
+    RectTransform& BoxWithDot(RectTransform& parent, RectTransform** box = nullptr) {
+        RectTransform& b = MakeRect(parent.GetSceneObject(), "box", {{0, 0}, {1, 1}, {0, 0}, {10, 10}, {-20, -20}});
+        if (box) *box = &b;
+        return MakeRect(b.GetSceneObject(), "dot", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    }
+};
+
+TEST_F(UiSystemLayoutTest, AChangeHighInTheTreeMovesEverythingBelowIt) {
+    struct Case {
+        const char* name;
+        std::function<void(RectTransform&)> change;
+        glm::vec2 dot;
+    };
+    const Case cases[] = {
+        {"size", [](RectTransform& p) { p.SetSizeDelta({600, 300}); }, {690, 390}},
+        {"pivot", [](RectTransform& p) { p.SetPivot({0.5f, 0.5f}); }, {290, 190}},
+        {"anchors", [](RectTransform& p) { p.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); }, {1030, 1250}},
+        {"position", [](RectTransform& p) { p.SetAnchoredPosition({0, 0}); }, {390, 190}},
+        {"moved transform", [](RectTransform& p) { p.GetTransform().SetPosition({0, 0, 0}); }, {390, 190}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& root = MakeCanvas(c.name).GetSceneObject();
+        RectTransform& panel = MakeRect(root, "panel", At({100, 100}, {400, 200}));
+        RectTransform& dot = BoxWithDot(panel);
+        Frame();
+        EXPECT_EQ(Where(dot), glm::vec2(490, 290));
+        c.change(panel);
+        Frame();
+        EXPECT_EQ(Where(dot), c.dot);
+    }
+}
+
+TEST_F(UiSystemLayoutTest, AReparentedElementIsLaidOutAgainstItsNewParent) {
+    SceneObject& root = MakeCanvas("hud").GetSceneObject();
+    RectTransform& a = MakeRect(root, "a", At({0, 0}, {400, 200}));
+    RectTransform& b = MakeRect(root, "b", At({500, 500}, {200, 100}));
+    RectTransform* box = nullptr;
+    RectTransform& dot = BoxWithDot(a, &box);
+    Frame();
+    EXPECT_EQ(Where(dot), glm::vec2(390, 190));
+
+    // Local values kept: the same insets inside the smaller rectangle.
+    box->GetSceneObject().SetParent(&b.GetSceneObject(), false);
+    Frame();
+    EXPECT_EQ(Where(*box), glm::vec2(510, 510));
+    EXPECT_EQ(Where(dot), glm::vec2(690, 590));
+
+    // World position kept: the corner stays, the size follows the new parent.
+    box->GetSceneObject().SetParent(&a.GetSceneObject(), true);
+    Frame();
+    EXPECT_EQ(Where(*box), glm::vec2(510, 510));
+    EXPECT_EQ(Where(dot), glm::vec2(890, 690));
+}
+
+TEST_F(UiSystemLayoutTest, ScreenAndScalerChangesReachPlainTransformsByTheNextFrame) {
+    Canvas& canvas = MakeCanvas("hud");
+    CanvasScaler& scaler = canvas.GetSceneObject().AddComponent<CanvasScaler>();  // 1080 x 1920, match width
+    // Pivot at the top-right corner, 20 from the right edge and 30 from the top.
+    RectTransform& badge =
+        MakeRect(canvas.GetSceneObject(), "badge", {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}});
+    RectTransform& dot = MakeRect(badge.GetSceneObject(), "dot", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        glm::vec2 badge, dot;
+    };
+    const Case cases[] = {
+        {"reference size", [] {}, {1060, 1890}, {860, 1790}},
+        {"half the pixels", [&] { screen.SetSize(540, 960); }, {530, 945}, {430, 895}},
+        {"taller", [&] { screen.SetSize(1080, 2400); }, {1060, 2370}, {860, 2270}},
+        {"constant factor 2",
+         [&] {
+             scaler.scaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+             scaler.scaleFactor = 2.f;
+         },
+         {1040, 2340}, {640, 2140}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Frame();
+        EXPECT_EQ(Where(badge), c.badge);
+        EXPECT_EQ(Where(dot), c.dot);
+    }
+}
+
+TEST_F(UiSystemLayoutTest, AnAnchorTweenIsSeenInTheFrameItMoves) {
+    SceneObject& root = MakeCanvas("hud").GetSceneObject();
+    RectTransform& panel = MakeRect(root, "panel", At({0, 0}, {400, 200}));
+    Image& dot = MakeImage(panel.GetSceneObject(), "dot", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    Handle<RectTransform> target(panel);
+    Property<glm::vec2> anchored{[target] { return target->AnchoredPosition(); },
+                                 [target](const glm::vec2& p) { target->SetAnchoredPosition(p); }};
+    engine.GetService<Tweens>().AnchorMove(panel.GetSceneObject(), anchored, {600, 300}, 0.5f);
+    UiSystem& ui = engine.GetService<UiSystem>();
+    glm::vec2 last = Where(dot.Rect());
+    for (int frame = 0; frame < 40; ++frame) {
+        Frame();
+        const glm::vec2 expected = panel.AnchoredPosition() + glm::vec2(400, 200);
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        ExpectNear(Where(dot.Rect()), expected);
+        const auto items = ui.DrawList();
+        ASSERT_EQ(items.size(), 1u);
+        ExpectNear(items[0].screenRect.max, expected);
+        if (frame == 10) {
+            EXPECT_NE(expected, last) << "the tween moves";
+        }
+        last = expected;
+    }
+    EXPECT_EQ(Where(dot.Rect()), glm::vec2(1000, 500));
 }

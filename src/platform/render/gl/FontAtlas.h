@@ -2,6 +2,7 @@
 // texture, so one atlas serves every text size, on screen and in the world. Each character comes from the
 // first font of the chain that has it (a Latin font, then a CJK fallback). Metrics are in em units (a font
 // size of 1), y up from the baseline. Needs a current GL context from the first Texture() call to destruction.
+// The web build reads one baked atlas (BakedFont) from the given path instead of rasterising fonts.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,8 @@ public:
     // The fallback covers CJK but no Latin letters, so a Latin font goes first when the system has one.
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
     static constexpr const char* kLatinPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr int kAtlasSize = 2048;
+    // Room for a few hundred characters at the rasterised size: every text the interface shows.
+    static constexpr int kAtlasSize = 1024;
 
     // The Latin font when present, then `path`. Missing or unreadable files are skipped with a warning; with
     // none left the atlas draws no text (Ready() is false).

@@ -1,5 +1,7 @@
-// The GPU copies of the run-time meshes: a vertex array per mesh, uploaded the first time the mesh is drawn
-// and again whenever its revision changes, and freed once the mesh itself is gone. Needs a current context.
+// The GPU copies of the run-time meshes, shared by content: meshes with the same positions, colours and
+// triangles (each piece built from the same recipe) share one vertex array, so they can be drawn as
+// instances of one draw call. A mesh is looked at again whenever its revision changes; copies no live mesh
+// has any more are freed by Collect(). Needs a current context.
 #pragma once
 
 #include "platform/render/Mesh.h"
@@ -17,8 +19,8 @@ public:
         unsigned vertexBuffer = 0;
         unsigned indexBuffer = 0;
         int indexCount = 0;
-        std::uint64_t revision = 0;
-        std::weak_ptr<Mesh> source;
+        // The same for meshes of the same content: what instance groups are keyed by.
+        std::uint64_t contentKey = 0;
     };
 
     MeshCache() = default;
@@ -26,16 +28,28 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
 
-    // The current GPU copy of the mesh; nullptr for a mesh without triangles. The vertex array has the
-    // per-instance attributes enabled; the caller points them into its instance buffer before drawing.
+    // The GPU copy of the mesh's current content; nullptr for a mesh without triangles. The vertex array has
+    // the per-instance attributes enabled; the caller points them into its instance buffer before drawing.
     const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
-    // Frees the copies of meshes nobody holds any more.
+    // Frees the copies that no live mesh has any more.
     void Collect();
+    // GPU copies held (meshes of one content count once).
     std::size_t Count() const { return meshes_.size(); }
 
+    // A hash of what the GPU copy holds: positions, colours and triangles.
+    static std::uint64_t ContentKey(const Mesh& mesh);
+
 private:
+    struct Source {
+        std::weak_ptr<Mesh> mesh;
+        std::uint64_t revision = 0;
+        std::uint64_t contentKey = 0;
+    };
     static void Release(GpuMesh& m);
-    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    GpuMesh& Upload(const Mesh& mesh, std::uint64_t key);
+
+    std::unordered_map<const Mesh*, Source> sources_;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
 };
 
 }  // namespace platform

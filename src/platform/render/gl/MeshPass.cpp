@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -64,18 +65,42 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
     static const int fillId = ShaderProperty::Id("_Fill");
     static const int clampId = ShaderProperty::Id("_Fill_Clamp");
 
+    static const int fillColorId = ShaderProperty::Id("_FillColor");
+
     groups_.clear();
     instances_.clear();
     bounds_.clear();
-    // Renderers sorted into groups first, then laid out group by group in one instance list.
-    using Key = std::tuple<const Material*, const Mesh*, int, bool>;
+    // Renderers sorted into groups first, then laid out group by group in one instance list. A group is
+    // what one draw call can show: the same GPU mesh content and the same draw state (shader kind, fill
+    // colour, material transparency, layer, shadow casting), whichever material and mesh objects carry them.
+    using Key = std::tuple<int, float, float, float, float, bool, int, bool, std::uint64_t>;
+    struct State {
+        int kind;
+        glm::vec4 fill;
+        bool transparent;
+    };
+    std::unordered_map<const Material*, State> states;
     std::map<Key, std::vector<const MeshRenderer*>> byKey;
+    std::map<Key, const MeshCache::GpuMesh*> gpuOf;
     const auto* world = engine.FindService<RenderWorld>();
     if (world) {
         for (const auto& h : world->MeshRenderers()) {
             const MeshRenderer* r = h.Get();
             if (!r || !r->mesh || !r->material || r->mesh->Vertices().empty()) continue;
-            byKey[Key{r->material.get(), r->mesh.get(), r->GetSceneObject().Layer(), r->castShadows}].push_back(r);
+            const MeshCache::GpuMesh* gpu = cache_.Get(r->mesh);
+            if (!gpu) continue;
+            auto st = states.find(r->material.get());
+            if (st == states.end()) {
+                const Material& m = *r->material;
+                const int kind = KindOf(m);
+                st = states.emplace(&m, State{kind, m.GetColor(fillColorId, glm::vec4(0.96f, 0.82f, 0.36f, 1.f)),
+                                              kind == 2 || m.GetColor(baseColorId).a < 0.999f}).first;
+            }
+            const State& s = st->second;
+            const Key key{s.kind, s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.transparent, r->GetSceneObject().Layer(),
+                          r->castShadows, gpu->contentKey};
+            byKey[key].push_back(r);
+            gpuOf[key] = gpu;
         }
     }
     for (auto& [key, renderers] : byKey) {
@@ -83,12 +108,12 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
         Group g;
         g.material = first.material;
         g.mesh = first.mesh;
-        g.gpu = cache_.Get(first.mesh);
-        if (!g.gpu) continue;
-        g.layer = std::get<2>(key);
-        g.castShadows = std::get<3>(key);
-        g.kind = KindOf(*g.material);
-        g.transparent = g.kind == 2 || g.material->GetColor(baseColorId).a < 0.999f;
+        g.gpu = gpuOf[key];
+        g.layer = std::get<6>(key);
+        g.castShadows = std::get<7>(key);
+        g.kind = std::get<0>(key);
+        g.fillColor = glm::vec4(std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key));
+        g.transparent = std::get<5>(key);
         g.first = instances_.size();
         const Bounds local = g.mesh->GetBounds();
         for (const MeshRenderer* r : renderers) {
@@ -174,7 +199,6 @@ void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stat
 
 void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float time, RenderStats& stats) {
     if (!program_.Valid() || groups_.empty()) return;
-    static const int fillColorId = ShaderProperty::Id("_FillColor");
     const glm::mat4 viewProj = camera.ViewProjection();
     const glm::vec3 eye = camera.GetTransform().Position();
 
@@ -235,8 +259,7 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
             glDepthMask(GL_TRUE);
         }
         glUniform1i(program_.Uniform("uKind"), g->kind);
-        const glm::vec4 fill = g->material->GetColor(fillColorId, glm::vec4(0.96f, 0.82f, 0.36f, 1.f));
-        glUniform4fv(program_.Uniform("uFillColor"), 1, glm::value_ptr(fill));
+        glUniform4fv(program_.Uniform("uFillColor"), 1, glm::value_ptr(g->fillColor));
         BindInstances(*g, visibleBuffer_, seen.first);
         glDrawElementsInstanced(GL_TRIANGLES, g->gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(seen.count));

@@ -1,5 +1,5 @@
-// The mesh part of a frame: gathers the enabled mesh renderers into instance groups by material, mesh and
-// layer (one draw call per group and camera), renders the light's shadow map from them and draws them for
+// The mesh part of a frame: gathers the enabled mesh renderers into instance groups by mesh content and
+// draw state (one draw call per group and camera), renders the light's shadow map from them and draws them for
 // each camera, opaque groups first and transparent ones after, back to front. Each camera draws only the
 // instances whose world box meets its view; the shadow map takes every caster, seen or not.
 #pragma once
@@ -48,6 +48,7 @@ private:
         const MeshCache::GpuMesh* gpu = nullptr;
         int layer = 0;
         int kind = 0;
+        glm::vec4 fillColor{1.f};
         bool castShadows = true;
         bool transparent = false;
         std::size_t first = 0;  // into the frame's instance list
@@ -70,7 +71,8 @@ private:
     std::vector<Instance> visible_;
     unsigned shadowTexture_ = 0;
     unsigned shadowFramebuffer_ = 0;
-    int shadowSize_ = 2048;
+    // A farm seen from above needs no finer map, and a software rasteriser keeps it in memory.
+    int shadowSize_ = 1024;
     bool shadowReady_ = false;
     bool shadowsOn_ = false;
     glm::mat4 lightViewProj_{1.f};

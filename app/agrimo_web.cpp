@@ -1,0 +1,220 @@
+// The game in a browser page: the real game scene on the browser's clock, drawn with WebGL 2 into the page's
+// canvas, saving to localStorage and writing analytics events to the console. The authored data and the
+// baked glyph atlas come packed with the build (/data, /assets/ui.font).
+//
+// For the page's end-to-end tests and budget script it exports a read-only look at the game,
+// agrimo_state_json(): the tutorial step, the game state, the camera zoom, the placed pieces and where on the
+// page (CSS pixels) the inventory bar's first button, a free tile and the first placed piece are, so a test
+// knows where to touch.
+// A page opened with ?bench=N additionally spawns N land pieces around the farm once it has loaded, to
+// measure frame times with a crowded scene.
+#include "content/ContentLoader.h"
+#include "content/GameScene.h"
+#include "core/Farm.h"
+#include "core/GameManager.h"
+#include "core/GameResources.h"
+#include "economy/Inventory.h"
+#include "grid/GridManager.h"
+#include "grid/SpawnManager.h"
+#include "input/CameraController.h"
+#include "onboarding/Onboarding.h"
+#include "ui/InventoryButton.h"
+#include "ui/UIInventory.h"
+#include "ui/UIManager.h"
+
+#include "platform/analytics/AnalyticsHub.h"
+#include "platform/analytics/ConsoleAnalyticsSink.h"
+#include "platform/backend/WebBackend.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/storage/BrowserStorageArea.h"
+#include "platform/storage/LocalStorageKeyValueStore.h"
+#include "platform/storage/StorageService.h"
+#include "platform/ui/RectTransform.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+EM_JS(void, agrimo_page_first_frame, (), {
+    if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
+
+EM_JS(void, agrimo_page_failed, (const char* reason), {
+    if (typeof Module.onStartFailed === "function") Module.onStartFailed(UTF8ToString(reason));
+});
+
+EM_JS(int, agrimo_page_bench_pieces, (), {
+    const n = parseInt(new URLSearchParams(window.location.search).get("bench") || "0", 10);
+    return isFinite(n) && n > 0 ? Math.min(n, 5000) : 0;
+});
+
+// Everything the page keeps alive between the browser's frames.
+struct App {
+    platform::Engine engine;
+    platform::WebBackend backend{engine};
+    platform::ConsoleAnalyticsSink* analytics = nullptr;
+    int frames = 0;
+    int benchPieces = 0;
+    bool benchSpawned = false;
+};
+
+std::unique_ptr<App> g_app;
+
+nlohmann::json PagePoint(const glm::vec2& screen) {
+    const glm::vec2 p = g_app->backend.ToPage(screen);
+    return {{"x", p.x}, {"y", p.y}};
+}
+
+std::optional<glm::vec2> FirstBarButton() {
+    auto* ui = Agrimo::UIManager::Instance();
+    auto* bar = ui ? ui->UIInventory() : nullptr;
+    if (!bar) return std::nullopt;
+    for (const auto& button : bar->buttons) {
+        auto* b = button.Get();
+        if (!b || !b->GetSceneObject().ActiveInHierarchy()) continue;
+        if (auto* rect = b->GetSceneObject().GetComponent<platform::RectTransform>()) return rect->ScreenRect().Center();
+    }
+    return std::nullopt;
+}
+
+// The free tile nearest the middle of the grid, as (column, row).
+std::optional<glm::ivec2> FreeTileNearMiddle(Agrimo::GridManager& grid) {
+    std::optional<glm::ivec2> best;
+    float bestDistance = 0.f;
+    const glm::vec2 middle(static_cast<float>(grid.Columns() - 1) / 2.f, static_cast<float>(grid.Rows() - 1) / 2.f);
+    for (int x = 0; x < grid.Columns(); ++x) {
+        for (int y = 0; y < grid.Rows(); ++y) {
+            auto* tile = grid.TileAt(x, y);
+            if (!tile || !tile->IsAvailable(nullptr)) continue;
+            const float d = glm::length(glm::vec2(x, y) - middle);
+            if (!best || d < bestDistance) {
+                best = glm::ivec2(x, y);
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
+
+void AddGridState(nlohmann::json& out) {
+    auto* farm = Agrimo::Farm::Current();
+    auto* grid = farm ? farm->GetGridManager() : nullptr;
+    auto* camera = platform::Camera::Main(g_app->engine);
+    if (!grid) return;
+    int placed = 0;
+    for (int x = 0; x < grid->Columns(); ++x) {
+        for (int y = 0; y < grid->Rows(); ++y) {
+            auto* tile = grid->TileAt(x, y);
+            if (!tile || !tile->GridObject()) continue;
+            if (++placed == 1 && camera) {
+                const glm::vec3 s = camera->WorldToScreenPoint(tile->GetTransform().Position() + tile->GetTileCenter());
+                out["placedTile"] = PagePoint({s.x, s.y});
+            }
+        }
+    }
+    out["placedTiles"] = placed;
+    if (!camera) return;
+    if (auto free = FreeTileNearMiddle(*grid)) {
+        auto* tile = grid->TileAt(free->x, free->y);
+        const glm::vec3 s = camera->WorldToScreenPoint(tile->GetTransform().Position() + tile->GetTileCenter());
+        out["freeTile"] = PagePoint({s.x, s.y});
+        out["freeTile"]["column"] = free->x;
+        out["freeTile"]["row"] = free->y;
+    }
+}
+
+std::string StateJson() {
+    nlohmann::json out = nlohmann::json::object();
+    out["frames"] = g_app->frames;
+    if (auto* onboarding = Agrimo::Onboarding::Instance()) out["tutorialStep"] = onboarding->GetCurrentStep();
+    if (auto* game = Agrimo::GameManager::Instance()) {
+        out["gameState"] = static_cast<int>(game->CurrentState());
+        int stock = 0;
+        if (auto* inventory = game->GetInventory(); inventory && inventory->GetData()) {
+            for (const auto& r : inventory->GetData()->resources) stock += r.count;
+        }
+        out["resourceStock"] = stock;
+    }
+    if (auto* controller = Agrimo::CameraController::Instance()) {
+        if (auto* rig = controller->inGameCamera.Get()) out["zoom"] = rig->fieldOfView;
+    }
+    if (auto button = FirstBarButton()) out["barButton"] = PagePoint(*button);
+    AddGridState(out);
+    out["analytics"] = nlohmann::json::parse(g_app->analytics->RecentJson(), nullptr, false);
+    return out.dump();
+}
+
+// The bench scene: pieces of every kind in a square around the farm, standing where they were spawned.
+void SpawnBenchPieces(int count) {
+    auto* game = Agrimo::GameManager::Instance();
+    auto* resources = Agrimo::GameResources::Instance();
+    auto* spawner = game ? game->GetSpawnManager() : nullptr;
+    if (!spawner || !resources || resources->FarmObjects().empty()) return;
+    const auto& kinds = resources->FarmObjects();
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    constexpr float spacing = 1.3f;
+    for (int i = 0; i < count; ++i) {
+        const auto& kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        if (!kind.landData) continue;
+        const glm::vec3 at((static_cast<float>(i % side) - static_cast<float>(side) / 2.f) * spacing + 4.5f, 0.f,
+                           (static_cast<float>(i / side) - static_cast<float>(side) / 2.f) * spacing + 4.5f);
+        spawner->SpawnObject(kind.landData->PoolPrefab(), at);
+    }
+    platform::Log::Info("bench: {} land pieces spawned", count);
+}
+
+void AfterFrame() {
+    App& app = *g_app;
+    if (++app.frames == 1) agrimo_page_first_frame();
+    if (app.benchPieces > 0 && !app.benchSpawned && app.engine.GetTime().RealTimeSinceStartup() > 3.0) {
+        app.benchSpawned = true;
+        SpawnBenchPieces(app.benchPieces);
+    }
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* agrimo_state_json() {
+    static std::string text;
+    text = g_app ? StateJson() : "{}";
+    return text.c_str();
+}
+
+int main() {
+    auto content = Agrimo::ContentLoader::Load("/data");
+    if (!content) {
+        platform::Log::Error("agrimo: {}", content.error);
+        agrimo_page_failed(content.error.c_str());
+        return 1;
+    }
+    g_app = std::make_unique<App>();
+    App& app = *g_app;
+    std::string error;
+    platform::WebBackend::Options options;
+    options.font = "/assets/ui.font";
+    if (!app.backend.Open(options, error)) {
+        platform::Log::Error("agrimo: {}", error);
+        agrimo_page_failed(error.c_str());
+        return 1;
+    }
+    app.engine.GetService<platform::StorageService>().SetStore(
+        std::make_unique<platform::LocalStorageKeyValueStore>(std::make_unique<platform::BrowserStorageArea>()));
+    auto analytics = std::make_unique<platform::ConsoleAnalyticsSink>();
+    app.analytics = analytics.get();
+    app.engine.GetService<platform::AnalyticsHub>().SetService(std::move(analytics));
+    app.benchPieces = agrimo_page_bench_pieces();
+    Agrimo::GameScene::Build(app.engine, *content.content);
+    app.backend.Run(AfterFrame);
+    return 0;
+}

@@ -1,0 +1,94 @@
+#include "platform/render/gl/BakedFont.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+constexpr char kMagic[4] = {'A', 'G', 'F', 'T'};
+
+template <class T>
+void Put(std::string& out, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));  // the build's targets are all little-endian
+    out.append(bytes, sizeof(T));
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    template <class T>
+    bool Get(T& value) {
+        if (bytes_.size() - at_ < sizeof(T)) return false;
+        std::memcpy(&value, bytes_.data() + at_, sizeof(T));
+        at_ += sizeof(T);
+        return true;
+    }
+    std::size_t Left() const { return bytes_.size() - at_; }
+    const char* Here() const { return bytes_.data() + at_; }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+}  // namespace
+
+std::string BakedFont::Serialize() const {
+    std::string out(kMagic, sizeof(kMagic));
+    Put(out, kVersion);
+    Put(out, width);
+    Put(out, height);
+    for (float f : {emPixels, spreadEm, ascent, descent, lineGap}) Put(out, f);
+    Put(out, static_cast<std::uint32_t>(glyphs.size()));
+    Put(out, static_cast<std::uint32_t>(kerning.size()));
+    for (const Glyph& g : glyphs) {
+        Put(out, g.codePoint);
+        for (std::uint16_t v : {g.x, g.y, g.w, g.h}) Put(out, v);
+        for (float f : {g.offsetX, g.offsetY, g.advance}) Put(out, f);
+    }
+    for (const Kerning& k : kerning) {
+        Put(out, k.left);
+        Put(out, k.right);
+        Put(out, k.value);
+    }
+    out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+    return out;
+}
+
+std::optional<BakedFont> BakedFont::Parse(std::string_view bytes) {
+    if (bytes.size() < sizeof(kMagic) || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) return std::nullopt;
+    Reader in(bytes.substr(sizeof(kMagic)));
+    BakedFont font;
+    std::uint32_t version = 0, glyphCount = 0, kerningCount = 0;
+    if (!in.Get(version) || version != kVersion || !in.Get(font.width) || !in.Get(font.height)) return std::nullopt;
+    for (float* f : {&font.emPixels, &font.spreadEm, &font.ascent, &font.descent, &font.lineGap}) {
+        if (!in.Get(*f)) return std::nullopt;
+    }
+    if (!in.Get(glyphCount) || !in.Get(kerningCount)) return std::nullopt;
+    constexpr std::size_t kGlyphBytes = 4 + 4 * 2 + 3 * 4, kKerningBytes = 3 * 4;
+    const auto pixelCount = static_cast<std::uint64_t>(font.width) * font.height;
+    if (font.width > 8192 || font.height > 8192 || glyphCount > in.Left() / kGlyphBytes ||
+        kerningCount > in.Left() / kKerningBytes) {
+        return std::nullopt;
+    }
+    font.glyphs.resize(glyphCount);
+    for (Glyph& g : font.glyphs) {
+        if (!in.Get(g.codePoint) || !in.Get(g.x) || !in.Get(g.y) || !in.Get(g.w) || !in.Get(g.h) ||
+            !in.Get(g.offsetX) || !in.Get(g.offsetY) || !in.Get(g.advance)) {
+            return std::nullopt;
+        }
+        if (static_cast<std::uint32_t>(g.x) + g.w > font.width || static_cast<std::uint32_t>(g.y) + g.h > font.height) {
+            return std::nullopt;
+        }
+    }
+    font.kerning.resize(kerningCount);
+    for (Kerning& k : font.kerning) {
+        if (!in.Get(k.left) || !in.Get(k.right) || !in.Get(k.value)) return std::nullopt;
+    }
+    if (in.Left() != pixelCount) return std::nullopt;
+    font.pixels.assign(reinterpret_cast<const std::uint8_t*>(in.Here()),
+                       reinterpret_cast<const std::uint8_t*>(in.Here()) + pixelCount);
+    return font;
+}
+
+}  // namespace platform

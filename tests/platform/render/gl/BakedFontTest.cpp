@@ -1,0 +1,49 @@
+#include "platform/render/gl/BakedFont.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+BakedFont SmallFont() {
+    BakedFont f;
+    f.width = 8;
+    f.height = 4;
+    f.ascent = 0.9f;
+    f.glyphs = {{U'A', 0, 0, 3, 4, 0.05f, -0.1f, 0.6f}, {U' ', 0, 0, 0, 0, 0.f, 0.f, 0.3f}, {U'级', 4, 0, 4, 4, 0.f, 0.f, 1.f}};
+    f.kerning = {{U'A', U'V', -0.07f}};
+    f.pixels.assign(32, 0);
+    f.pixels[5] = 200;
+    return f;
+}
+}  // namespace
+
+TEST(BakedFont, ReadsBackWhatItWrote) {
+    const BakedFont f = SmallFont();
+    const auto back = BakedFont::Parse(f.Serialize());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 8u);
+    EXPECT_EQ(back->ascent, 0.9f);
+    ASSERT_EQ(back->glyphs.size(), 3u);
+    EXPECT_EQ(back->glyphs[2].codePoint, static_cast<std::uint32_t>(U'级'));
+    EXPECT_EQ(back->glyphs[2].x, 4);
+    EXPECT_EQ(back->glyphs[0].advance, 0.6f);
+    ASSERT_EQ(back->kerning.size(), 1u);
+    EXPECT_EQ(back->kerning[0].value, -0.07f);
+    EXPECT_EQ(back->pixels, f.pixels);
+}
+
+TEST(BakedFont, RefusesDamagedFiles) {
+    const std::string good = SmallFont().Serialize();
+    EXPECT_FALSE(BakedFont::Parse(""));
+    EXPECT_FALSE(BakedFont::Parse("not a font at all"));
+    EXPECT_FALSE(BakedFont::Parse(good.substr(0, good.size() - 1))) << "pixels cut short";
+    EXPECT_FALSE(BakedFont::Parse(good + "x")) << "trailing bytes";
+    BakedFont outside = SmallFont();
+    outside.glyphs[2].x = 6;  // 6 + 4 > width 8
+    EXPECT_FALSE(BakedFont::Parse(outside.Serialize()));
+    std::string huge = good;
+    huge[36] = '\xff';  // glyph count (after magic, version, sizes and metrics) far beyond the bytes there are
+    huge[39] = '\x7f';
+    EXPECT_FALSE(BakedFont::Parse(huge));
+}

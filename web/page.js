@@ -1,0 +1,59 @@
+// The page around the game: the loading bar, the console routing of the game's log, and a read-only look at
+// the game for tests (window.agrimo.state()).
+"use strict";
+(function () {
+  const progress = document.getElementById("progress");
+  const status = document.getElementById("status");
+  const loading = document.getElementById("loading");
+  const canvas = document.getElementById("canvas");
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  function showProgress(share, text) {
+    progress.style.width = Math.round(Math.max(0, Math.min(1, share)) * 100) + "%";
+    if (text !== undefined) status.textContent = text;
+  }
+
+  let ready = false;
+  window.agrimo = {
+    firstFrameMs: null,
+    // The game's state as JSON: tutorial step, game state, zoom, where the bar's first button and a free tile are.
+    state() {
+      if (!ready) return null;
+      return JSON.parse(Module.UTF8ToString(Module._agrimo_state_json()));
+    },
+    heapBytes() { return Module.HEAP8 ? Module.HEAP8.length : 0; },
+  };
+
+  let dependencies = 0;
+  window.Module = {
+    // The game's log: its errors as console errors, the rest as plain lines.
+    print: (line) => console.log(line),
+    printErr: (line) =>
+      line.startsWith("[error]") ? console.error(line) : line.startsWith("[warning]") ? console.warn(line) : console.log(line),
+    setStatus(text) {
+      // "Downloading data... (loaded/total)" while the packed data arrives.
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) showProgress(0.2 + 0.7 * (Number(m[1]) / Number(m[2])), "Loading the farm…");
+    },
+    monitorRunDependencies(left) {
+      dependencies = Math.max(dependencies, left);
+      if (left === 0) showProgress(0.95, "Starting…");
+    },
+    onRuntimeInitialized() {
+      ready = true;
+    },
+    onFirstFrame() {
+      window.agrimo.firstFrameMs = performance.now();
+      showProgress(1, "");
+      loading.classList.add("done");
+    },
+    onStartFailed(reason) {
+      status.textContent = "The game cannot start here: " + reason;
+    },
+    onAbort(what) {
+      status.textContent = "The game stopped: " + what;
+      loading.classList.remove("done");
+    },
+  };
+  showProgress(0.1, "Loading…");
+})();
