@@ -2,11 +2,19 @@
 
 #include "content/SpriteTable.h"
 
+#include "core/Farm.h"
+#include "grid/GridManager.h"
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingHand.h"
+#include "onboarding/OnboardingHandAim.h"
 #include "onboarding/OnboardingStep.h"
+#include "ui/InventoryButton.h"
+#include "ui/UIInventory.h"
+#include "ui/UIManager.h"
+#include "ui/UIRequest.h"
 #include "ui/UIRequests.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -14,8 +22,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include <optional>
 
 namespace Agrimo {
 
@@ -23,11 +34,67 @@ namespace {
 
 constexpr glm::vec2 kReference{1080.f, 1920.f};
 constexpr glm::vec2 kHandSize{160.f, 160.f};
-// The drag gesture: from the inventory bar at the bottom up onto the farm.
-constexpr glm::vec3 kDragFrom{540.f, 180.f, 0.f};
-constexpr glm::vec3 kDragTo{540.f, 900.f, 0.f};
-// The first request card, left in the requests row under the counters.
-constexpr glm::vec2 kFirstCard{-400.f, 650.f};
+
+// The hands point at things of other canvases and of the 3D view, so they aim at screen points found
+// again every frame rather than at places authored for one screen size.
+std::optional<glm::vec2> ScreenCentre(const platform::Component& ui) {
+    const platform::UiRect r = platform::RectTransform::Of(ui.GetSceneObject()).ScreenRect();
+    if (r.Width() <= 0.f || r.Height() <= 0.f) return std::nullopt;
+    return r.Center();
+}
+
+// The drag starts on the first land button the player can use.
+std::optional<glm::vec2> FirstUnlockedBarButton() {
+    auto* hud = UIManager::Instance();
+    auto* bar = hud ? hud->UIInventory() : nullptr;
+    if (!bar) return std::nullopt;
+    for (const auto& b : bar->buttons) {
+        if (auto* button = b.Get(); button && button->IsInteractable()) return ScreenCentre(*button);
+    }
+    return std::nullopt;
+}
+
+// The drag ends in the grid's middle, on the free tile nearest to it, so that the land it shows can be
+// dropped where it points.
+std::optional<glm::vec2> GridMiddle(platform::Engine& engine) {
+    Farm* farm = Farm::Current();
+    GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    platform::Camera* camera = platform::Camera::Main(engine);
+    if (!grid || !camera || grid->Columns() == 0 || grid->Rows() == 0) return std::nullopt;
+    auto centreOf = [](const GridManager::Tile& t) { return t.GetTransform().Position() + t.GetTileCenter(); };
+    const glm::vec2 middle = glm::vec2(grid->Columns() - 1, grid->Rows() - 1) * 0.5f;
+    const GridManager::Tile* nearest = nullptr;
+    float nearestDistance = 0.f;
+    for (std::int32_t x = 0; x < grid->Columns(); ++x) {
+        for (std::int32_t y = 0; y < grid->Rows(); ++y) {
+            const GridManager::Tile* tile = grid->TileAt(x, y);
+            if (!tile || !tile->IsAvailable(nullptr)) continue;
+            const float d = glm::distance(glm::vec2(x, y), middle);
+            if (!nearest || d < nearestDistance) {
+                nearest = tile;
+                nearestDistance = d;
+            }
+        }
+    }
+    const GridManager::Tile* first = grid->TileAt(0, 0);
+    const GridManager::Tile* last = grid->TileAt(grid->Columns() - 1, grid->Rows() - 1);
+    const glm::vec3 world = nearest ? centreOf(*nearest) : 0.5f * (centreOf(*first) + centreOf(*last));
+    const glm::vec3 s = camera->WorldToScreenPoint(world);
+    return glm::vec2(s.x, s.y);
+}
+
+// The card the claim step's hand taps: the tutorial's first request, in slot 0.
+std::optional<glm::vec2> FirstCard(const platform::Handle<UIRequests>& row) {
+    const UIRequests* requests = row.Get();
+    const UIRequest* card = requests ? requests->CardAt(0) : nullptr;
+    return card ? ScreenCentre(*card) : std::nullopt;
+}
+
+OnboardingHandAim& AimOf(OnboardingStep& step) {
+    auto& aim = step.Hand()->GetSceneObject().AddComponent<OnboardingHandAim>();
+    aim.hand = step.hand;
+    return aim;
+}
 
 platform::RectTransform& Stretch(platform::SceneObject& object) {
     auto& rect = platform::RectTransform::Of(object);
@@ -81,12 +148,12 @@ Onboarding& HudTutorial::Build(platform::SceneObject& parent) {
     root.AddComponent<platform::CanvasScaler>().referenceResolution = kReference;
 
     auto& drag = Overlay(root, "DragLandStep");
-    drag.Hand()->startPosition = kDragFrom;
-    drag.Hand()->targetPosition = kDragTo;
+    auto& dragAim = AimOf(drag);
+    dragAim.start = FirstUnlockedBarButton;
+    dragAim.target = [&e] { return GridMiddle(e); };
     auto& order = Overlay(root, "ClearFirstOrderStep");
-    auto& orderHand = platform::RectTransform::Of(order.Hand()->GetSceneObject());
-    orderHand.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    orderHand.SetAnchoredPosition(kFirstCard);
+    platform::Handle<UIRequests> row(parent.GetComponentInChildren<UIRequests>());
+    AimOf(order).start = [row] { return FirstCard(row); };
     LiftRequestsRow(parent, order);
 
     auto& tutorial = root.AddComponent<Onboarding>();

@@ -12,8 +12,9 @@ class Onboarding;
 
 class HudTutorial {
 public:
-    // Draws over the HUD's canvases, under the popups that a step lifts above it.
-    static constexpr int SortingOrder = 100;
+    // Draws over the HUD's canvases and popups, under the popups that a step lifts above it and under the
+    // loading cover (order 100), so that no hand points at a farm still hidden.
+    static constexpr int SortingOrder = 99;
 
     // The tutorial under parent; created with the scene so that the farm's parts find it at their creation.
     static Onboarding& Build(platform::SceneObject& parent);

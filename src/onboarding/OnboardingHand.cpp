@@ -67,6 +67,10 @@ platform::SceneObject& OnboardingHand::Moved() const {
     return r ? r->GetSceneObject() : GetSceneObject();
 }
 
+platform::RectTransform& OnboardingHand::MovedRect() const { return platform::RectTransform::Of(Moved()); }
+
+void OnboardingHand::PlaceAt(const glm::vec3& world) { Moved().GetTransform().SetPosition(world); }
+
 platform::SceneObject& OnboardingHand::ImageObject() const {
     auto* i = handImage.Get();
     return i ? i->GetSceneObject() : GetSceneObject();
@@ -96,7 +100,7 @@ platform::Routine OnboardingHand::DragGesture() {
         };
         switch (*phase) {
             case Appear:
-                hand->Moved().GetTransform().SetPosition(hand->startPosition);
+                hand->PlaceAt(hand->startPosition);
                 if (image.Get()) alphaTo(hand->ImageObject(), 1.f, AppearDuration);
                 tweens.Scale(hand->ImageObject(), DragScale, AppearDuration);
                 *phase = Drag;
@@ -106,7 +110,7 @@ platform::Routine OnboardingHand::DragGesture() {
                 if (hand->timer_ == 0.f) hand->ShowSprite(1);
                 if (hand->timer_ < MoveAnimationDuration) {
                     const float t = glm::clamp(hand->timer_ / MoveAnimationDuration, 0.f, 1.f);
-                    hand->Moved().GetTransform().SetPosition(glm::mix(hand->startPosition, hand->targetPosition, t));
+                    hand->PlaceAt(glm::mix(hand->startPosition, hand->targetPosition, t));
                     hand->timer_ += hand->GetEngine().GetTime().DeltaTime();
                     return platform::Wait::Frame();
                 }

@@ -50,6 +50,10 @@ public:
     void ShowHoldAnimation();
     // The endless drag gesture, to be started by whoever owns its lifetime (the tutorial runs it on itself).
     platform::Routine DragGesture();
+    // The rectangle that moves: handRect, or the one of the hand's own object.
+    platform::RectTransform& MovedRect() const;
+    // Puts the hand at a world point (on a screen-overlay canvas, in screen pixels).
+    void PlaceAt(const glm::vec3& world);
 
 private:
     platform::SceneObject& Moved() const;

@@ -1,0 +1,161 @@
+// Where the tutorial's hands show, on screens of several sizes: the drag gesture starts on the first land
+// button the player can use and ends over the grid's middle, the confirm step's hand sits on the confirm
+// button, the tap step's hand on the land, and the claim step's hand on the first request card.
+#include "scenario/GameSession.h"
+
+#include "onboarding/Onboarding.h"
+#include "onboarding/OnboardingHand.h"
+#include "onboarding/OnboardingStep.h"
+#include "ui/UIRequest.h"
+#include "ui/UIRequests.h"
+
+#include "platform/camera/Screen.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <ostream>
+#include <vector>
+
+using namespace Agrimo;
+
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScreenSize& s) {
+    return out << s.width << "x" << s.height;
+}
+
+platform::UiRect ScreenRectOf(const platform::Component& ui) {
+    return platform::RectTransform::Of(ui.GetSceneObject()).ScreenRect();
+}
+
+struct TutorialHands : scenario::GameSession, ::testing::WithParamInterface<ScreenSize> {
+    // The game as it shows on a screen of the test's size (a window resized right after start).
+    void StartOnScreen(Corvel::SaveContainer* save = nullptr) {
+        if (save) {
+            StartWith(*save);
+        } else {
+            Start();
+        }
+        engine->GetService<platform::Screen>().SetSize(GetParam().width, GetParam().height);
+        Seconds(0.5);
+    }
+    int Step() { return Corvel::SaveManager::saveContainer.progression.onBoardingStep; }
+
+    InventoryButton& FirstUsableBarButton() {
+        for (const auto& b : Hud().UIInventory()->buttons) {
+            if (b.Get() && b.Get()->IsInteractable()) return *b.Get();
+        }
+        throw std::runtime_error("no usable bar button");
+    }
+
+    static bool Dragging(const OnboardingHand& hand) {
+        return hand.handImage.Get() && hand.handImage.Get()->sprite == hand.handSprites.at(1);
+    }
+    // The hand's screen points in each frame of one whole drag, from the first to the last dragging frame.
+    std::vector<glm::vec2> OneDrag(const OnboardingHand& hand) {
+        std::vector<glm::vec2> points;
+        for (int f = 0; f < 120 && Dragging(hand); ++f) Frames(1);
+        for (int f = 0; f < 120 && !Dragging(hand); ++f) Frames(1);
+        for (int f = 0; f < 120 && Dragging(hand); ++f) {
+            points.push_back(ScreenOf(hand));
+            Frames(1);
+        }
+        return points;
+    }
+
+    // The bounding box of the tile centres on the screen.
+    platform::UiRect GridOnScreen() {
+        platform::UiRect box{ScreenOfTile(0, 0), ScreenOfTile(0, 0)};
+        for (int x = 0; x < Grid().Columns(); ++x) {
+            for (int y = 0; y < Grid().Rows(); ++y) {
+                box.min = glm::min(box.min, ScreenOfTile(x, y));
+                box.max = glm::max(box.max, ScreenOfTile(x, y));
+            }
+        }
+        return box;
+    }
+    glm::vec2 GridMiddleOnScreen() {
+        const int c = Grid().Columns() - 1;
+        const int r = Grid().Rows() - 1;
+        return ScreenOf(0.5f * (CenterOf(0, 0) + CenterOf(c, r)));
+    }
+    float TileWidthOnScreen() { return glm::distance(ScreenOfTile(0, 0), ScreenOfTile(1, 0)); }
+};
+
+TEST_P(TutorialHands, TheDragGoesFromTheFirstUsableLandButtonToTheGridsMiddle) {
+    StartOnScreen();
+    ASSERT_EQ(Step(), Onboarding::ShowDragLand);
+    const OnboardingHand& hand = *Onboarding::Instance()->dragLandStep.Get()->Hand();
+    const std::vector<glm::vec2> drag = OneDrag(hand);
+    ASSERT_GE(drag.size(), 20u) << "no whole drag gesture was shown";
+
+    const platform::UiRect button = ScreenRectOf(FirstUsableBarButton());
+    EXPECT_TRUE(button.Contains(drag.front()))
+        << "the drag starts at " << drag.front().x << ", " << drag.front().y << ", not on the button from "
+        << button.min.x << ", " << button.min.y << " to " << button.max.x << ", " << button.max.y;
+
+    const glm::vec2 end = drag.back();
+    const platform::UiRect grid = GridOnScreen();
+    EXPECT_TRUE(grid.Contains(end)) << "the drag ends at " << end.x << ", " << end.y << ", off the grid from "
+                                    << grid.min.x << ", " << grid.min.y << " to " << grid.max.x << ", "
+                                    << grid.max.y;
+    EXPECT_LT(glm::distance(end, GridMiddleOnScreen()), 1.5f * TileWidthOnScreen());
+}
+
+TEST_P(TutorialHands, TheConfirmAndTapStepsPointAtTheConfirmButtonAndTheLand) {
+    StartOnScreen();
+    Diorama* piece = DragFromBar(FirstUsableBarButton(), 3, 3);
+    ASSERT_NE(piece, nullptr);
+    Seconds(0.5);
+    ASSERT_EQ(Step(), Onboarding::ShowValidatePosition);
+    UIDioramaSelection& selection = *piece->uiDiorama.Get()->Selection();
+    const platform::UiRect validate =
+        ScreenRectOf(SelectionButton(*piece, &UIDioramaSelection::validatePositionButton));
+    const glm::vec2 onValidate = ScreenOf(*selection.hand.Get());
+    EXPECT_TRUE(validate.Contains(onValidate)) << "the hand is at " << onValidate.x << ", " << onValidate.y;
+
+    TapValidate(*piece);
+    Seconds(0.5);
+    ASSERT_EQ(Step(), Onboarding::ShowTapToSpeed);
+    const glm::vec2 onLand = ScreenOf(*selection.hand.Get());
+    EXPECT_LT(glm::distance(onLand, ScreenOfTile(3, 3)), TileWidthOnScreen())
+        << "the hand is at " << onLand.x << ", " << onLand.y;
+}
+
+TEST_P(TutorialHands, TheClaimStepTapsTheFirstRequestCard) {
+    Corvel::SaveContainer save = TutorialDone();
+    save.progression.onBoardingStep = Onboarding::ShowClearFirstOrder;
+    StartOnScreen(&save);
+    Seconds(1.0);  // the card glides into its slot
+    ASSERT_EQ(Step(), Onboarding::ShowClearFirstOrder);
+    const UIRequest* card = Hud().UIRequests()->CardAt(0);
+    ASSERT_NE(card, nullptr);
+    const glm::vec2 at = ScreenOf(*Onboarding::Instance()->clearFirstOrderStep.Get()->Hand());
+    EXPECT_TRUE(ScreenRectOf(*card).Contains(at)) << "the hand is at " << at.x << ", " << at.y;
+
+    // A finger where the hand points lands on the card, not on the hand or the veil.
+    std::vector<platform::PointerHit> hits;
+    engine->GetService<platform::PointerEvents>().RaycastAll(at, hits);
+    ASSERT_FALSE(hits.empty());
+    const platform::SceneObject* hit = hits.front().object.Get();
+    while (hit && hit != &card->GetSceneObject()) hit = hit->Parent();
+    EXPECT_NE(hit, nullptr) << "the finger lands on " << hits.front().object.Get()->Name();
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, TutorialHands,
+                         ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{540, 960},
+                                           ScreenSize{720, 1280}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
