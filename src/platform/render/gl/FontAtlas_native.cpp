@@ -3,10 +3,13 @@
 #include "platform/log/Log.h"
 #include "platform/render/gl/GlApi.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -19,10 +22,29 @@ namespace {
 constexpr float kEmPixels = 48.f;
 constexpr int kPadding = 6;
 constexpr int kGap = 1;
+
+struct Unmap {
+    std::size_t bytes = 0;
+    void operator()(unsigned char* p) const { munmap(p, bytes); }
+};
+using MappedBytes = std::unique_ptr<unsigned char, Unmap>;
+
+// The font file mapped read-only: a CJK font is megabytes, of which the glyphs shown touch a few pages.
+MappedBytes MapFile(const std::filesystem::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat info {};
+    void* p = fstat(fd, &info) == 0 && info.st_size > 0
+                  ? mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                  : MAP_FAILED;
+    close(fd);
+    if (p == MAP_FAILED) return {};
+    return MappedBytes(static_cast<unsigned char*>(p), Unmap{static_cast<std::size_t>(info.st_size)});
+}
 }  // namespace
 
 struct FontAtlas::Face {
-    std::vector<unsigned char> data;
+    MappedBytes data;
     stbtt_fontinfo info{};
     float scale = 1.f;  // font units to atlas pixels
 };
@@ -35,11 +57,10 @@ FontAtlas::FontAtlas(const std::filesystem::path& path)
 FontAtlas::FontAtlas(const std::vector<std::filesystem::path>& chain)
     : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0) {
     for (const auto& path : chain) {
-        std::ifstream in(path, std::ios::binary);
         auto face = std::make_unique<Face>();
-        face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (face->data.empty() || !stbtt_InitFont(&face->info, face->data.data(),
-                                                   stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+        face->data = MapFile(path);
+        if (!face->data || !stbtt_InitFont(&face->info, face->data.get(),
+                                           stbtt_GetFontOffsetForIndex(face->data.get(), 0))) {
             Log::Warning("FontAtlas: cannot read the font '{}'", path.string());
             continue;
         }

@@ -12,12 +12,12 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iBaseColor;
 layout(location = 7) in vec4 iSweep;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+// Every output is stored per triangle by a software rasteriser: the per-instance ones are flat (one value,
+// no gradients) and the light-space position is found per fragment from vWorld.
 out vec3 vWorld;
 out vec4 vVertexColor;
-out vec4 vBaseColor;
-out vec4 vSweep;
-out vec4 vLightClip;
+flat out vec4 vBaseColor;
+flat out vec4 vSweep;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -25,7 +25,6 @@ void main() {
     vVertexColor = aColor;
     vBaseColor = iBaseColor;
     vSweep = iSweep;
-    vLightClip = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
 )";
@@ -35,9 +34,9 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec4 vVertexColor;
-in vec4 vBaseColor;
-in vec4 vSweep;
-in vec4 vLightClip;
+flat in vec4 vBaseColor;
+flat in vec4 vSweep;
+uniform mat4 uLightViewProj;
 uniform int uKind;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
@@ -52,7 +51,8 @@ out vec4 outColor;
 
 float Shadow() {
     if (uShadows == 0) return 1.0;
-    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    vec4 lightClip = uLightViewProj * vec4(vWorld, 1.0);
+    vec3 p = lightClip.xyz / lightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float lit = 0.0;
