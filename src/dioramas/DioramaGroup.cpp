@@ -645,6 +645,8 @@ bool DioramaGroup::HasBridge(const Diorama& diorama, const Tile& from, const Til
 }
 
 void DioramaGroup::ReleaseAllParts() {
+    // Called once per member while a grid is cleared: clearing an empty table still wipes all its buckets.
+    if (_spawnedParts.empty() && partCount_ == 0) return;
     auto& pool = GetEngine().GetService<platform::ObjectPool>();
     // Newest first: each is then the last of this group's children when the pool takes it.
     for (auto it = _spawnedParts.rbegin(); it != _spawnedParts.rend(); ++it) {

@@ -31,9 +31,7 @@ void GroundAnimation::SetCurrentValue(float value) {
     _currentValue = value;
     auto* renderer = mesh.Get();
     if (!renderer) return;
-    renderer->GetPropertyBlock(PropBlock);
-    PropBlock.SetFloat(Fill(), value);
-    renderer->SetPropertyBlock(PropBlock);
+    renderer->SetPropertyBlockFloat(Fill(), value);  // every frame for every ground: no block copies
 }
 
 void GroundAnimation::UpdateClampValue(const glm::vec2& value) {

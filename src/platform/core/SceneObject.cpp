@@ -43,10 +43,21 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
 
 std::size_t SceneObject::SiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : engine_.roots_;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) return i;
+    const std::size_t at = IndexIn(list);
+    return at < list.size() ? at : 0;
+}
+
+std::size_t SceneObject::IndexIn(const std::vector<std::unique_ptr<SceneObject>>& list) const {
+    const std::size_t n = list.size();
+    if (siblingHint_ < n && list[siblingHint_].get() == this) return siblingHint_;
+    std::size_t down = std::min(siblingHint_, n);
+    for (std::size_t front = 0, back = n; front < back;) {
+        if (list[front].get() == this) return siblingHint_ = front;
+        if (list[--back].get() == this) return siblingHint_ = back;
+        ++front;
+        if (down > front && down < back && list[--down].get() == this) return siblingHint_ = down;
     }
-    return 0;
+    return n;
 }
 
 void SceneObject::SetSiblingIndex(std::size_t index) {
@@ -57,6 +68,7 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
     auto self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    siblingHint_ = index;
 }
 
 bool SceneObject::IsDescendantOf(const SceneObject& other) const {
@@ -77,24 +89,14 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     glm::quat rot = transform_.Rotation();
     glm::vec3 scale = transform_.LossyScale();
 
-    // Searched from both ends at once: the object moved is most often one of the oldest children (objects
-    // settling in spawn order) or one of the newest (pooled instances, objects passing through a parent).
     auto& from = SiblingList();
-    std::size_t at = 0;
-    for (std::size_t front = 0, back = from.size(); front < back; ++front) {
-        if (from[front].get() == this) {
-            at = front;
-            break;
-        }
-        if (from[--back].get() == this) {
-            at = back;
-            break;
-        }
-    }
+    const std::size_t at = IndexIn(from);
+    if (at == from.size()) return;  // not in its list: nothing to move
     std::unique_ptr<SceneObject> self = std::move(from[at]);
     from.erase(from.begin() + static_cast<std::ptrdiff_t>(at));
     auto& to = parent ? parent->children_ : engine_.roots_;
     to.push_back(std::move(self));
+    siblingHint_ = to.size() - 1;
     parent_ = parent;
     FinishReparent(pos, rot, scale, worldPositionStays);
 }
@@ -156,6 +158,7 @@ void SceneObject::AppendChildren(const std::vector<SceneObject*>& objects, bool 
 
     for (const Move& m : moves) {
         children_.push_back(std::move(held[m.object]));
+        m.object->siblingHint_ = children_.size() - 1;
         m.object->parent_ = this;
         if (m.reparented) m.object->FinishReparent(m.position, m.rotation, m.scale, worldPositionStays);
     }

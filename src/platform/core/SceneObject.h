@@ -97,6 +97,9 @@ private:
     Component& AttachComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
     std::vector<std::unique_ptr<SceneObject>>& SiblingList();
+    // This object's index in list (list.size() when absent): the remembered place first, then from both
+    // ends and downwards from that place at once, as siblings that leave before it shift it to the front.
+    std::size_t IndexIn(const std::vector<std::unique_ptr<SceneObject>>& list) const;
     // The second half of a move: parent_ is set; keeps the world pose given or the local one.
     void FinishReparent(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
                         bool worldPositionStays);
@@ -109,6 +112,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     SceneObject* parent_ = nullptr;  // non-owning back link
+    // Where this object was last put in its sibling list; a hint, checked before use.
+    mutable std::size_t siblingHint_ = static_cast<std::size_t>(-1);
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Template> sourceTemplate_;

@@ -78,11 +78,7 @@ void ColliderGrid::SwapRemove(std::uint32_t id) {
             side_[p.sideIndex] = id;
         } else {
             for (int z = p.z0; z <= p.z1; ++z) {
-                for (int x = p.x0; x <= p.x1; ++x) {
-                    auto& cell = cells_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) +
-                                        static_cast<std::size_t>(x)];
-                    std::replace(cell.begin(), cell.end(), last, id);
-                }
+                for (int x = p.x0; x <= p.x1; ++x) CellAt(x, z)[p.cellIndex[p.Slot(x, z)]] = id;
             }
         }
         boxes_[id] = boxes_[last];
@@ -127,9 +123,9 @@ void ColliderGrid::Insert(std::uint32_t id) {
     } else {
         for (int z = p.z0; z <= p.z1; ++z) {
             for (int x = p.x0; x <= p.x1; ++x) {
-                cells_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) +
-                       static_cast<std::size_t>(x)]
-                    .push_back(id);
+                auto& cell = CellAt(x, z);
+                p.cellIndex[p.Slot(x, z)] = static_cast<std::uint32_t>(cell.size());
+                cell.push_back(id);
             }
         }
     }
@@ -144,14 +140,17 @@ void ColliderGrid::Erase(std::uint32_t id) {
         places_[moved].sideIndex = p.sideIndex;
         side_.pop_back();
     } else {
+        // Swap with the cell's last entry and pop; the order within a cell carries no meaning.
         for (int z = p.z0; z <= p.z1; ++z) {
             for (int x = p.x0; x <= p.x1; ++x) {
-                auto& cell = cells_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) +
-                                    static_cast<std::size_t>(x)];
-                auto it = std::find(cell.begin(), cell.end(), id);
-                if (it != cell.end()) {
-                    *it = cell.back();
-                    cell.pop_back();
+                auto& cell = CellAt(x, z);
+                const std::uint32_t at = p.cellIndex[p.Slot(x, z)];
+                const std::uint32_t moved = cell.back();
+                cell[at] = moved;
+                cell.pop_back();
+                if (moved != id) {
+                    Place& m = places_[moved];
+                    m.cellIndex[m.Slot(x, z)] = at;
                 }
             }
         }

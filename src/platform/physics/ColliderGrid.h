@@ -6,6 +6,7 @@
 #include "platform/math/Ray.h"
 #include "platform/render/Bounds.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,9 +61,18 @@ private:
     struct Place {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         std::uint32_t sideIndex = kSide;  // set when the box is in the side list
+        // The box's position in each cell it covers, row by row, so that leaving a crowded cell costs
+        // no search.
+        std::array<std::uint32_t, kMaxCellsPerBox> cellIndex{};
+        std::size_t Slot(int x, int z) const {
+            return static_cast<std::size_t>((z - z0) * (x1 - x0 + 1) + (x - x0));
+        }
     };
 
     Place PlaceOf(const Bounds& box) const;
+    std::vector<std::uint32_t>& CellAt(int x, int z) {
+        return cells_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)];
+    }
     void Insert(std::uint32_t id);
     void Erase(std::uint32_t id);
     void Rebuild();

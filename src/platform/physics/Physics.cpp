@@ -86,18 +86,20 @@ void Physics::StopWatching(BoxCollider& c) {
     }
     Transform& t = owner.GetTransform();
     if (t.Listener() == this) t.SetListener(nullptr);
-    moved_.erase(std::remove(moved_.begin(), moved_.end(), &t), moved_.end());
+    // A pending entry of the object stays: the sync finds no registered collider there and skips it.
 }
 
 void Physics::OnTransformChanged(Transform& transform) {
-    moved_.push_back(&transform);
+    moved_.push_back(transform.Owner().GetHandle());
 }
 
 void Physics::Sync() const {
     // Reading the world values in WorldBounds makes each transform up to date, so the next move is told
     // again.
     for (std::size_t k = 0; k < moved_.size(); ++k) {
-        SceneObject& owner = moved_[k]->Owner();
+        SceneObject* found = moved_[k].Get();
+        if (!found) continue;
+        SceneObject& owner = *found;
         for (std::size_t i = 0; i < owner.ComponentCount(); ++i) {
             auto* c = dynamic_cast<BoxCollider*>(&owner.ComponentAt(i));
             if (c && c->slot_ != BoxCollider::kUnregistered && grid_.Set(c->slot_, c->WorldBounds())) {

@@ -92,8 +92,9 @@ private:
     Engine::HookId hook_ = 0;
     std::vector<Entry> entries_;  // dense; a collider knows its index while registered
     mutable ColliderGrid grid_;   // world bounds by entry index
-    mutable std::vector<Transform*>
-        moved_;  // transforms of registered colliders that moved since the last sync
+    // Objects whose registered colliders moved since the last sync, held by handle so that an object that
+    // lost its colliders or died in between needs no search to be taken out.
+    mutable std::vector<Handle<SceneObject>> moved_;
     std::uint64_t nextSerial_ = 1;
     std::vector<Pair> pairs_;  // sorted
     // Something that can change the pairs happened since the last trigger pass (a move, a new collider, a

@@ -114,6 +114,13 @@ std::uint32_t TweenRunner::Create(TweenChannel channel, TweenMotion motion, Scen
     s.motion = motion;
     s.hasTarget = target != nullptr;
     s.target = Handle<SceneObject>(target);
+    s.order = ++created_;
+    if (target) {
+        auto& list = byTarget_[target];
+        s.targetKey = target;
+        s.targetPos = static_cast<std::uint32_t>(list.size());
+        list.push_back(i);
+    }
     active_.push_back(i);
     ++live_;
     return i;
@@ -311,6 +318,55 @@ void TweenRunner::MarkDead(TweenSlot& s) {
     ++s.generation;
     --live_;
     ++dead_;
+    Unindex(s);
+}
+
+void TweenRunner::Unindex(TweenSlot& s) {
+    if (!s.targetKey) return;
+    auto it = byTarget_.find(s.targetKey);
+    auto& list = it->second;
+    const std::uint32_t moved = list.back();
+    list[s.targetPos] = moved;
+    slots_[moved].targetPos = s.targetPos;
+    list.pop_back();
+    if (list.empty()) byTarget_.erase(it);
+    s.targetKey = nullptr;
+    s.targetPos = kNoSlot;
+}
+
+int TweenRunner::KillTargets(const std::vector<const SceneObject*>& objects, bool complete) {
+    struct Found {
+        std::uint64_t order;
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+    std::vector<Found> found;
+    for (const SceneObject* o : objects) {
+        auto it = byTarget_.find(o);
+        if (it == byTarget_.end()) continue;
+        for (std::uint32_t i : it->second) {
+            const TweenSlot& s = slots_[i];
+            if (s.target.Get() == o) found.push_back(Found{s.order, i, s.generation});
+        }
+    }
+    // Collected before any callback runs: a kill callback may start, kill or end other tweens.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.order < b.order; });
+    int killed = 0;
+    for (const Found& f : found) {
+        if (!Find(f.index, f.generation)) continue;
+        Kill(f.index, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+bool TweenRunner::HasLiveTween(const SceneObject& target) const {
+    auto it = byTarget_.find(&target);
+    if (it == byTarget_.end()) return false;
+    for (std::uint32_t i : it->second) {
+        if (slots_[i].target.Get() == &target) return true;
+    }
+    return false;
 }
 
 void TweenRunner::Compact() {

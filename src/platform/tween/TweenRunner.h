@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::detail {
@@ -48,6 +49,11 @@ public:
         return killed;
     }
 
+    // Kills the live tweens bound to any of these objects, in run order; returns how many. Costs what those
+    // objects have, not what the runner holds.
+    int KillTargets(const std::vector<const SceneObject*>& objects, bool complete);
+    bool HasLiveTween(const SceneObject& target) const;
+
     template <class Pred>
     bool AnyLive(Pred pred) const {
         for (std::uint32_t i : active_) {
@@ -75,6 +81,7 @@ private:
     void Finish(std::uint32_t index);
     void KillSilently(std::uint32_t index);
     void MarkDead(TweenSlot& s);
+    void Unindex(TweenSlot& s);
     void Compact();
     static bool TargetGone(const TweenSlot& s);
     static float FinalProgress(const TweenSlot& s);
@@ -86,6 +93,10 @@ private:
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
     std::size_t dead_ = 0;  // ended slots still in active_
+    // Live bound slots by target; a slot whose target has died stays until it ends, and lookups check the
+    // handle, so an object reusing a dead one's address never sees its tweens.
+    std::unordered_map<const SceneObject*, std::vector<std::uint32_t>> byTarget_;
+    std::uint64_t created_ = 0;
     bool stepping_ = false;
 };
 

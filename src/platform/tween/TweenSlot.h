@@ -65,6 +65,11 @@ struct TweenSlot {
     std::uint32_t parent = kNoSlot;  // the sequence that drives this tween
 
     Handle<SceneObject> target;
+    // The target's address at creation, the key of the runner's index by target (never dereferenced), and
+    // this slot's place in that index's list.
+    const SceneObject* targetKey = nullptr;
+    std::uint32_t targetPos = kNoSlot;
+    std::uint64_t order = 0;  // creation count: the run order
     glm::vec4 from{0.f};
     glm::vec4 to{0.f};
     glm::quat fromRotation{1.f, 0.f, 0.f, 0.f};

@@ -318,11 +318,20 @@ SequenceHandle Tweens::Sequence(SceneObject& target) {
 // --- Killing
 
 int Tweens::Kill(const SceneObject& target, bool complete) {
-    return runner_->KillWhere([&](const detail::TweenSlot& s) { return s.target.Get() == &target; },
-                              complete);
+    return runner_->KillTargets({&target}, complete);
 }
 
 int Tweens::KillTree(const SceneObject& root, bool complete) {
+    // The subtree's objects are looked up in the index while there are fewer of them than live tweens;
+    // a larger tree is cheaper to test from the tweens' side.
+    const std::size_t limit = runner_->LiveCount();
+    if (limit == 0) return 0;
+    std::vector<const SceneObject*> objects{&root};
+    for (std::size_t k = 0; k < objects.size() && objects.size() <= limit; ++k) {
+        const SceneObject& o = *objects[k];
+        for (std::size_t c = 0; c < o.ChildCount(); ++c) objects.push_back(&o.Child(c));
+    }
+    if (objects.size() <= limit) return runner_->KillTargets(objects, complete);
     return runner_->KillWhere(
         [&](const detail::TweenSlot& s) {
             const SceneObject* o = s.target.Get();
@@ -337,8 +346,6 @@ int Tweens::KillAll(bool complete) {
                               complete);
 }
 
-bool Tweens::IsTweening(const SceneObject& target) const {
-    return runner_->AnyLive([&](const detail::TweenSlot& s) { return s.target.Get() == &target; });
-}
+bool Tweens::IsTweening(const SceneObject& target) const { return runner_->HasLiveTween(target); }
 
 }  // namespace platform

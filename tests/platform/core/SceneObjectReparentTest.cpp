@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,3 +99,83 @@ TEST_F(SceneObjectReparent, AppendChildren_KeepsWorldOrLocalPoseAndFollowsActivi
 }
 
 }  // namespace
+
+// A long mixed run of moves between parents, moves to a sibling index, batch appends and destructions, from
+// the front, the back and the middle of lists, against a plain model of every list: each object's remembered
+// place in its list may go stale, and the order must come out as a search from scratch would have it.
+TEST_F(SceneObjectReparent, ChildOrderFollowsAModelThroughLongMoveSequences) {
+    std::vector<SceneObject*> parents;
+    std::vector<std::vector<SceneObject*>> model(4);
+    std::vector<SceneObject*> all;
+    for (int p = 0; p < 4; ++p) {
+        parents.push_back(&engine.CreateObject("p" + std::to_string(p)));
+        for (int i = 0; i < 30; ++i) {
+            all.push_back(&engine.CreateObject("o" + std::to_string(all.size()), parents[p]));
+            model[p].push_back(all.back());
+        }
+    }
+    auto parentIndex = [&](SceneObject& o) {
+        for (std::size_t p = 0; p < parents.size(); ++p) {
+            if (o.Parent() == parents[p]) return p;
+        }
+        return parents.size();
+    };
+    auto take = [&](SceneObject& o) {
+        auto& list = model[parentIndex(o)];
+        list.erase(std::find(list.begin(), list.end(), &o));
+    };
+    std::uint32_t seed = 7;
+    auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const std::size_t to = next(4);
+        auto& source = model[next(4)];
+        if (source.empty()) continue;
+        // Mostly the front or the back of a list, as objects tend to leave, sometimes the middle.
+        const std::uint32_t where = next(4);
+        const std::size_t k = where == 0 ? 0 : where == 1 ? source.size() - 1 : next(static_cast<std::uint32_t>(source.size()));
+        SceneObject& o = *source[k];
+        switch (next(5)) {
+            case 0: {  // to a place among its siblings
+                const std::size_t index = next(static_cast<std::uint32_t>(source.size()));
+                source.erase(source.begin() + static_cast<std::ptrdiff_t>(k));
+                source.insert(source.begin() + static_cast<std::ptrdiff_t>(index), &o);
+                o.SetSiblingIndex(index);
+                break;
+            }
+            case 1: {  // a run of neighbours at once
+                const std::size_t end = std::min(source.size(), k + 1 + next(6));
+                std::vector<SceneObject*> run(source.begin() + static_cast<std::ptrdiff_t>(k),
+                                              source.begin() + static_cast<std::ptrdiff_t>(end));
+                for (SceneObject* r : run) take(*r);
+                for (SceneObject* r : run) model[to].push_back(r);
+                parents[to]->AppendChildren(run);
+                break;
+            }
+            default:
+                if (o.Parent() == parents[to]) break;
+                take(o);
+                model[to].push_back(&o);
+                o.SetParent(parents[to]);
+                break;
+        }
+        if (step % 100 == 99) {  // a destruction in the middle of some list
+            auto& list = model[next(4)];
+            if (!list.empty()) {
+                SceneObject* doomed = list[list.size() / 2];
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2));
+                doomed->Destroy();
+                engine.Step(1.0 / 60);
+            }
+        }
+        for (std::size_t p = 0; p < parents.size(); ++p) {
+            ASSERT_EQ(parents[p]->ChildCount(), model[p].size()) << "step " << step;
+            for (std::size_t i = 0; i < model[p].size(); ++i) {
+                ASSERT_EQ(&parents[p]->Child(i), model[p][i]) << "step " << step << " list " << p << " at " << i;
+                ASSERT_EQ(model[p][i]->SiblingIndex(), i);
+            }
+        }
+    }
+}

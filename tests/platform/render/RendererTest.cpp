@@ -82,6 +82,10 @@ TEST_F(RenderFixture, PropertyBlock_OverridesMaterialValuesPerRenderer) {
         EXPECT_EQ(c.renderer->EffectiveTexture("_MainTex"), "grass");
     }
 
+    a.SetPropertyBlockFloat(fill, 0.6f);
+    EXPECT_EQ(a.EffectiveFloat(fill), 0.6f);
+    EXPECT_EQ(a.EffectiveVector("_Fill_Clamp"), glm::vec4(-2, 3, 0, 0)) << "set in place, the rest stays";
+
     material->SetFloat("_Fill", 0.5f);
     EXPECT_EQ(b.EffectiveFloat(fill), 0.5f) << "a shared material changes every renderer using it";
     a.SetPropertyBlock(MaterialPropertyBlock{});

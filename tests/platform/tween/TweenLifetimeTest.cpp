@@ -74,6 +74,56 @@ TEST_F(TweenLifetime, Kill_ReachesOnlyTheTargetOrItsTree) {
     EXPECT_TRUE(tweens.IsTweening(other));
 }
 
+// A subtree smaller than the set of live tweens is looked up object by object, a larger one is matched from
+// the tweens' side: either way exactly the subtree's tweens end, in the order they were made, and the rest
+// run on.
+TEST(TweenKillTree, StopsTheSubtreesTweensInRunOrderAndLeavesTheOthers) {
+    for (int outsiders : {40, 0}) {
+        SCOPED_TRACE(outsiders);
+        Engine engine{std::make_unique<ManualClock>()};
+        Tweens& tweens = engine.GetService<Tweens>();
+        SceneObject& root = engine.CreateObject("root");
+        std::vector<SceneObject*> inside{&root};
+        for (int i = 0; i < 4; ++i) {
+            SceneObject& branch = engine.CreateObject("branch", &root);
+            inside.push_back(&branch);
+            for (int j = 0; j < 3; ++j) inside.push_back(&engine.CreateObject("leaf", &branch));
+        }
+        SceneObject& bystander = engine.CreateObject("bystander");
+        std::vector<SceneObject*> others{&bystander};
+        for (int i = 0; i < outsiders; ++i) others.push_back(&engine.CreateObject("other", &bystander));
+
+        // Made leaves first, so that run order differs from the tree's order; every third object has none.
+        std::vector<int> killed;
+        int expectedKills = 0;
+        for (std::size_t k = inside.size(); k-- > 0;) {
+            if (k % 3 == 1) continue;
+            const int id = static_cast<int>(k);
+            tweens.LocalMoveX(*inside[k], 1.f, 1.f).OnKill([&killed, id] { killed.push_back(id); });
+            ++expectedKills;
+        }
+        for (SceneObject* o : others) tweens.LocalMoveX(*o, 1.f, 1.f).SetEase(Ease::Linear);
+        engine.StepSeconds(0.25, kDt);
+
+        EXPECT_EQ(tweens.KillTree(root), expectedKills);
+        std::vector<int> inRunOrder = killed;
+        std::sort(inRunOrder.begin(), inRunOrder.end(), std::greater<>());
+        EXPECT_EQ(killed, inRunOrder);
+        EXPECT_EQ(static_cast<int>(killed.size()), expectedKills);
+        for (SceneObject* o : inside) EXPECT_FALSE(tweens.IsTweening(*o)) << o->Name();
+
+        const float before = root.GetTransform().LocalPosition().x;
+        EXPECT_GT(before, 0.f);
+        engine.StepSeconds(0.25, kDt);
+        EXPECT_EQ(root.GetTransform().LocalPosition().x, before) << "a killed tween writes nothing more";
+        for (SceneObject* o : others) {
+            EXPECT_TRUE(tweens.IsTweening(*o));
+            EXPECT_FLOAT_EQ(o->GetTransform().LocalPosition().x, 0.5f) << "the others run on";
+        }
+        EXPECT_EQ(tweens.KillTree(root), 0);
+    }
+}
+
 TEST_F(TweenLifetime, TargetDestroyed_EndsTheTweenSilently) {
     SceneObject& child = engine.CreateObject("child", &obj);
     int updates = 0, callbacks = 0;
