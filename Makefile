@@ -5,7 +5,7 @@ ifeq ($(CI),true)
 WERROR := -DAGRIMO_WERROR=ON
 endif
 
-.PHONY: deps play test test-asan bench web-build web test-web sim sim-check clean
+.PHONY: deps play test test-asan bench web-build web test-web sim sim-check screenshot-check clean
 
 deps:
 	@tools/install-deps
@@ -40,6 +40,13 @@ sim-check: build-dev
 	grep -q '"tutorialStep": 5' $$d/tutorial.json && echo "sim-check: tutorial finished" && \
 	build/dev/app/agrimo-sim --bot monkey --seconds 120 --seed 7 --data-dir $$d/monkey > /dev/null && \
 	echo "sim-check: monkey kept every invariant"
+
+# The window under Xvfb: the tutorial bot plays ahead headless, then the window continues and takes a picture.
+screenshot-check: build-dev
+	@d=$$(mktemp -d) && trap 'rm -rf '"$$d" EXIT && \
+	xvfb-run -a -s "-screen 0 1080x1920x24" build/dev/app/agrimo --bot tutorial --seconds 20 \
+	    --screenshot $$d/shot.png --after 2 --data-dir $$d/save && \
+	tools/check-png $$d/shot.png 540 960
 
 web-build:
 	tools/install-deps --web

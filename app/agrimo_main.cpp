@@ -1,14 +1,16 @@
 // The game in a desktop window: the real game scene on the real clock, saving to the SQLite store and
 // logging analytics to a JSON-lines file in the data folder ($AGRIMO_DATA_DIR, else the user's data folder).
-//   agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT] [--bot NAME]
+//   agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT] [--bot NAME [--seconds S]]
 // With --screenshot it writes a PNG of the window after that many seconds of play and quits. --touches plays
 // one finger instead of the mouse, for staged screenshots: steps "SECONDS press X Y", "SECONDS glide X Y
 // DURATION", "SECONDS release", separated by ';', in screen pixels from the bottom left. --bot lets one of
-// the simulator's bots (tutorial, player, monkey) play in the window instead of the mouse.
+// the simulator's bots (tutorial, player, monkey) play in the window instead of the mouse; with --seconds the
+// bot first plays that many game seconds headless on the same save, then the window opens where it stopped.
 // Exit status 0, or 1 with a one-line reason (no display, refused content, unwritable screenshot).
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
 #include "sim/SimBot.h"
+#include "sim/Simulation.h"
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/JsonlAnalyticsSink.h"
@@ -46,6 +48,7 @@ struct Options {
     std::filesystem::path dataDir;
     std::vector<TouchStep> touches;
     std::string bot;
+    double seconds = 0.0;
 };
 
 bool ParseTouches(const std::string& script, std::vector<TouchStep>& steps, std::string& error) {
@@ -139,6 +142,13 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             o.dataDir = value;
         } else if (arg == "--bot") {
             o.bot = value;
+        } else if (arg == "--seconds") {
+            char* end = nullptr;
+            o.seconds = std::strtod(value, &end);
+            if (!end || *end != '\0' || !(o.seconds >= 0.0)) {
+                error = std::string("bad number of seconds for --seconds: ") + value;
+                return false;
+            }
         } else if (arg == "--after") {
             char* end = nullptr;
             o.after = std::strtod(value, &end);
@@ -148,12 +158,17 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             }
         } else {
             error = "unknown option " + std::string(arg) +
-                    " (usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT])";
+                    " (usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT]"
+                    " [--bot NAME [--seconds S]])";
             return false;
         }
     }
     if (o.screenshot.empty() != (o.after < 0.0)) {
         error = "--screenshot and --after go together";
+        return false;
+    }
+    if (o.seconds > 0.0 && o.bot.empty()) {
+        error = "--seconds needs a --bot to play them";
         return false;
     }
     return true;
@@ -172,6 +187,15 @@ int main(int argc, char** argv) {
     auto content = Agrimo::ContentLoader::Load(Agrimo::ContentLoader::DefaultDirectory());
     if (!content) return Fail(content.error);
     if (options.dataDir.empty()) options.dataDir = platform::SqliteKeyValueStore::DefaultDataDirectory();
+    if (options.seconds > 0.0) {
+        // The bot plays ahead headless on the same save; the window then continues it.
+        Agrimo::Sim::SimOptions ahead;
+        ahead.seconds = options.seconds;
+        ahead.bot = options.bot;
+        ahead.dataDir = options.dataDir;
+        const auto result = Agrimo::Sim::Simulation(*content.content, ahead).Run();
+        if (!result.failure.empty()) return Fail("playing ahead: " + result.failure);
+    }
 
     platform::Engine engine;
     platform::GlfwBackend backend(engine);
