@@ -94,7 +94,7 @@ bool PlayerBot::SendTruck(SimContext& context) {
     return true;
 }
 
-bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target) {
+bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target, int slides) {
     // One finger sliding over the ground pans the camera: slide from the middle of the screen in the
     // direction that brings the target towards the middle, at most a third of the screen at a time.
     const glm::vec2 size = context.screen.Size();
@@ -102,7 +102,7 @@ bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target) {
     glm::vec2 slide = centre - target;
     const float most = size.x / 3.f;
     if (glm::length(slide) > most) slide *= most / glm::length(slide);
-    context.touch.Path({centre, centre + slide * 0.5f, centre + slide}, 6, 4);
+    for (int i = 0; i < slides; ++i) context.touch.Path({centre, centre + slide * 0.5f, centre + slide}, 6, 4);
     After(context, 0.6);
     return true;
 }
@@ -310,7 +310,7 @@ bool PlayerBot::PanToFreeTile(SimContext& context, const InventoryButton& button
     }
     if (!nearest) return false;
     nextPanAt_ = context.now + 5.0;
-    return PanToward(context, *nearest);
+    return PanToward(context, *nearest, 3);
 }
 
 bool PlayerBot::OpenUpgrade(SimContext& context) {

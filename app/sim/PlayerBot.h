@@ -40,7 +40,8 @@ private:
     bool OpenUpgrade(SimContext& context);
     bool SpeedUp(SimContext& context);
     // Slides the camera so that a point off the screen (or under the HUD) comes into view.
-    bool PanToward(SimContext& context, const glm::vec2& target);
+    // A slide moves the camera only a little: `slides` of them in a row, the finger lifted in between.
+    bool PanToward(SimContext& context, const glm::vec2& target, int slides = 1);
     // The inventory bar scrolls sideways: a bar point well inside the screen is in view.
     bool InBarView(SimContext& context, const glm::vec2& at) const;
     // Drags the bar sideways so that a button out of view comes towards the middle of the screen.
