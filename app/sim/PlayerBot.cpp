@@ -31,7 +31,9 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Agrimo::Sim {
@@ -92,7 +94,7 @@ bool PlayerBot::SendTruck(SimContext& context) {
     return true;
 }
 
-bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target) {
+bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target, int slides) {
     // One finger sliding over the ground pans the camera: slide from the middle of the screen in the
     // direction that brings the target towards the middle, at most a third of the screen at a time.
     const glm::vec2 size = context.screen.Size();
@@ -100,7 +102,7 @@ bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target) {
     glm::vec2 slide = centre - target;
     const float most = size.x / 3.f;
     if (glm::length(slide) > most) slide *= most / glm::length(slide);
-    context.touch.Path({centre, centre + slide * 0.5f, centre + slide}, 6, 4);
+    for (int i = 0; i < slides; ++i) context.touch.Path({centre, centre + slide * 0.5f, centre + slide}, 6, 4);
     After(context, 0.6);
     return true;
 }
@@ -206,9 +208,9 @@ bool PlayerBot::Harvest(SimContext& context) {
     return false;
 }
 
-InventoryButton* PlayerBot::LandToPlace() const {
+std::vector<InventoryButton*> PlayerBot::LandsToPlace() const {
     Inventory* stock = Stock();
-    if (!stock) return nullptr;
+    if (!stock) return {};
     // What the open requests still miss, by resource.
     std::map<std::string, int> missing;
     UIRequests* panel = UIManager::Instance() ? UIManager::Instance()->UIRequests() : nullptr;
@@ -221,8 +223,7 @@ InventoryButton* PlayerBot::LandToPlace() const {
         }
     }
     // Needed resources weigh most, then a land in stock (free), then newer kinds (they yield more).
-    InventoryButton* best = nullptr;
-    int bestScore = -1;
+    std::vector<std::pair<int, InventoryButton*>> scored;
     const std::int64_t money = GameSight::Money();
     int order = 0;
     for (InventoryButton* b : UnlockedButtons()) {
@@ -233,12 +234,12 @@ InventoryButton* PlayerBot::LandToPlace() const {
         int score = (inStock ? 30 : 0) + 5 * order;
         if (land->ResourceData()) score += 10 * std::min(missing[land->ResourceData()->ID()], 20);
         if (land->RareResourceData()) score += 10 * std::min(missing[land->RareResourceData()->ID()], 20);
-        if (score > bestScore) {
-            bestScore = score;
-            best = b;
-        }
+        scored.emplace_back(score, b);
     }
-    return best;
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<InventoryButton*> out;
+    for (const auto& s : scored) out.push_back(s.second);
+    return out;
 }
 
 bool PlayerBot::Fits(const InventoryButton& button, int x, int y) const {
@@ -274,35 +275,97 @@ std::optional<glm::ivec2> PlayerBot::TileFor(SimContext& context, const Inventor
 }
 
 bool PlayerBot::PlaceLand(SimContext& context) {
-    InventoryButton* button = LandToPlace();
-    if (!button) return false;
-    const glm::vec2 from = SimScreen::OfUi(*button);
-    if (!context.screen.OnScreen(from)) return false;
-    const auto tile = TileFor(context, *button);
-    if (!tile) return false;
-    const auto to = context.screen.OfTile(tile->x, tile->y);
-    if (!to) return false;
-    TutorialBot::DragOutOfBar(context.touch, from, *to);
-    After(context, 0.4);
-    return true;
+    // The most wanted land that has a free tile in reach; a land with none (a wide piece on a crowded
+    // farm) must not hold back the others.
+    const std::vector<InventoryButton*> lands = LandsToPlace();
+    for (InventoryButton* button : lands) {
+        const auto tile = TileFor(context, *button);
+        if (!tile) continue;
+        const glm::vec2 from = SimScreen::OfUi(*button);
+        if (!InBarView(context, from)) return ScrollBarToward(context, from);
+        const auto to = context.screen.OfTile(tile->x, tile->y);
+        if (!to) continue;
+        TutorialBot::DragOutOfBar(context.touch, from, *to);
+        After(context, 0.4);
+        return true;
+    }
+    return !lands.empty() && PanToFreeTile(context, *lands.front());
+}
+
+bool PlayerBot::PanToFreeTile(SimContext& context, const InventoryButton& button) {
+    // No free tile in reach (all under the HUD or off the screen): bring the free tile nearest the
+    // middle of the screen into view, now and then.
+    if (context.now < nextPanAt_) return false;
+    Farm* farm = Farm::Current();
+    GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    if (!grid) return false;
+    const glm::vec2 centre = context.screen.Size() * 0.5f;
+    std::optional<glm::vec2> nearest;
+    for (int x = 0; x < grid->Columns(); ++x) {
+        for (int y = 0; y < grid->Rows(); ++y) {
+            if (!Fits(button, x, y)) continue;
+            const auto at = context.screen.OfTile(x, y);
+            if (at && (!nearest || glm::length(*at - centre) < glm::length(*nearest - centre))) nearest = at;
+        }
+    }
+    if (!nearest) return false;
+    nextPanAt_ = context.now + 5.0;
+    return PanToward(context, *nearest, 3);
 }
 
 bool PlayerBot::OpenUpgrade(SimContext& context) {
     UpgradeManager* upgrades = Upgrades();
     if (!upgrades) return false;
+    std::optional<glm::vec2> outOfView;
     for (InventoryButton* b : UnlockedButtons()) {
         platform::Button* up = b->upgradeButton.Get();
         if (!GameSight::Active(up) || !up->IsInteractable()) continue;
         const Type kind = b->LandData()->Type();
         if (!upgrades->CanUpgrade(kind)) continue;
         const glm::vec2 at = SimScreen::OfUi(*up);
-        if (!context.screen.OnScreen(at)) continue;
+        if (!InBarView(context, at)) {
+            if (!outOfView) outOfView = SimScreen::OfUi(*b);
+            continue;
+        }
         context.touch.Tap(at);
         buyInPanel_ = true;
         After(context, 0.5);
         return true;
     }
-    return false;
+    // Every affordable upgrade sits on a button scrolled out of the bar's view: slide the bar to it.
+    return outOfView && ScrollBarToward(context, *outOfView);
+}
+
+bool PlayerBot::InBarView(SimContext& context, const glm::vec2& at) const {
+    return context.screen.OnScreen(at, 0.06f * context.screen.Size().x);
+}
+
+bool PlayerBot::ScrollBarToward(SimContext& context, const glm::vec2& target) {
+    // A sideways drag that starts on a bar button scrolls the bar: start on a button in view at the
+    // target's height and slide towards the middle, at most a third of the screen at a time.
+    UIManager* ui = UIManager::Instance();
+    UIInventory* bar = ui ? ui->UIInventory() : nullptr;
+    if (!bar) return false;
+    const glm::vec2 size = context.screen.Size();
+    std::optional<glm::vec2> start;
+    for (const auto& b : bar->buttons) {
+        const InventoryButton* button = b.Get();
+        if (!button || !button->GetSceneObject().ActiveInHierarchy()) continue;
+        const glm::vec2 at = SimScreen::OfUi(*button);
+        if (!InBarView(context, at)) continue;
+        if (!start || std::abs(at.x - size.x * 0.5f) < std::abs(start->x - size.x * 0.5f)) start = at;
+    }
+    if (!start) return false;
+    float slide = size.x * 0.5f - target.x;
+    const float most = size.x / 3.f;
+    slide = std::clamp(slide, -most, most);
+    if (std::abs(slide) < 8.f) return false;
+    const glm::vec2 from = *start;
+    context.touch.Path({from, from + glm::vec2(slide * 0.1f, 0.f), from + glm::vec2(slide * 0.5f, 0.f),
+                        from + glm::vec2(slide, 0.f)},
+                       4, 4);
+    After(context, 0.4);
+    return true;
 }
 
 bool PlayerBot::SpeedUp(SimContext& context) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace Agrimo {
 class InventoryButton;
@@ -39,10 +40,16 @@ private:
     bool OpenUpgrade(SimContext& context);
     bool SpeedUp(SimContext& context);
     // Slides the camera so that a point off the screen (or under the HUD) comes into view.
-    bool PanToward(SimContext& context, const glm::vec2& target);
+    // A slide moves the camera only a little: `slides` of them in a row, the finger lifted in between.
+    bool PanToward(SimContext& context, const glm::vec2& target, int slides = 1);
+    // The inventory bar scrolls sideways: a bar point well inside the screen is in view.
+    bool InBarView(SimContext& context, const glm::vec2& at) const;
+    // Drags the bar sideways so that a button out of view comes towards the middle of the screen.
+    bool PanToFreeTile(SimContext& context, const InventoryButton& button);
+    bool ScrollBarToward(SimContext& context, const glm::vec2& target);
 
-    // The land the requests need most that the bar can give now (in stock or affordable).
-    InventoryButton* LandToPlace() const;
+    // The lands the bar can give now (in stock or affordable), the one the requests need most first.
+    std::vector<InventoryButton*> LandsToPlace() const;
     // A free tile to touch for a piece of the kind: next to its kind when possible.
     std::optional<glm::ivec2> TileFor(SimContext& context, const InventoryButton& button);
     bool Fits(const InventoryButton& button, int x, int y) const;
