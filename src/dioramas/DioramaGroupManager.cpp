@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/pool/ObjectPool.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace Agrimo {
@@ -23,7 +24,7 @@ void DioramaGroupManager::OnCreate() {
 void DioramaGroupManager::OnDestroy() {
     ClearInstance(this);
     auto* pool = GetEngine().FindService<platform::ObjectPool>();
-    const std::vector<platform::Handle<DioramaGroup>> groups(_currentGroups.begin(), _currentGroups.end());
+    const std::vector<platform::Handle<DioramaGroup>> groups = _currentGroups;
     _currentGroups.clear();
     if (!pool) return;
     for (const auto& h : groups) {
@@ -39,7 +40,10 @@ std::vector<DioramaGroup*> DioramaGroupManager::Groups() const {
     return out;
 }
 
-void DioramaGroupManager::Forget(DioramaGroup& group) { _currentGroups.erase(platform::Handle<DioramaGroup>(&group)); }
+void DioramaGroupManager::Forget(DioramaGroup& group) {
+    const platform::Handle<DioramaGroup> h(&group);
+    _currentGroups.erase(std::remove(_currentGroups.begin(), _currentGroups.end(), h), _currentGroups.end());
+}
 
 std::vector<Diorama*> DioramaGroupManager::GetAllConnectedDioramas(Diorama& start) {
     Farm* farm = Farm::Current();
@@ -118,7 +122,9 @@ void DioramaGroupManager::MergeDioramas(const std::vector<Diorama*>& dioramas) {
             pool.Release(spawned);
             return;
         }
-        _currentGroups.insert(platform::Handle<DioramaGroup>(group));
+        const platform::Handle<DioramaGroup> h(group);
+        if (std::find(_currentGroups.begin(), _currentGroups.end(), h) == _currentGroups.end())
+            _currentGroups.push_back(h);
         group->Init(dioramas.front()->LandData());
     }
     group->AddDioramas(dioramas);

@@ -9,7 +9,6 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Template.h"
 
-#include <unordered_set>
 #include <vector>
 
 class Diorama;
@@ -30,7 +29,7 @@ public:
     // Makes the connected set of diorama one group.
     void TryMergeDiorama(Diorama& diorama);
 
-    // The groups currently handed out by this manager.
+    // The groups currently handed out by this manager, in the order they were handed out.
     std::vector<DioramaGroup*> Groups() const;
 
 protected:
@@ -46,7 +45,9 @@ private:
     // kind are in that one group. Only known while every piece on the grid is in the group of its set.
     DioramaGroup* SoleNeighbourGroup(Diorama& diorama) const;
 
-    std::unordered_set<platform::Handle<DioramaGroup>> _currentGroups;
+    // In the order the groups were handed out (never address order, so that every walk over the groups
+    // is the same from run to run).
+    std::vector<platform::Handle<DioramaGroup>> _currentGroups;
     // A piece may stand on the grid outside the group of its connected set (pieces placed before this
     // manager existed, or a merge that could make no group): then every merge searches the whole set.
     bool _mayHaveLoosePieces = false;

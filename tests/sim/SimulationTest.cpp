@@ -1,6 +1,6 @@
 // Whole runs of the simulator on a data folder: the tutorial bot plays the tutorial to its end with its
-// design events in order, a second run on the folder continues the first one's save, and random touches keep
-// every invariant.
+// design events in order, a second run on the folder continues the first one's save, random touches keep
+// every invariant, and the player bot plays the same game for one seed whatever the folder is called.
 #include "sim/Simulation.h"
 
 #include "content/ContentLoader.h"
@@ -38,12 +38,16 @@ struct SimRun : ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     Sim::SimResult Run(const std::string& bot, double seconds, std::uint64_t seed = 1) {
+        return RunIn(folder, bot, seconds, seed);
+    }
+    static Sim::SimResult RunIn(const std::filesystem::path& dir, const std::string& bot, double seconds,
+                                std::uint64_t seed) {
         Sim::SimOptions o;
         o.bot = bot;
         o.seconds = seconds;
         o.dt = 1.0 / 30;
         o.seed = seed;
-        o.dataDir = folder;
+        o.dataDir = dir;
         return Sim::Simulation(Content(), o).Run();
     }
     std::vector<std::string> LoggedTutorialEvents() const {
@@ -90,4 +94,19 @@ TEST_F(SimRun, MonkeyKeepsEveryInvariant) {
     const Sim::SimResult r = Run("monkey", 200.0, 5);
     EXPECT_EQ(r.failure, "");
     EXPECT_GT(r.report["frames"].get<long long>(), 6000) << "the run went to its end";
+}
+
+TEST_F(SimRun, OneSeedPlaysTheSameGameWhateverTheFolderIsCalled) {
+    const std::filesystem::path other = folder.string() + "-with-a-much-longer-name-than-the-first";
+    const Sim::SimResult a = Run("player", 120.0, 3);
+    Sim::SimResult b = RunIn(other, "player", 120.0, 3);
+    std::filesystem::remove_all(other);
+    ASSERT_EQ(a.failure, "");
+    ASSERT_EQ(b.failure, "");
+    auto report = a.report;
+    for (const char* wall : {"wallSeconds", "gameSecondsPerWallSecond"}) {
+        report.erase(wall);
+        b.report.erase(wall);
+    }
+    EXPECT_EQ(b.report, report);
 }
