@@ -22,10 +22,10 @@ Engine::Engine(std::unique_ptr<Clock> clock, std::uint64_t seed)
 
 Engine::~Engine() {
     // The scene goes first: its OnDestroy calls may still use services.
-    for (std::size_t i = 0; i < roots_.size(); ++i) TearDown(*roots_[i]);
+    roots_.ForEach([this](SceneObject& r) { TearDown(r); });
     destroyObjects_.clear();
     destroyComponents_.clear();
-    roots_.clear();
+    roots_.Clear();
     // Reset in place, newest first: a service's destructor may still look up the older ones.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
     services_.clear();
@@ -41,10 +41,10 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& ref = *obj;
     if (parent) {
         ref.parent_ = parent;
-        parent->children_.push_back(std::move(obj));
+        parent->children_.PushBack(std::move(obj));
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
-        roots_.push_back(std::move(obj));
+        roots_.PushBack(std::move(obj));
     }
     return ref;
 }
@@ -121,8 +121,9 @@ SceneObject* Engine::Find(std::string_view path) const {
         head = path.substr(0, slash);
         rest = path.substr(slash + 1);
     }
-    for (auto& r : roots_) {
-        if (r->Name() == head && !r->IsBeingDestroyed()) return rest.empty() ? r.get() : r->FindChild(rest);
+    for (std::size_t s = 0; s < roots_.Slots(); ++s) {
+        SceneObject* r = roots_.SlotAt(s);
+        if (r && r->Name() == head && !r->IsBeingDestroyed()) return rest.empty() ? r : r->FindChild(rest);
     }
     return nullptr;
 }
@@ -228,13 +229,13 @@ void Engine::TearDown(Component& c) {
 void Engine::TearDown(SceneObject& o) {
     o.MarkBeingDestroyed();
     for (std::size_t i = 0; i < o.components_.size(); ++i) TearDown(*o.components_[i]);
-    for (std::size_t i = 0; i < o.children_.size(); ++i) TearDown(*o.children_[i]);
+    o.children_.ForEach([this](SceneObject& c) { TearDown(c); });
 }
 
 void Engine::Detach(SceneObject& o) {
-    auto& list = o.parent_ ? o.parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it != list.end()) list.erase(it);
+    ChildList& list = o.parent_ ? o.parent_->children_ : roots_;
+    const std::size_t slot = list.SlotOf(o);
+    if (slot < list.Slots()) list.Take(slot);
 }
 
 void Engine::ProcessDestroyQueue() {

@@ -64,8 +64,8 @@ public:
     // Deferred to the end of the frame; destroying an object destroys its children and components.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
-    std::size_t RootCount() const { return roots_.size(); }
-    SceneObject& Root(std::size_t i) const { return *roots_[i]; }
+    std::size_t RootCount() const { return roots_.Size(); }
+    SceneObject& Root(std::size_t i) const { return roots_.At(i); }
     // First root object with this name (a path "a/b" descends).
     SceneObject* Find(std::string_view path) const;
 
@@ -136,7 +136,7 @@ private:
     Random random_;
     RoutineRunner routines_;
 
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    ChildList roots_;
     std::vector<Handle<Component>> components_;  // every live component, creation order
     // Components whose OnUpdate / OnLateUpdate may do something, creation order.
     std::vector<Handle<Component>> updaters_;

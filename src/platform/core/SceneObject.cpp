@@ -3,23 +3,113 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace platform {
+
+// --- ChildList
+
+namespace {
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+}
+
+ChildList::~ChildList() { Clear(); }
+
+void ChildList::SetSlot(std::size_t slot) const {
+    if (SceneObject* o = slots_[slot].get()) o->siblingSlot_ = slot;
+}
+
+void ChildList::Pack() const {
+    if (walkers_ > 0 || live_ == slots_.size()) return;
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < slots_.size(); ++from) {
+        if (!slots_[from]) continue;
+        if (to != from) slots_[to] = std::move(slots_[from]);
+        SetSlot(to++);
+    }
+    slots_.resize(to);
+}
+
+SceneObject& ChildList::At(std::size_t i) const {
+    Pack();
+    if (live_ == slots_.size()) return *slots_[i];
+    // Inside a walk with empty slots: count the way there.
+    for (const auto& o : slots_) {
+        if (o && i-- == 0) return *o;
+    }
+    return *slots_.back();  // out of range, as an index past the end of a vector would be
+}
+
+void ChildList::PushBack(std::unique_ptr<SceneObject> object) {
+    slots_.push_back(std::move(object));
+    ++live_;
+    SetSlot(slots_.size() - 1);
+}
+
+std::size_t ChildList::SlotOf(const SceneObject& object) const {
+    const std::size_t hint = object.siblingSlot_;
+    if (hint < slots_.size() && slots_[hint].get() == &object) return hint;
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+        if (slots_[s].get() == &object) {
+            object.siblingSlot_ = s;
+            return s;
+        }
+    }
+    return slots_.size();
+}
+
+std::size_t ChildList::IndexOf(std::size_t slot) const {
+    if (slot >= slots_.size()) return 0;
+    const SceneObject& object = *slots_[slot];
+    Pack();
+    if (live_ == slots_.size()) return object.siblingSlot_;
+    std::size_t index = 0;
+    for (std::size_t s = 0; s < slot; ++s) index += slots_[s] ? 1 : 0;
+    return index;
+}
+
+std::unique_ptr<SceneObject> ChildList::Take(std::size_t slot) {
+    std::unique_ptr<SceneObject> object = std::move(slots_[slot]);
+    if (!object) return object;
+    --live_;
+    object->siblingSlot_ = kNoSlot;
+    if (walkers_ == 0) {
+        while (!slots_.empty() && !slots_.back()) slots_.pop_back();
+        if (2 * EmptySlots() > slots_.size()) Pack();
+    }
+    return object;
+}
+
+void ChildList::MoveTo(std::size_t slot, std::size_t index) {
+    std::unique_ptr<SceneObject> object = std::move(slots_[slot]);
+    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(slot));
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < slots_.size() && seen < index; ++at) seen += slots_[at] ? 1 : 0;
+    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), std::move(object));
+    for (std::size_t s = std::min(slot, at); s <= std::max(slot, at) && s < slots_.size(); ++s) SetSlot(s);
+}
+
+void ChildList::Clear() {
+    auto old = std::move(slots_);
+    slots_.clear();
+    live_ = 0;
+    old.clear();
+}
+
+// --- SceneObject
 
 SceneObject::SceneObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Children go first so that nothing below refers to a half-destroyed parent.
-    children_.clear();
+    children_.Clear();
     components_.clear();
 }
 
 void SceneObject::SetLayerRecursively(int layer) {
     layer_ = layer;
-    for (auto& c : children_) c->SetLayerRecursively(layer);
+    children_.ForEach([layer](SceneObject& c) { c.SetLayerRecursively(layer); });
 }
 
 void SceneObject::SetActive(bool active) {
@@ -38,37 +128,22 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
         if (!now) engine_.Routines().StopAllOf(c);
         engine_.NotifyActivity(c);
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
+    children_.ForEach([now](SceneObject& c) { c.UpdateActiveInHierarchy(now); });
 }
 
 std::size_t SceneObject::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : engine_.roots_;
-    const std::size_t at = IndexIn(list);
-    return at < list.size() ? at : 0;
-}
-
-std::size_t SceneObject::IndexIn(const std::vector<std::unique_ptr<SceneObject>>& list) const {
-    const std::size_t n = list.size();
-    if (siblingHint_ < n && list[siblingHint_].get() == this) return siblingHint_;
-    std::size_t down = std::min(siblingHint_, n);
-    for (std::size_t front = 0, back = n; front < back;) {
-        if (list[front].get() == this) return siblingHint_ = front;
-        if (list[--back].get() == this) return siblingHint_ = back;
-        ++front;
-        if (down > front && down < back && list[--down].get() == this) return siblingHint_ = down;
-    }
-    return n;
+    const ChildList& list = parent_ ? parent_->children_ : engine_.roots_;
+    return list.IndexOf(list.SlotOf(*this));
 }
 
 void SceneObject::SetSiblingIndex(std::size_t index) {
-    auto& list = parent_ ? parent_->children_ : engine_.roots_;
-    std::size_t from = SiblingIndex();
-    if (index >= list.size()) index = list.size() - 1;
+    ChildList& list = SiblingList();
+    const std::size_t slot = list.SlotOf(*this);
+    if (slot == list.Slots()) return;
+    const std::size_t from = list.IndexOf(slot);
+    if (index >= list.Size()) index = list.Size() - 1;
     if (from == index) return;
-    auto self = std::move(list[from]);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
-    siblingHint_ = index;
+    list.MoveTo(list.SlotOf(*this), index);
 }
 
 bool SceneObject::IsDescendantOf(const SceneObject& other) const {
@@ -78,7 +153,7 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
     return false;
 }
 
-std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList() {
+ChildList& SceneObject::SiblingList() {
     return parent_ ? parent_->children_ : engine_.roots_;
 }
 
@@ -89,14 +164,12 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     glm::quat rot = transform_.Rotation();
     glm::vec3 scale = transform_.LossyScale();
 
-    auto& from = SiblingList();
-    const std::size_t at = IndexIn(from);
-    if (at == from.size()) return;  // not in its list: nothing to move
-    std::unique_ptr<SceneObject> self = std::move(from[at]);
-    from.erase(from.begin() + static_cast<std::ptrdiff_t>(at));
-    auto& to = parent ? parent->children_ : engine_.roots_;
-    to.push_back(std::move(self));
-    siblingHint_ = to.size() - 1;
+    ChildList& from = SiblingList();
+    const std::size_t at = from.SlotOf(*this);
+    if (at == from.Slots()) return;  // not in its list: nothing to move
+    std::unique_ptr<SceneObject> self = from.Take(at);
+    ChildList& to = parent ? parent->children_ : engine_.roots_;
+    to.PushBack(std::move(self));
     parent_ = parent;
     FinishReparent(pos, rot, scale, worldPositionStays);
 }
@@ -138,27 +211,18 @@ void SceneObject::AppendChildren(const std::vector<SceneObject*>& objects, bool 
     }
     std::reverse(moves.begin(), moves.end());
 
-    // Each list the objects leave is walked back from its end until all of its movers are found.
-    std::unordered_map<std::vector<std::unique_ptr<SceneObject>>*, std::size_t> leaving;
-    for (const Move& m : moves) ++leaving[&m.object->SiblingList()];
-    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> held;
+    // All leave their lists first, then join this one in order.
+    std::vector<std::unique_ptr<SceneObject>> held;
     held.reserve(moves.size());
-    for (auto& [list, count] : leaving) {
-        std::size_t first = list->size();
-        for (std::size_t found = 0; found < count && first > 0;) {
-            auto& slot = (*list)[--first];
-            if (seen.count(slot.get())) {
-                held[slot.get()] = std::move(slot);
-                ++found;
-            }
-        }
-        list->erase(std::remove(list->begin() + static_cast<std::ptrdiff_t>(first), list->end(), nullptr),
-                    list->end());
-    }
-
     for (const Move& m : moves) {
-        children_.push_back(std::move(held[m.object]));
-        m.object->siblingHint_ = children_.size() - 1;
+        ChildList& list = m.object->SiblingList();
+        const std::size_t slot = list.SlotOf(*m.object);
+        held.push_back(slot < list.Slots() ? list.Take(slot) : nullptr);
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        if (!held[i]) continue;
+        const Move& m = moves[i];
+        children_.PushBack(std::move(held[i]));
         m.object->parent_ = this;
         if (m.reparented) m.object->FinishReparent(m.position, m.rotation, m.scale, worldPositionStays);
     }
@@ -171,8 +235,9 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         head = path.substr(0, slash);
         rest = path.substr(slash + 1);
     }
-    for (auto& c : children_) {
-        if (c->name_ == head) return rest.empty() ? c.get() : c->FindChild(rest);
+    for (std::size_t s = 0; s < children_.Slots(); ++s) {
+        SceneObject* c = children_.SlotAt(s);
+        if (c && c->name_ == head) return rest.empty() ? c : c->FindChild(rest);
     }
     return nullptr;
 }

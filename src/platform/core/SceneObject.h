@@ -20,6 +20,47 @@ class Component;
 class Engine;
 class Template;
 
+// The ordered, owning list of an object's children (or of the engine's roots). Taking an object out leaves
+// an empty slot instead of shifting the ones after it; the slots are packed again (each object's stored
+// slot fixed) once more than half are empty, or before an indexed read. Order is never changed by packing.
+// While a ForEach walk runs on the list it is not packed, so the walk sees every object that stays.
+class ChildList {
+public:
+    ChildList() = default;
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+    ~ChildList();
+
+    std::size_t Size() const { return live_; }
+    // The i-th object in order (packs the slots first when it can).
+    SceneObject& At(std::size_t i) const;
+    void PushBack(std::unique_ptr<SceneObject> object);
+    // The object's slot, Slots() when it is not in this list.
+    std::size_t SlotOf(const SceneObject& object) const;
+    // The object's place in order among the others.
+    std::size_t IndexOf(std::size_t slot) const;
+    // Empties the slot and hands its object over.
+    std::unique_ptr<SceneObject> Take(std::size_t slot);
+    // Moves the object in this slot so that `index` objects come before it.
+    void MoveTo(std::size_t slot, std::size_t index);
+    void Clear();
+
+    std::size_t Slots() const { return slots_.size(); }
+    std::size_t EmptySlots() const { return slots_.size() - live_; }
+    SceneObject* SlotAt(std::size_t slot) const { return slots_[slot].get(); }
+    // Calls fn on each object in order; objects added during the walk are visited too, taken ones are not.
+    template <class Fn>
+    void ForEach(Fn fn) const;
+
+private:
+    void Pack() const;
+    void SetSlot(std::size_t slot) const;
+
+    mutable std::vector<std::unique_ptr<SceneObject>> slots_;
+    std::size_t live_ = 0;
+    mutable unsigned walkers_ = 0;
+};
+
 class SceneObject final : public Object {
 public:
     SceneObject(Engine& engine, std::string name);
@@ -46,16 +87,20 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     SceneObject* Parent() const { return parent_; }
-    std::size_t ChildCount() const { return children_.size(); }
-    SceneObject& Child(std::size_t i) const { return *children_[i]; }
+    std::size_t ChildCount() const { return children_.Size(); }
+    SceneObject& Child(std::size_t i) const { return children_.At(i); }
+    // Calls fn on each child in order (cheaper than Child(i) in a loop while children are being moved).
+    template <class Fn>
+    void ForEachChild(Fn fn) const {
+        children_.ForEach(fn);
+    }
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
     // Moves this object under a new parent (nullptr: a root). With worldPositionStays the world position,
     // rotation and scale are kept; otherwise the local values are.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     // Makes each object of the list the last child of this one, in list order, as SetParent(this) would one
-    // after the other, except that objects already below this one move to the back. Each list they leave is
-    // walked once from its end, so moving many siblings costs one pass instead of one search per object.
+    // after the other, except that objects already below this one move to the back.
     // Null entries, repeats (the last one counts) and ancestors of this object are ignored.
     void AppendChildren(const std::vector<SceneObject*>& objects, bool worldPositionStays = true);
     bool IsDescendantOf(const SceneObject& other) const;
@@ -93,13 +138,11 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class ChildList;
 
     Component& AttachComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
-    std::vector<std::unique_ptr<SceneObject>>& SiblingList();
-    // This object's index in list (list.size() when absent): the remembered place first, then from both
-    // ends and downwards from that place at once, as siblings that leave before it shift it to the front.
-    std::size_t IndexIn(const std::vector<std::unique_ptr<SceneObject>>& list) const;
+    ChildList& SiblingList();
     // The second half of a move: parent_ is set; keeps the world pose given or the local one.
     void FinishReparent(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
                         bool worldPositionStays);
@@ -112,9 +155,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     SceneObject* parent_ = nullptr;  // non-owning back link
-    // Where this object was last put in its sibling list; a hint, checked before use.
-    mutable std::size_t siblingHint_ = static_cast<std::size_t>(-1);
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    // This object's slot in its sibling list (kept by ChildList); checked before use.
+    mutable std::size_t siblingSlot_ = static_cast<std::size_t>(-1);
+    ChildList children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Template> sourceTemplate_;
     std::uint32_t componentVersion_ = 0;
@@ -126,6 +169,20 @@ private:
 #include "platform/core/Component.h"
 
 namespace platform {
+
+template <class Fn>
+void ChildList::ForEach(Fn fn) const {
+    struct Walk {
+        unsigned& walkers;
+        explicit Walk(unsigned& w) : walkers(w) { ++walkers; }
+        ~Walk() { --walkers; }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    } walk{walkers_};
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+        if (SceneObject* o = slots_[s].get()) fn(*o);
+    }
+}
 
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
@@ -178,7 +235,9 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, 
             if (firstOnly) return;
         }
     }
-    for (auto& child : children_) {
+    for (std::size_t s = 0; s < children_.Slots(); ++s) {
+        const SceneObject* child = children_.SlotAt(s);
+        if (!child) continue;
         child->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
     }

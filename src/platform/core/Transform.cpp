@@ -16,7 +16,7 @@ void Transform::MarkDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     if (listener_) listener_->OnTransformChanged(*this);
-    for (std::size_t i = 0; i < owner_.ChildCount(); ++i) owner_.Child(i).GetTransform().MarkDirty();
+    owner_.ForEachChild([](SceneObject& c) { c.GetTransform().MarkDirty(); });
 }
 
 void Transform::UpdateWorld() const {

@@ -18,6 +18,13 @@ std::string Names(const SceneObject& parent) {
     return out;
 }
 
+// The children in order as a walk sees them (a walk never packs the list, so empty slots may remain).
+std::string WalkNames(const SceneObject& parent) {
+    std::string out;
+    parent.ForEachChild([&out](SceneObject& c) { out += (out.empty() ? "" : ",") + c.Name(); });
+    return out;
+}
+
 struct Toggles : Component {
     int enables = 0;
     int disables = 0;
@@ -178,4 +185,58 @@ TEST_F(SceneObjectReparent, ChildOrderFollowsAModelThroughLongMoveSequences) {
             }
         }
     }
+}
+
+TEST_F(SceneObjectReparent, ObjectsLeavingKeepTheOthersInOrderBeforeAndAfterPacking) {
+    SceneObject& from = WithChildren("a", 8);
+    SceneObject& to = engine.CreateObject("b");
+    // Fewer than half leave: their slots stay empty until an indexed read.
+    for (const char* n : {"a1", "a4", "a0"}) from.FindChild(n)->SetParent(&to);
+    EXPECT_EQ(from.ChildCount(), 5u);
+    EXPECT_EQ(WalkNames(from), "a2,a3,a5,a6,a7");
+    EXPECT_EQ(from.FindChild("a6")->SiblingIndex(), 3u);
+    EXPECT_EQ(Names(from), "a2,a3,a5,a6,a7");
+    // More leave than stay, one of them destroyed, then a place change and moves back.
+    from.FindChild("a6")->SetParent(&to);
+    from.FindChild("a2")->Destroy();
+    engine.Step(1.0 / 60);
+    from.FindChild("a7")->SetParent(&to);
+    EXPECT_EQ(from.ChildCount(), 2u);
+    EXPECT_EQ(WalkNames(from), "a3,a5");
+    from.FindChild("a5")->SetSiblingIndex(0);
+    EXPECT_EQ(Names(from), "a5,a3");
+    EXPECT_EQ(from.FindChild("a3")->SiblingIndex(), 1u);
+    to.FindChild("a4")->SetParent(&from);
+    to.FindChild("a0")->SetParent(&from);
+    EXPECT_EQ(WalkNames(to), "a1,a6,a7");
+    EXPECT_EQ(Names(to), "a1,a6,a7");
+    EXPECT_EQ(Names(from), "a5,a3,a4,a0");
+    EXPECT_EQ(to.FindChild("a7")->SiblingIndex(), 2u);
+}
+
+TEST_F(SceneObjectReparent, RootsLeavingKeepTheOtherRootsInOrder) {
+    for (int i = 0; i < 6; ++i) engine.CreateObject("r" + std::to_string(i));
+    SceneObject& r0 = *engine.Find("r0");
+    for (const char* n : {"r1", "r3", "r4"}) engine.Find(n)->SetParent(&r0);
+    ASSERT_EQ(engine.RootCount(), 3u);
+    std::string roots;
+    for (std::size_t i = 0; i < engine.RootCount(); ++i) roots += engine.Root(i).Name();
+    EXPECT_EQ(roots, "r0r2r5");
+    EXPECT_EQ(engine.Find("r5")->SiblingIndex(), 2u);
+    r0.FindChild("r3")->SetParent(nullptr);
+    EXPECT_EQ(engine.Root(engine.RootCount() - 1).Name(), "r3");
+    EXPECT_EQ(Names(r0), "r1,r4");
+}
+
+TEST_F(SceneObjectReparent, AWalkOverChildrenVisitsEachOnceWhileTheyLeave) {
+    SceneObject& from = WithChildren("a", 6);
+    SceneObject& to = engine.CreateObject("b");
+    std::string seen;
+    from.ForEachChild([&](SceneObject& c) {
+        seen += c.Name();
+        c.SetParent(&to);
+    });
+    EXPECT_EQ(seen, "a0a1a2a3a4a5");
+    EXPECT_EQ(from.ChildCount(), 0u);
+    EXPECT_EQ(Names(to), "a0,a1,a2,a3,a4,a5");
 }
