@@ -71,7 +71,7 @@ private:
     std::vector<Instance> visible_;
     unsigned shadowTexture_ = 0;
     unsigned shadowFramebuffer_ = 0;
-    // A farm seen from above needs no finer map, and a software rasteriser keeps it in memory.
+    // A scene seen from above needs no finer map, and a software rasteriser keeps it in memory.
     int shadowSize_ = 1024;
     bool shadowReady_ = false;
     bool shadowsOn_ = false;
