@@ -28,6 +28,8 @@
 #include "platform/time/Clock.h"
 #include "ui/UIDioramaCooldown.h"
 
+#include "BenchLands.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -138,15 +140,6 @@ void BM_GridFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GridFrame)->RangeMultiplier(4)->Range(64, 4096)->Arg(5000)->Complexity(benchmark::oN);
 
-void AddGround(platform::SceneObject& root, platform::Handle<Agrimo::GroundAnimation>& out) {
-    auto mesh = std::make_shared<platform::Mesh>();
-    mesh->SetVertices({{-0.6f, 0.f, -0.6f}, {0.6f, 0.f, 0.6f}});
-    auto& g = root.GetEngine().CreateObject("Ground", &root);
-    auto& anim = g.AddComponent<Agrimo::GroundAnimation>();
-    anim.mesh = platform::Handle<platform::MeshRenderer>(&g.AddComponent<platform::MeshRenderer>(mesh, nullptr));
-    out = platform::Handle<Agrimo::GroundAnimation>(&anim);
-}
-
 // A farm of land pieces in groups: each group a rectangular block of pieces / groups cells, one empty cell
 // between blocks so that they stay apart, the blocks laid out in a square.
 struct GroupedFarm {
@@ -159,30 +152,9 @@ struct GroupedFarm {
     int placed = 0;
 
     GroupedFarm(int pieces, int groupCount) {
-        for (int i = 0; i < 7; ++i) engine.Layers().Define(8 + i, Agrimo::Layer::Names[i]);
-        Agrimo::Layer::Load(engine.Layers());
-        Agrimo::DioramaData::Authored a;
-        a.id = "WheatLand";
-        a.type = Agrimo::Type::Wheat;
-        a.productionTime = 1e6f;  // never ready while measured: a ready group skips its frame work
-        a.mergeLandPrefab = platform::MakeTemplate("Merge", [](platform::SceneObject& root) {
-            AddGround(root, root.AddComponent<Agrimo::DioramaMergePart>().groundAnimation);
-        });
-        land = std::make_shared<const Agrimo::DioramaData>(a);
-        piece = platform::MakeTemplate("Wheat", [this](platform::SceneObject& root) {
-            auto& e = root.GetEngine();
-            auto& d = root.AddComponent<Diorama>();
-            d.landData = land;
-            d.type = Agrimo::Type::Wheat;
-            auto& rotating = e.CreateObject("Rotate", &root);
-            d.parentOnRotate = rotating.GetHandle();
-            auto& unit = e.CreateObject("Unit", &rotating);
-            unit.SetLayer(e.Layers().IndexOf("GridObject"));
-            unit.AddComponent<platform::BoxCollider>(glm::vec3(0.f), glm::vec3(1.1f, 0.4f, 1.1f));
-            d.units.emplace_back(&unit.AddComponent<Agrimo::GridObjectUnit>());
-            d.centerUnit = d.units.front();
-            AddGround(rotating, d.meshProgress);
-        });
+        BenchLands::DefineLayers(engine);
+        land = BenchLands::WheatLand(1e6f);  // never ready while measured: a ready group skips its frame work
+        piece = BenchLands::WheatPiece(land);
 
         const int perGroup = pieces / groupCount;
         const int w = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perGroup))));
@@ -190,14 +162,7 @@ struct GroupedFarm {
         const int blocksPerRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(groupCount))));
         const int columns = blocksPerRow * (w + 1);
         const int rows = (groupCount + blocksPerRow - 1) / blocksPerRow * (h + 1);
-        auto farmTemplate = platform::MakeTemplate("Farm", [columns, rows](platform::SceneObject& root) {
-            root.AddComponent<Agrimo::Farm>();
-            auto& g = root.AddComponent<Agrimo::GridManager>();
-            g.numberOfColumns = columns;
-            g.numberOfRows = rows;
-            g.tileSize = 1.3f;
-            g.objectsParent = root.GetEngine().CreateObject("Objects", &root).GetHandle();
-        });
+        auto farmTemplate = BenchLands::FarmTemplate(columns, rows);
         grid = engine.Instantiate(farmTemplate).GetComponent<Agrimo::GridManager>();
         engine.Step(kDt);
 
@@ -211,11 +176,7 @@ struct GroupedFarm {
         }
         placed = perGroup * groupCount;
         engine.StepFrames(12, kDt);
-        auto groupTemplate = platform::MakeTemplate("Group", [](platform::SceneObject& root) {
-            auto& group = root.AddComponent<Agrimo::DioramaGroup>();
-            auto& c = root.GetEngine().CreateObject("Bubble", &root).AddComponent<Agrimo::UIDioramaCooldown>();
-            group.dioramaCooldown = platform::Handle<Agrimo::UIDioramaCooldown>(&c);
-        });
+        auto groupTemplate = BenchLands::GroupTemplate();
         groups = &engine.CreateObject("Groups").AddComponent<Agrimo::DioramaGroupManager>();
         groups->groupPrefab = groupTemplate;
         for (const glm::ivec2& c : firsts) {

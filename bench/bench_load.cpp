@@ -20,6 +20,8 @@
 #include "platform/time/Clock.h"
 #include "ui/UIDioramaCooldown.h"
 
+#include "BenchLands.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,15 +30,6 @@
 namespace {
 
 constexpr double kDt = 1.0 / 60;
-
-void AddGround(platform::SceneObject& root, platform::Handle<Agrimo::GroundAnimation>& out) {
-    auto mesh = std::make_shared<platform::Mesh>();
-    mesh->SetVertices({{-0.6f, 0.f, -0.6f}, {0.6f, 0.f, 0.6f}});
-    auto& g = root.GetEngine().CreateObject("Ground", &root);
-    auto& anim = g.AddComponent<Agrimo::GroundAnimation>();
-    anim.mesh = platform::Handle<platform::MeshRenderer>(&g.AddComponent<platform::MeshRenderer>(mesh, nullptr));
-    out = platform::Handle<Agrimo::GroundAnimation>(&anim);
-}
 
 struct SavedFarm {
     platform::Engine engine{std::make_unique<platform::ManualClock>()};
@@ -48,30 +41,9 @@ struct SavedFarm {
     std::size_t pieces = 0;
 
     explicit SavedFarm(int n) {
-        for (int i = 0; i < 7; ++i) engine.Layers().Define(8 + i, Agrimo::Layer::Names[i]);
-        Agrimo::Layer::Load(engine.Layers());
-        Agrimo::DioramaData::Authored a;
-        a.id = "WheatLand";
-        a.type = Agrimo::Type::Wheat;
-        a.productionTime = 10.f;
-        a.mergeLandPrefab = platform::MakeTemplate("Merge", [](platform::SceneObject& root) {
-            AddGround(root, root.AddComponent<Agrimo::DioramaMergePart>().groundAnimation);
-        });
-        land = std::make_shared<const Agrimo::DioramaData>(a);
-        auto piece = platform::MakeTemplate("Wheat", [this](platform::SceneObject& root) {
-            auto& e = root.GetEngine();
-            auto& d = root.AddComponent<Diorama>();
-            d.landData = land;
-            d.type = Agrimo::Type::Wheat;
-            auto& rotating = e.CreateObject("Rotate", &root);
-            d.parentOnRotate = rotating.GetHandle();
-            auto& unit = e.CreateObject("Unit", &rotating);
-            unit.SetLayer(e.Layers().IndexOf("GridObject"));
-            unit.AddComponent<platform::BoxCollider>(glm::vec3(0.f), glm::vec3(1.1f, 0.4f, 1.1f));
-            d.units.emplace_back(&unit.AddComponent<Agrimo::GridObjectUnit>());
-            d.centerUnit = d.units.front();
-            AddGround(rotating, d.meshProgress);
-        });
+        BenchLands::DefineLayers(engine);
+        land = BenchLands::WheatLand(10.f);
+        auto piece = BenchLands::WheatPiece(land);
         Agrimo::GameResources::Authored resources;
         resources.farmObjects.push_back({Agrimo::Type::Wheat, piece, nullptr});
         engine.CreateObject("Resources").AddComponent<Agrimo::GameResources>(resources);
@@ -81,22 +53,11 @@ struct SavedFarm {
         gm.spawnManager = platform::Handle<Agrimo::SpawnManager>(&spawner);
         managers.AddComponent<Agrimo::GameManager>(gm);
         groups = &engine.CreateObject("Groups").AddComponent<Agrimo::DioramaGroupManager>();
-        groups->groupPrefab = platform::MakeTemplate("Group", [](platform::SceneObject& root) {
-            auto& group = root.AddComponent<Agrimo::DioramaGroup>();
-            auto& c = root.GetEngine().CreateObject("Bubble", &root).AddComponent<Agrimo::UIDioramaCooldown>();
-            group.dioramaCooldown = platform::Handle<Agrimo::UIDioramaCooldown>(&c);
-        });
+        groups->groupPrefab = BenchLands::GroupTemplate();
 
         // One square block, written row by row as a save is.
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-        auto farmTemplate = platform::MakeTemplate("Farm", [side](platform::SceneObject& root) {
-            root.AddComponent<Agrimo::Farm>();
-            auto& g = root.AddComponent<Agrimo::GridManager>();
-            g.numberOfColumns = side + 2;
-            g.numberOfRows = side + 2;
-            g.tileSize = 1.3f;
-            g.objectsParent = root.GetEngine().CreateObject("Objects", &root).GetHandle();
-        });
+        auto farmTemplate = BenchLands::FarmTemplate(side + 2, side + 2);
         auto& farmObject = engine.Instantiate(farmTemplate);
         farm = farmObject.GetComponent<Agrimo::Farm>();
         grid = farmObject.GetComponent<Agrimo::GridManager>();

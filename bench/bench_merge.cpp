@@ -18,24 +18,16 @@
 #include "platform/time/Clock.h"
 #include "ui/UIDioramaCooldown.h"
 
+#include "BenchLands.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
-constexpr float kTile = 1.3f;
 constexpr int kRows = 50;
 constexpr double kDt = 1.0 / 60;
-
-void AddGround(platform::SceneObject& root, platform::Handle<Agrimo::GroundAnimation>& out) {
-    auto mesh = std::make_shared<platform::Mesh>();
-    mesh->SetVertices({{-0.6f, 0.f, -0.6f}, {0.6f, 0.f, 0.6f}});
-    auto& g = root.GetEngine().CreateObject("Ground", &root);
-    auto& anim = g.AddComponent<Agrimo::GroundAnimation>();
-    anim.mesh = platform::Handle<platform::MeshRenderer>(&g.AddComponent<platform::MeshRenderer>(mesh, nullptr));
-    out = platform::Handle<Agrimo::GroundAnimation>(&anim);
-}
 
 struct MergeScene {
     platform::Engine engine{std::make_unique<platform::ManualClock>()};
@@ -46,41 +38,13 @@ struct MergeScene {
     int gap = 0;
 
     explicit MergeScene(int n) {
-        for (int i = 0; i < 7; ++i) engine.Layers().Define(8 + i, Agrimo::Layer::Names[i]);
-        Agrimo::Layer::Load(engine.Layers());
-        Agrimo::DioramaData::Authored a;
-        a.id = "WheatLand";
-        a.type = Agrimo::Type::Wheat;
-        a.productionTime = 10.f;
-        a.mergeLandPrefab = platform::MakeTemplate("Merge", [](platform::SceneObject& root) {
-            AddGround(root, root.AddComponent<Agrimo::DioramaMergePart>().groundAnimation);
-        });
-        land = std::make_shared<const Agrimo::DioramaData>(a);
-        piece = platform::MakeTemplate("Wheat", [this](platform::SceneObject& root) {
-            auto& e = root.GetEngine();
-            auto& d = root.AddComponent<Diorama>();
-            d.landData = land;
-            d.type = Agrimo::Type::Wheat;
-            auto& rotating = e.CreateObject("Rotate", &root);
-            d.parentOnRotate = rotating.GetHandle();
-            auto& unit = e.CreateObject("Unit", &rotating);
-            unit.SetLayer(e.Layers().IndexOf("GridObject"));
-            unit.AddComponent<platform::BoxCollider>(glm::vec3(0.f), glm::vec3(1.1f, 0.4f, 1.1f));
-            d.units.emplace_back(&unit.AddComponent<Agrimo::GridObjectUnit>());
-            d.centerUnit = d.units.front();
-            AddGround(rotating, d.meshProgress);
-        });
+        BenchLands::DefineLayers(engine);
+        land = BenchLands::WheatLand(10.f);
+        piece = BenchLands::WheatPiece(land);
 
         gap = n / 2 / kRows;
         const int columns = 2 * gap + 1;
-        auto farmTemplate = platform::MakeTemplate("Farm", [columns](platform::SceneObject& root) {
-            root.AddComponent<Agrimo::Farm>();
-            auto& g = root.AddComponent<Agrimo::GridManager>();
-            g.numberOfColumns = columns;
-            g.numberOfRows = kRows;
-            g.tileSize = kTile;
-            g.objectsParent = root.GetEngine().CreateObject("Objects", &root).GetHandle();
-        });
+        auto farmTemplate = BenchLands::FarmTemplate(columns, kRows);
         grid = engine.Instantiate(farmTemplate).GetComponent<Agrimo::GridManager>();
         engine.Step(kDt);
 
@@ -90,11 +54,7 @@ struct MergeScene {
             for (int y = 0; y < kRows; ++y) Spawn(x, y);
         }
         engine.StepFrames(12, kDt);
-        auto groupTemplate = platform::MakeTemplate("Group", [](platform::SceneObject& root) {
-            auto& group = root.AddComponent<Agrimo::DioramaGroup>();
-            auto& c = root.GetEngine().CreateObject("Bubble", &root).AddComponent<Agrimo::UIDioramaCooldown>();
-            group.dioramaCooldown = platform::Handle<Agrimo::UIDioramaCooldown>(&c);
-        });
+        auto groupTemplate = BenchLands::GroupTemplate();
         groups = &engine.CreateObject("Groups").AddComponent<Agrimo::DioramaGroupManager>();
         groups->groupPrefab = groupTemplate;
         groups->TryMergeDiorama(At(0, 0));
