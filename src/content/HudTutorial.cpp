@@ -128,8 +128,12 @@ OnboardingStep& Overlay(platform::SceneObject& canvas, const char* name) {
     return step;
 }
 
-// The hand draws above the canvas its step lifts over the veil.
-void HandAboveLifted(OnboardingStep& step) {
+// While the step shows, the object draws (and takes touches) above the veil in a canvas of its own, and the
+// step's hand draws above it.
+void LiftWithStep(platform::SceneObject& object, OnboardingStep& step) {
+    auto* canvas = object.GetComponent<platform::Canvas>();
+    if (!canvas) canvas = &object.AddComponent<platform::Canvas>();
+    step.canvasTarget = platform::Handle<platform::Canvas>(canvas);
     auto& handCanvas = step.Hand()->GetSceneObject().AddComponent<platform::Canvas>();
     handCanvas.overrideSorting = true;
     handCanvas.sortingOrder = OnboardingStep::SortingOrder + 1;
@@ -141,11 +145,7 @@ void HandAboveLifted(OnboardingStep& step) {
 void LiftInventoryBar(platform::SceneObject& parent, OnboardingStep& step) {
     auto* bar = parent.GetComponentInChildren<UIInventory>();
     if (!bar) return;
-    auto& strip = bar->GetSceneObject();
-    auto* canvas = strip.GetComponent<platform::Canvas>();
-    if (!canvas) canvas = &strip.AddComponent<platform::Canvas>();
-    step.canvasTarget = platform::Handle<platform::Canvas>(canvas);
-    HandAboveLifted(step);
+    LiftWithStep(bar->GetSceneObject(), step);
     auto& keep = step.GetSceneObject().AddComponent<OnboardingKeepInView>();
     keep.scrollView = bar->scrollRect;
     keep.item = []() -> platform::RectTransform* {
@@ -159,12 +159,7 @@ void LiftInventoryBar(platform::SceneObject& parent, OnboardingStep& step) {
 // thing to touch. The hand draws above the lifted row.
 void LiftRequestsRow(platform::SceneObject& parent, OnboardingStep& step) {
     auto* requests = parent.GetComponentInChildren<UIRequests>();
-    if (!requests) return;
-    auto& row = requests->GetSceneObject();
-    auto* canvas = row.GetComponent<platform::Canvas>();
-    if (!canvas) canvas = &row.AddComponent<platform::Canvas>();
-    step.canvasTarget = platform::Handle<platform::Canvas>(canvas);
-    HandAboveLifted(step);
+    if (requests) LiftWithStep(requests->GetSceneObject(), step);
 }
 
 }  // namespace
