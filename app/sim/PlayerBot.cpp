@@ -66,8 +66,15 @@ void PlayerBot::Update(SimContext& context) {
     }
     if (context.now < resumeAt_) return;
     if (ClosePopups(context) || SendTruck(context) || UseUpgradePanel(context) || ConfirmSelection(context) ||
-        ClaimRequest(context) || OpenExpansion(context) || Harvest(context))
+        ClaimRequest(context) || OpenExpansion(context))
         return;
+    // Upgraded fast kinds keep some group ready all the time: after a few harvests in a row, placing and
+    // upgrading get their turn.
+    if (harvestsInARow_ < HarvestsInARow && Harvest(context)) {
+        ++harvestsInARow_;
+        return;
+    }
+    harvestsInARow_ = 0;
     if (Chance() < 0.5f ? (PlaceLand(context) || OpenUpgrade(context)) : (OpenUpgrade(context) || PlaceLand(context)))
         return;
     if (SpeedUp(context)) return;
@@ -94,15 +101,16 @@ bool PlayerBot::SendTruck(SimContext& context) {
     return true;
 }
 
-bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target, int slides) {
-    // One finger sliding over the ground pans the camera: slide from the middle of the screen in the
-    // direction that brings the target towards the middle, at most a third of the screen at a time.
+bool PlayerBot::PanToward(SimContext& context, const glm::vec2& target) {
+    // One finger sliding over the ground pans the camera, the ground following the finger: rest a moment
+    // (a touch pans only after 0.1 s), then slide from the middle of the screen in the direction that brings
+    // the target towards the middle, at most a third of the screen at a time.
     const glm::vec2 size = context.screen.Size();
     const glm::vec2 centre = size * 0.5f;
     glm::vec2 slide = centre - target;
     const float most = size.x / 3.f;
     if (glm::length(slide) > most) slide *= most / glm::length(slide);
-    for (int i = 0; i < slides; ++i) context.touch.Path({centre, centre + slide * 0.5f, centre + slide}, 6, 4);
+    context.touch.Path({centre, centre, centre + slide}, 8, 4);
     After(context, 0.6);
     return true;
 }
@@ -128,7 +136,20 @@ bool PlayerBot::UseUpgradePanel(SimContext& context) {
 bool PlayerBot::ConfirmSelection(SimContext& context) {
     if (!GameSight::SelectedPiece()) {
         selectionWaits_ = 0;
+        sendBack_ = false;  // the lift did not take
         return false;
+    }
+    if (sendBack_) {
+        // A piece lifted to make room goes back to the bar.
+        sendBack_ = false;
+        Diorama* piece = GameSight::SelectedPiece();
+        UIDioramaSelection* bar = piece->uiDiorama.Get() ? piece->uiDiorama.Get()->Selection() : nullptr;
+        platform::Button* back = bar ? bar->inventoryButton.Get() : nullptr;
+        if (GameSight::Active(back)) {
+            context.touch.Tap(SimScreen::OfUi(*back));
+            After(context, 0.6);
+            return true;
+        }
     }
     if (platform::Button* ok = GameSight::ValidateButton()) {
         context.touch.Tap(SimScreen::OfUi(*ok));
@@ -170,7 +191,13 @@ bool PlayerBot::OpenExpansion(SimContext& context) {
     GridExpansion* expansion = GameSight::UnlockableExpansion();
     if (!expansion) return false;
     const auto at = context.screen.OfWorld(expansion->GetTransform().Position());
-    if (!at || !context.screen.OnScreen(*at)) return false;
+    if (!at) return false;
+    if (!context.screen.FreeToTouch(*at)) {
+        // Off the screen or under the HUD (a far edge of a large farm): bring it into view, now and then.
+        if (context.now < nextExpansionPanAt_) return false;
+        nextExpansionPanAt_ = context.now + 3.0;
+        return PanToward(context, *at);
+    }
     context.touch.Tap(*at);
     After(context, 3.0);
     return true;
@@ -208,13 +235,11 @@ bool PlayerBot::Harvest(SimContext& context) {
     return false;
 }
 
-std::vector<InventoryButton*> PlayerBot::LandsToPlace() const {
-    Inventory* stock = Stock();
-    if (!stock) return {};
-    // What the open requests still miss, by resource.
+std::map<std::string, int> PlayerBot::Missing() {
     std::map<std::string, int> missing;
+    Inventory* stock = Stock();
     UIRequests* panel = UIManager::Instance() ? UIManager::Instance()->UIRequests() : nullptr;
-    for (int slot = 0; panel && slot < 4; ++slot) {
+    for (int slot = 0; stock && panel && slot < 4; ++slot) {
         const Request* r = panel->Has(slot) ? panel->RequestAt(slot) : nullptr;
         if (!r) continue;
         for (const auto& t : r->Targets()) {
@@ -222,6 +247,19 @@ std::vector<InventoryButton*> PlayerBot::LandsToPlace() const {
             missing[t.resourceData->ID()] += std::max(0, t.count - stock->GetResourceCountById(t.resourceData->ID()));
         }
     }
+    return missing;
+}
+
+bool PlayerBot::Wanted(const InventoryButton& button, std::map<std::string, int>& missing) {
+    const auto& land = button.LandData();
+    return (land->ResourceData() && missing[land->ResourceData()->ID()] > 0) ||
+           (land->RareResourceData() && missing[land->RareResourceData()->ID()] > 0);
+}
+
+std::vector<InventoryButton*> PlayerBot::LandsToPlace() const {
+    Inventory* stock = Stock();
+    if (!stock) return {};
+    std::map<std::string, int> missing = Missing();
     // Needed resources weigh most, then a land in stock (free), then newer kinds (they yield more).
     std::vector<std::pair<int, InventoryButton*>> scored;
     const std::int64_t money = GameSight::Money();
@@ -242,14 +280,41 @@ std::vector<InventoryButton*> PlayerBot::LandsToPlace() const {
     return out;
 }
 
-bool PlayerBot::Fits(const InventoryButton& button, int x, int y) const {
+int PlayerBot::Width(const InventoryButton& button) {
     // Pieces are pulled out unturned: their units lie along +x from the anchor.
     int width = 1;
-    if (button.LandData()->Type() == Type::Fish) width = 2;
+    for (const glm::ivec2& unit : button.LandData()->Units()) width = std::max(width, unit.x + 1);
+    return width;
+}
+
+bool PlayerBot::Fits(int width, int x, int y) {
     for (int i = 0; i < width; ++i) {
         if (!GameSight::FreeTile(x + i, y)) return false;
     }
     return true;
+}
+
+int PlayerBot::WidestUnlocked() {
+    int widest = 1;
+    for (const InventoryButton* b : UnlockedButtons()) widest = std::max(widest, Width(*b));
+    return widest;
+}
+
+bool PlayerBot::TakesLastRoom(int wide, int x, int y) {
+    // Free rows of `wide` tiles, and those of them that would lose tile (x, y).
+    int rooms = 0;
+    int through = 0;
+    Farm* farm = Farm::Current();
+    GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    if (!grid) return false;
+    for (int ax = 0; ax < grid->Columns(); ++ax) {
+        for (int ay = 0; ay < grid->Rows(); ++ay) {
+            if (!Fits(wide, ax, ay)) continue;
+            ++rooms;
+            if (ay == y && x >= ax && x < ax + wide) ++through;
+        }
+    }
+    return rooms > 0 && rooms == through;
 }
 
 std::optional<glm::ivec2> PlayerBot::TileFor(SimContext& context, const InventoryButton& button) {
@@ -257,10 +322,15 @@ std::optional<glm::ivec2> PlayerBot::TileFor(SimContext& context, const Inventor
     GridManager* grid = farm ? farm->GetGridManager() : nullptr;
     if (!grid) return std::nullopt;
     const Type kind = button.LandData()->Type();
+    const int width = Width(button);
+    const int widest = WidestUnlocked();
     std::vector<glm::ivec2> nextToKind, others;
     for (int x = 0; x < grid->Columns(); ++x) {
         for (int y = 0; y < grid->Rows(); ++y) {
-            if (!Fits(button, x, y) || !context.screen.TouchableTile(x, y)) continue;
+            if (!Fits(width, x, y) || !context.screen.TouchableTile(x, y)) continue;
+            // A narrower piece leaves the last room for the widest unlocked kind free, so that requests for
+            // that kind's resource can still be met.
+            if (width < widest && TakesLastRoom(widest, x, y)) continue;
             bool besideKind = false;
             for (GridManager::Tile* n : grid->GetAdjacentTiles(*grid->TileAt(x, y))) {
                 const GridObject* o = n ? n->GridObject() : nullptr;
@@ -289,7 +359,61 @@ bool PlayerBot::PlaceLand(SimContext& context) {
         After(context, 0.4);
         return true;
     }
-    return !lands.empty() && PanToFreeTile(context, *lands.front());
+    if (lands.empty()) return false;
+    return PanToFreeTile(context, *lands.front()) || MakeRoom(context, *lands.front());
+}
+
+bool PlayerBot::MakeRoom(SimContext& context, const InventoryButton& wanted) {
+    // The farm is full and the requests need a kind that is not on it at all: lift a piece of a kind they do
+    // not need and send it back to the bar, now and then. A wide kind's room grows beside a free tile.
+    std::map<std::string, int> missing = Missing();
+    if (context.now < nextRoomAt_ || !Wanted(wanted, missing)) return false;
+    Farm* farm = Farm::Current();
+    GridManager* grid = farm ? farm->GetGridManager() : nullptr;
+    if (!grid) return false;
+    const int width = Width(wanted);
+    for (int x = 0; x < grid->Columns(); ++x) {
+        for (int y = 0; y < grid->Rows(); ++y) {
+            if (Fits(width, x, y)) return false;  // there is room, only out of reach for now
+            const GridObject* o = grid->TileAt(x, y)->GridObject();
+            if (o && o->Type() == wanted.LandData()->Type()) return false;  // it produces already
+        }
+    }
+    std::map<Type, int> spare;  // placed pieces of each kind the requests do not need
+    std::map<Type, const InventoryButton*> buttonOf;
+    for (const InventoryButton* b : UnlockedButtons()) buttonOf[b->LandData()->Type()] = b;
+    struct Candidate {
+        glm::ivec2 tile;
+        Type kind;
+        bool besideFree;
+        glm::vec2 at;
+    };
+    std::vector<Candidate> candidates;
+    for (int x = 0; x < grid->Columns(); ++x) {
+        for (int y = 0; y < grid->Rows(); ++y) {
+            const auto* piece = dynamic_cast<const Diorama*>(grid->TileAt(x, y)->GridObject());
+            if (!piece || piece->Type() == wanted.LandData()->Type()) continue;
+            const auto tile = GameSight::TileOf(*piece);
+            if (!tile || *tile != glm::ivec2(x, y)) continue;  // a wide piece counts once, at its anchor
+            const auto b = buttonOf.find(piece->Type());
+            if (b == buttonOf.end() || Width(*b->second) > 1 || Wanted(*b->second, missing)) continue;
+            ++spare[piece->Type()];
+            const auto at = context.screen.TouchableTile(x, y);
+            if (!at) continue;
+            candidates.push_back({{x, y}, piece->Type(), GameSight::FreeTile(x - 1, y) || GameSight::FreeTile(x + 1, y),
+                                  *at});
+        }
+    }
+    if (candidates.empty()) return false;
+    // The kind with the most spare pieces gives one, beside a free tile when there is one.
+    const auto best = std::max_element(candidates.begin(), candidates.end(), [&](const auto& a, const auto& b) {
+        return std::make_pair(a.besideFree, spare[a.kind]) < std::make_pair(b.besideFree, spare[b.kind]);
+    });
+    nextRoomAt_ = context.now + 10.0;
+    sendBack_ = true;
+    context.touch.Hold(best->at, 45);
+    After(context, 0.8);
+    return true;
 }
 
 bool PlayerBot::PanToFreeTile(SimContext& context, const InventoryButton& button) {
@@ -299,18 +423,19 @@ bool PlayerBot::PanToFreeTile(SimContext& context, const InventoryButton& button
     Farm* farm = Farm::Current();
     GridManager* grid = farm ? farm->GetGridManager() : nullptr;
     if (!grid) return false;
+    const int width = Width(button);
     const glm::vec2 centre = context.screen.Size() * 0.5f;
     std::optional<glm::vec2> nearest;
     for (int x = 0; x < grid->Columns(); ++x) {
         for (int y = 0; y < grid->Rows(); ++y) {
-            if (!Fits(button, x, y)) continue;
+            if (!Fits(width, x, y)) continue;
             const auto at = context.screen.OfTile(x, y);
             if (at && (!nearest || glm::length(*at - centre) < glm::length(*nearest - centre))) nearest = at;
         }
     }
     if (!nearest) return false;
     nextPanAt_ = context.now + 5.0;
-    return PanToward(context, *nearest, 3);
+    return PanToward(context, *nearest);
 }
 
 bool PlayerBot::OpenUpgrade(SimContext& context) {

@@ -70,6 +70,11 @@ constexpr glm::vec3 kInGameOffset{0.f, 22.f, -14.f};
 constexpr glm::vec3 kExpansionOffset{0.f, 12.f, -8.f};
 constexpr glm::vec3 kAerialOffset{0.f, 48.f, -30.f};
 constexpr float kExpansionPitch = 56.f;
+// Pan factor (world units per pixel of slide per second of frame time): at 60 frames a second and the start
+// field of view of 40 degrees on a 1920-pixel-tall screen, a slide moves the ground by about as much as the
+// finger (from the rig's 26-unit distance: 2 x 26 x tan 20 degrees over 1920 pixels, times 60, between the
+// factor for x and the larger one for z, which the view's slant stretches).
+constexpr float kPanSpeed = 0.65f;
 constexpr float kCameraBlend = 1.f;
 
 struct CameraRig {
@@ -131,6 +136,7 @@ CameraRig BuildCameras(platform::SceneObject& cameras) {
     camera.inGameCamera = HandleOf(inGame);
     camera.expansionCamera = HandleOf(expansion);
     camera.cameraTarget = target.GetHandle();
+    camera.movSpeed = kPanSpeed;
     camera.mainCamera = HandleOf(mainCamera);
     camera.uiCamera = HandleOf(uiCamera);
     return {&mainCamera};

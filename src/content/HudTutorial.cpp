@@ -7,6 +7,7 @@
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingHand.h"
 #include "onboarding/OnboardingHandAim.h"
+#include "onboarding/OnboardingKeepInView.h"
 #include "onboarding/OnboardingStep.h"
 #include "ui/InventoryButton.h"
 #include "ui/UIInventory.h"
@@ -43,15 +44,20 @@ std::optional<glm::vec2> ScreenCentre(const platform::Component& ui) {
     return r.Center();
 }
 
-// The drag starts on the first land button the player can use.
-std::optional<glm::vec2> FirstUnlockedBarButton() {
+// The first land button the player can use: the drag starts on it.
+InventoryButton* FirstUsableBarButton() {
     auto* hud = UIManager::Instance();
     auto* bar = hud ? hud->UIInventory() : nullptr;
-    if (!bar) return std::nullopt;
+    if (!bar) return nullptr;
     for (const auto& b : bar->buttons) {
-        if (auto* button = b.Get(); button && button->IsInteractable()) return ScreenCentre(*button);
+        if (auto* button = b.Get(); button && button->IsInteractable()) return button;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<glm::vec2> FirstUnlockedBarButton() {
+    const InventoryButton* button = FirstUsableBarButton();
+    return button ? ScreenCentre(*button) : std::nullopt;
 }
 
 // The drag ends in the grid's middle, on the free tile nearest to it, so that the land it shows can be
@@ -122,19 +128,38 @@ OnboardingStep& Overlay(platform::SceneObject& canvas, const char* name) {
     return step;
 }
 
+// While the step shows, the object draws (and takes touches) above the veil in a canvas of its own, and the
+// step's hand draws above it.
+void LiftWithStep(platform::SceneObject& object, OnboardingStep& step) {
+    auto* canvas = object.GetComponent<platform::Canvas>();
+    if (!canvas) canvas = &object.AddComponent<platform::Canvas>();
+    step.canvasTarget = platform::Handle<platform::Canvas>(canvas);
+    auto& handCanvas = step.Hand()->GetSceneObject().AddComponent<platform::Canvas>();
+    handCanvas.overrideSorting = true;
+    handCanvas.sortingOrder = OnboardingStep::SortingOrder + 1;
+}
+
+// While the drag step shows, the inventory bar draws above the veil: the button the hand drags from is the
+// thing to touch. The bar stays whole (its scroll view and mask with it), and when the player scrolls the
+// button out of view the bar glides back to it once let go.
+void LiftInventoryBar(platform::SceneObject& parent, OnboardingStep& step) {
+    auto* bar = parent.GetComponentInChildren<UIInventory>();
+    if (!bar) return;
+    LiftWithStep(bar->GetSceneObject(), step);
+    auto& keep = step.GetSceneObject().AddComponent<OnboardingKeepInView>();
+    keep.scrollView = bar->scrollRect;
+    keep.item = []() -> platform::RectTransform* {
+        InventoryButton* button = FirstUsableBarButton();
+        return button ? &platform::RectTransform::Of(button->GetSceneObject()) : nullptr;
+    };
+}
+
 // While the claim step shows, the requests row draws (and takes touches) above the veil and above any popup
 // of the HUD, such as a level-up that came with the same harvest: the card the hand points at is the one
 // thing to touch. The hand draws above the lifted row.
 void LiftRequestsRow(platform::SceneObject& parent, OnboardingStep& step) {
     auto* requests = parent.GetComponentInChildren<UIRequests>();
-    if (!requests) return;
-    auto& row = requests->GetSceneObject();
-    auto* canvas = row.GetComponent<platform::Canvas>();
-    if (!canvas) canvas = &row.AddComponent<platform::Canvas>();
-    step.canvasTarget = platform::Handle<platform::Canvas>(canvas);
-    auto& handCanvas = step.Hand()->GetSceneObject().AddComponent<platform::Canvas>();
-    handCanvas.overrideSorting = true;
-    handCanvas.sortingOrder = OnboardingStep::SortingOrder + 1;
+    if (requests) LiftWithStep(requests->GetSceneObject(), step);
 }
 
 }  // namespace
@@ -151,6 +176,7 @@ Onboarding& HudTutorial::Build(platform::SceneObject& parent) {
     auto& dragAim = AimOf(drag);
     dragAim.start = FirstUnlockedBarButton;
     dragAim.target = [&e] { return GridMiddle(e); };
+    LiftInventoryBar(parent, drag);
     auto& order = Overlay(root, "ClearFirstOrderStep");
     platform::Handle<UIRequests> row(parent.GetComponentInChildren<UIRequests>());
     AimOf(order).start = [row] { return FirstCard(row); };

@@ -1,6 +1,7 @@
 // Where the tutorial's hands show, on screens of several sizes: the drag gesture starts on the first land
 // button the player can use and ends over the grid's middle, the confirm step's hand sits on the confirm
-// button, the tap step's hand on the land, and the claim step's hand on the first request card.
+// button, the tap step's hand on the land, and the claim step's hand on the first request card. The button
+// the drag starts from draws above the dimming veil and comes back into view when the bar is scrolled away.
 #include "scenario/GameSession.h"
 
 #include "onboarding/Onboarding.h"
@@ -10,6 +11,9 @@
 #include "ui/UIRequests.h"
 
 #include "platform/camera/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 
@@ -108,6 +112,76 @@ TEST_P(TutorialHands, TheDragGoesFromTheFirstUsableLandButtonToTheGridsMiddle) {
                                     << grid.min.x << ", " << grid.min.y << " to " << grid.max.x << ", "
                                     << grid.max.y;
     EXPECT_LT(glm::distance(end, GridMiddleOnScreen()), 1.5f * TileWidthOnScreen());
+}
+
+TEST_P(TutorialHands, TheButtonToDragFromDrawsAboveTheVeilAndTheHandAboveIt) {
+    StartOnScreen();
+    ASSERT_EQ(Step(), Onboarding::ShowDragLand);
+    Seconds(Onboarding::DragLandDelay);
+    OnboardingStep& drag = *Onboarding::Instance()->dragLandStep.Get();
+    ASSERT_TRUE(drag.GetSceneObject().ActiveInHierarchy()) << "the drag overlay is not shown";
+
+    // Back to front: the veil, then the button's card, then the hand.
+    const platform::Graphic* card = FirstUsableBarButton().panel.Get();
+    const platform::Graphic* hand = drag.Hand()->handImage.Get();
+    int veilAt = -1, cardAt = -1, handAt = -1;
+    const auto items = engine->GetService<platform::UiSystem>().DrawList();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const platform::Graphic* g = items[i].graphic.Get();
+        if (g == card) cardAt = i;
+        if (g == hand) handAt = i;
+        if (g && g->GetSceneObject().Name() == "Veil" && g->GetSceneObject().ActiveInHierarchy() &&
+            g->GetSceneObject().Parent() == &drag.GetSceneObject())
+            veilAt = i;
+    }
+    ASSERT_GE(veilAt, 0);
+    ASSERT_GE(cardAt, 0);
+    EXPECT_GT(cardAt, veilAt) << "the veil dims the button the hand asks to touch";
+    EXPECT_GT(handAt, cardAt) << "the lifted bar hides the hand";
+
+    // Once the land is pulled out the bar goes back under the HUD's usual order.
+    DragFromBar(FirstUsableBarButton(), 3, 3);
+    Seconds(0.5);
+    ASSERT_EQ(Step(), Onboarding::ShowValidatePosition);
+    const platform::Canvas* bar = drag.canvasTarget.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->overrideSorting);
+}
+
+TEST_P(TutorialHands, TheBarScrolledAwayComesBackToTheButtonTheHandDragsFrom) {
+    StartOnScreen();
+    Seconds(Onboarding::DragLandDelay);
+    ASSERT_EQ(Step(), Onboarding::ShowDragLand);
+    const OnboardingHand& hand = *Onboarding::Instance()->dragLandStep.Get()->Hand();
+    InventoryButton& button = FirstUsableBarButton();
+    const platform::ScrollView& scroll = *Hud().UIInventory()->scrollRect.Get();
+    auto viewport = [&] { return ScreenRectOf(scroll); };
+    ASSERT_GT(scroll.ScrollRange(), 0.f) << "the bar does not scroll on this screen";
+
+    // A finger flings the bar sideways until the button is gone from its view, and holds it there.
+    const glm::vec2 start = ScreenOf(button);
+    const float width = static_cast<float>(GetParam().width);
+    input->Press(0, start);
+    Frames(1);
+    for (int f = 1; f <= 10; ++f) {
+        input->MoveTo(0, start - glm::vec2(width * 0.09f * static_cast<float>(f), 0.f));
+        Frames(1);
+    }
+    ASSERT_FALSE(viewport().Contains(ScreenOf(button))) << "the scroll did not hide the button";
+    Seconds(0.5);
+    EXPECT_FALSE(viewport().Contains(ScreenOf(button))) << "the bar moved under the finger";
+
+    // Let go: the bar comes back so that the whole button shows, and the hand's drag starts on it again.
+    input->Release(0);
+    Seconds(1.5);
+    const platform::UiRect shown = ScreenRectOf(button);
+    EXPECT_TRUE(viewport().Contains(shown.min + glm::vec2(1.f)) && viewport().Contains(shown.max - glm::vec2(1.f)))
+        << "the button spans " << shown.min.x << " to " << shown.max.x << ", the bar's view " << viewport().min.x
+        << " to " << viewport().max.x;
+    const std::vector<glm::vec2> drag = OneDrag(hand);
+    ASSERT_FALSE(drag.empty());
+    EXPECT_TRUE(ScreenRectOf(button).Contains(drag.front()))
+        << "the drag starts at " << drag.front().x << ", " << drag.front().y;
 }
 
 TEST_P(TutorialHands, TheConfirmAndTapStepsPointAtTheConfirmButtonAndTheLand) {

@@ -52,6 +52,28 @@ void ScrollView::SetNormalizedPosition(float position) {
     lastFrameOffset_ = Offset();
 }
 
+void ScrollView::SetOffset(float offset) {
+    MoveTo(offset);
+    velocity_ = 0.f;
+    lastFrameOffset_ = Offset();
+}
+
+float ScrollView::OffsetShowing(const RectTransform& item) const {
+    RectTransform* vp = Viewport();
+    if (!vp) return Offset();
+    const auto corners = item.GetWorldCorners();
+    const Transform& vt = vp->GetTransform();
+    const float left = vt.InverseTransformPoint(corners[0]).x;
+    const float right = vt.InverseTransformPoint(corners[3]).x;
+    const UiRect view = vp->Rect();
+    // Past the right edge: move the content left by the overshoot; past the left edge: right (the left edge
+    // wins for an item wider than the viewport).
+    float shift = 0.f;
+    if (right > view.max.x) shift = view.max.x - right;
+    if (left + shift < view.min.x) shift = view.min.x - left;
+    return std::clamp(Offset() + shift, -ScrollRange(), 0.f);
+}
+
 float ScrollView::MoveTo(float offset) {
     RectTransform* c = content.Get();
     if (!c) return 0.f;

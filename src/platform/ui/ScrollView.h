@@ -39,6 +39,11 @@ public:
     float ScrollRange() const;
     // Content left edge relative to the viewport's left edge: 0 down to -ScrollRange().
     float Offset() const;
+    // Moves the content to the offset, clamped to the range; stops any glide.
+    void SetOffset(float offset);
+    // The offset in range nearest the current one at which `item` (an element inside the content) lies
+    // wholly inside the viewport, or as much of it as fits when it is wider.
+    float OffsetShowing(const RectTransform& item) const;
     // Canvas units per second; positive moves the content right.
     float Velocity() const { return velocity_; }
     bool IsDragging() const { return dragging_; }

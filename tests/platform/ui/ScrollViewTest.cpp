@@ -121,3 +121,28 @@ TEST_F(ScrollViewTest, ContentThatFitsDoesNotScroll) {
     EXPECT_EQ(scroll.NormalizedPosition(), 0.f);
     EXPECT_NEAR(ContentLeft(), 100.f, 1e-3f);
 }
+
+TEST_F(ScrollViewTest, OffsetShowingMovesTheContentLeastToShowAnItem) {
+    struct Case {
+        float itemLeft;  // in the content
+        float itemWidth;
+        float from;  // offset before
+        float showing;
+    };
+    const Case cases[] = {
+        {1200.f, 100.f, 0.f, -800.f},      // past the right edge: its right edge meets the viewport's
+        {1200.f, 100.f, -1000.f, -1000.f},  // already in view: no move
+        {50.f, 100.f, -1000.f, -50.f},      // past the left edge: its left edge meets the viewport's
+        {1450.f, 100.f, 0.f, -1000.f},      // beyond the content's end: as far as the range goes
+        {100.f, 700.f, -500.f, -100.f},     // wider than the viewport: its left edge shows
+    };
+    for (const Case& c : cases) {
+        RectTransform& item = MakeRect(content.GetSceneObject(), "item", At({c.itemLeft, 0}, {c.itemWidth, 100}));
+        scroll.SetOffset(c.from);
+        ASSERT_FLOAT_EQ(scroll.Offset(), c.from);
+        EXPECT_NEAR(scroll.OffsetShowing(item), c.showing, 1e-3f) << "item at " << c.itemLeft << " from " << c.from;
+        scroll.SetOffset(scroll.OffsetShowing(item));
+        EXPECT_NEAR(scroll.Offset(), c.showing, 1e-3f);
+        item.GetSceneObject().SetActive(false);
+    }
+}
