@@ -125,7 +125,12 @@ void BuildRequestLine(SceneObject& line) {
     ImageOn(check, SpriteTable::GreenCheck);
     check.SetActive(false);
     a.greenCheck = check.GetHandle();
-    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {78.f, 44.f})), 31.f));
+    // A little narrower than the line, so counts side by side keep a gap; long ones ("8741/29") shrink to fit
+    // rather than run into the next line.
+    auto& count = LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {72.f, 44.f})), 31.f);
+    count.shrinkToFit = true;
+    count.minFontSize = 18.f;
+    a.countText = Handle<platform::TextLabel>(&count);
     a.achievedColor = kDoneText;
     a.unAchievedColor = kInkText;
     line.AddComponent<UIRequestItem>(std::move(a));

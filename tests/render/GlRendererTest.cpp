@@ -215,6 +215,48 @@ TEST_F(GlRendererTest, Text_LabelsLeaveGlyphPixels) {
     EXPECT_EQ(CountDiffering(0.f, 0.4f, 1.f, 0.6f, background), 0);
 }
 
+TEST_F(GlRendererTest, Text_ShrinkToFitKeepsALongCountInsideItsBox) {
+    if (IsSkipped()) return;
+    Draw();
+    const Rgba background = At(0.5f, 0.5f);
+    SceneObject& canvas = OverlayCanvas();
+    SceneObject& o = engine.CreateObject("count", &canvas);
+    RectTransform& rt = o.AddComponent<RectTransform>();
+    rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    // 80 x 40 pixels in the middle of the screen: "8741/29" at 30 pixels per em is half as wide again.
+    rt.SetSizeDelta({80.f, 40.f});
+    rt.SetAnchoredPosition({kWidth * 0.5f, kHeight * 0.5f});
+    TextLabel& label = o.AddComponent<TextLabel>();
+    label.SetText("8741/29");
+    label.fontSize = 30.f;
+    label.minFontSize = 8.f;
+    label.color = {0.f, 0.f, 0.f, 1.f};
+    label.alignX = HorizontalAlign::Center;
+    // The box, and the bands left and right of it (two pixels of edge smoothing aside), as screen shares.
+    const float x0 = (kWidth * 0.5f - 42.f) / kWidth, x1 = (kWidth * 0.5f + 42.f) / kWidth;
+    const float y0 = (kHeight * 0.5f - 22.f) / kHeight, y1 = (kHeight * 0.5f + 22.f) / kHeight;
+    auto outside = [&] { return CountDiffering(0.f, y0, x0, y1, background) + CountDiffering(x1, y0, 1.f, y1, background); };
+
+    Draw();
+    EXPECT_GT(outside(), 20) << "at its own size the count overflows its box";
+    label.shrinkToFit = true;
+    Draw();
+    EXPECT_EQ(outside(), 0) << "shrunk, it stays inside";
+    EXPECT_GT(CountDiffering(x0, y0, x1, y1, background), 60) << "and is still drawn";
+    // Below its minimum size it overflows again rather than become unreadable.
+    label.minFontSize = 28.f;
+    Draw();
+    EXPECT_GT(outside(), 20);
+    // A text that fits keeps its size: shrinking is off for it.
+    label.SetText("7/9");
+    label.minFontSize = 8.f;
+    Draw();
+    const int fitting = CountDiffering(x0, 0.f, x1, 1.f, background);
+    label.shrinkToFit = false;
+    Draw();
+    EXPECT_EQ(CountDiffering(x0, 0.f, x1, 1.f, background), fitting);
+}
+
 TEST_F(GlRendererTest, Mesh_ChangedGeometryIsUploadedAgain) {
     if (IsSkipped()) return;
     auto material = std::make_shared<Material>("red", "Unlit");
