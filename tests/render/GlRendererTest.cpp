@@ -257,6 +257,39 @@ TEST_F(GlRendererTest, Text_ShrinkToFitKeepsALongCountInsideItsBox) {
     EXPECT_EQ(CountDiffering(x0, 0.f, x1, 1.f, background), fitting);
 }
 
+TEST_F(GlRendererTest, WorldText_ClearsTheBoardItStandsOnButNotAWallInFront) {
+    if (IsSkipped()) return;
+    auto isWhite = [](const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    auto countWhite = [&](float v0, float v1) {
+        int n = 0;
+        for (float v = v0; v < v1; v += 0.5f / kHeight) {
+            for (float u = 0.3f; u < 0.7f; u += 0.5f / kWidth) n += isWhite(At(u, v)) ? 1 : 0;
+        }
+        return n;
+    };
+    // A dark board through the label's anchor, tilted 30 degrees from facing the camera: half of it stands
+    // in front of the label's plane, as a sign's board does with its number.
+    auto board = std::make_shared<Material>("board", "Unlit");
+    board->SetColor("_BaseColor", {0.3f, 0.1f, 0.05f, 1.f});
+    MeshRenderer& tilted = AddMesh("board", Quad(4.f), board);
+    tilted.GetTransform().SetRotation(EulerToQuat({30.f, 0.f, 0.f}));
+    SceneObject& o = engine.CreateObject("level");
+    TextLabel3D& label = o.AddComponent<TextLabel3D>();
+    label.text = "88";
+    label.fontSize = 1.5f;
+    label.color = {1.f, 1.f, 1.f, 1.f};
+    Draw();
+    // Both halves of the digits show: neither half is buried in the board.
+    const float mid = 0.5f, reach = 30.f / kHeight;
+    EXPECT_GT(countWhite(mid, mid + reach), 40) << "upper half";
+    EXPECT_GT(countWhite(mid - reach, mid), 40) << "lower half";
+
+    // A wall a unit in front of the label (well beyond its small lift) still hides it.
+    AddMesh("wall", Quad(4.f), board, {0.f, 1.f, 0.f});
+    Draw();
+    EXPECT_EQ(countWhite(mid - reach, mid + reach), 0);
+}
+
 TEST_F(GlRendererTest, Mesh_ChangedGeometryIsUploadedAgain) {
     if (IsSkipped()) return;
     auto material = std::make_shared<Material>("red", "Unlit");
