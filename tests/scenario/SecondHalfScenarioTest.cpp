@@ -22,6 +22,7 @@
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/animation/Animator.h"
+#include "platform/ui/RectTransform.h"
 
 #include <glm/geometric.hpp>
 
@@ -395,9 +396,25 @@ TEST_F(SecondHalf, TheSurveyShowsOnArrivalAtTheThirdFarmAndNeverAgain) {
     UISurveyPopup& survey = *Hud().SurveyPopup();
     EXPECT_TRUE(survey.IsShown());
     EXPECT_TRUE(SaveManager::saveContainer.progression.surveyShown);
-    // Its close control takes the tap over the farm and hides it.
+    // This build has no survey address: the body thanks the player instead, with an OK under the text in
+    // the middle of the body where the accept control would be.
+    ASSERT_NE(survey.okButton.Get(), nullptr);
+    EXPECT_FALSE(survey.invitation.Get()->ActiveInHierarchy());
+    EXPECT_TRUE(survey.thanks.Get()->ActiveInHierarchy());
+    Seconds(0.5);
+    const platform::UiRect body = platform::RectTransform::Of(*survey.popup.Get()).ScreenRect();
+    const platform::UiRect ok = platform::RectTransform::Of(survey.okButton.Get()->GetSceneObject()).ScreenRect();
+    EXPECT_NEAR(ok.Center().x, body.Center().x, 1.f);
+    EXPECT_LT(ok.Center().y, body.Center().y);
+    EXPECT_GT(ok.min.y, body.min.y);
+    // Its close control takes the tap over the farm and hides it; so does the OK.
     ASSERT_NE(survey.closeButton.Get(), nullptr);
     Tap(ScreenOf(*survey.closeButton.Get()));
+    Seconds(0.5);
+    EXPECT_FALSE(survey.IsShown());
+    survey.Show();
+    Seconds(0.5);
+    Tap(ScreenOf(*survey.okButton.Get()));
     Seconds(0.5);
     EXPECT_FALSE(survey.IsShown());
 
