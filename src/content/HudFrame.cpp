@@ -1,6 +1,7 @@
 #include "content/HudFrame.h"
 
 #include "content/SpriteTable.h"
+#include "onboarding/OnboardingStep.h"
 #include "ui/InventoryButton.h"
 #include "ui/UIInventory.h"
 #include "ui/UIItem.h"
@@ -42,9 +43,11 @@ constexpr float kButtonHeight = 280.f;
 constexpr float kButtonSpacing = 20.f;
 // Above the shelf: the upgrade button at its highest, arrow included.
 constexpr float kUpgradeRoom = 140.f;
-// Above the HUD panels: the survey over everything but the cover, the cover over all.
+// Above the HUD panels: the survey over everything but the cover, the cover over all, the tutorial's lifted
+// requests row and its hand included (a restart during that step loads under the cover).
 constexpr int kSurveyOrder = 50;
-constexpr int kTransitionOrder = 100;
+constexpr int kTransitionOrder = 200;
+static_assert(kTransitionOrder > OnboardingStep::SortingOrder + 1);
 // Close to the camera, so no land piece passes between the camera and the HUD.
 constexpr float kHudPlaneDistance = 2.f;
 // Text colours: dark brown on the cream cards, white with the dark pills and green buttons.
@@ -292,6 +295,7 @@ UITransition& HudFrame::BuildTransition(SceneObject& canvas) {
     AddImage(cover, SpriteTable::TransitionCover, true);
     auto& transition = cover.AddComponent<UITransition>();
     transition.animator = H(cover.AddComponent<platform::Animator>(TransitionController()));
+    transition.fade = H(cover.AddComponent<platform::CanvasGroup>());
     return transition;
 }
 

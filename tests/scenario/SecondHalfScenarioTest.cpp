@@ -18,16 +18,19 @@
 #include "ui/UIRequest.h"
 #include "ui/UIRequests.h"
 #include "ui/UISurveyPopup.h"
+#include "ui/UITransition.h"
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/animation/Animator.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -127,7 +130,8 @@ struct SecondHalf : scenario::GameSession {
         return c;
     }
     // Harvests the two lands until the farm's last level, then sends the truck away with a tap on it.
-    void FinishFarmThroughTheTruck() {
+    // whileLeaving: called once the truck was touched, before the switch has run.
+    void FinishFarmThroughTheTruck(const std::function<void()>& whileLeaving = {}) {
         const int last = CurrentFarm().MaxLevel() - 1;
         for (int taps = 0; taps < 200 && Experience().CurrentLevel() < last; ++taps) {
             Tap(ScreenOfTile(2, 2));
@@ -146,6 +150,7 @@ struct SecondHalf : scenario::GameSession {
         CloseLevelUpPopup();
         Tap(ScreenOf(truck->GetTransform().Position()));
         EXPECT_TRUE(truck->IsLeaving());
+        if (whileLeaving) whileLeaving();
         Seconds(8.0);
     }
 
@@ -382,6 +387,37 @@ TEST_F(SecondHalf, TheTruckOfAFinishedFarmLoadsTheNextWithItsLandsInStock) {
     const auto names = Events().Names();
     EXPECT_NE(std::find(names.begin(), names.end(), "Farm:0_Completed"), names.end());
     EXPECT_FALSE(Hud().SurveyPopup()->IsShown()) << "the survey waits for the third farm";
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
+
+TEST_F(SecondHalf, TheCoverFadesOverTheFarmSwitchAndAPauseInTheFadeStillSaves) {
+    Start();
+    StartWith(OneHarvestShortOf(0, CurrentFarm().MaxLevel() - 1));
+    UITransition& cover = *Hud().Transition();
+    const platform::CanvasGroup* fade = cover.fade.Get();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FALSE(cover.GetSceneObject().ActiveSelf()) << "gone once the first farm is shown";
+    const std::string land = Content().levels.front().unlocks;
+    const std::int32_t inStock = Stock().GetLandCountById(land);
+
+    FinishFarmThroughTheTruck([&] {
+        for (int frame = 0; frame < 600 && !cover.GetSceneObject().ActiveSelf(); ++frame) Frames(1);
+        ASSERT_TRUE(cover.GetSceneObject().ActiveSelf()) << "the cover comes once the truck has left";
+        Seconds(UITransition::FadeDuration * 0.5f);
+        EXPECT_GT(fade->alpha, 0.05f) << "fading in";
+        EXPECT_LT(fade->alpha, 0.95f);
+        // The application goes to the background half-way through the fade: the game is written as it is.
+        const std::size_t flushes = store->FlushCount();
+        engine->SendPause(true);
+        EXPECT_GT(store->FlushCount(), flushes);
+        engine->SendPause(false);
+        Seconds(UITransition::Duration - UITransition::FadeDuration * 0.5f);
+        EXPECT_FLOAT_EQ(fade->alpha, 1.f) << "covering while the farm is exchanged";
+    });
+    ASSERT_EQ(CurrentFarm().Index(), 1);
+    EXPECT_EQ(Game().CurrentState(), GameState::Gameplay);
+    EXPECT_FALSE(cover.GetSceneObject().ActiveSelf()) << "faded out and gone";
+    EXPECT_EQ(Stock().GetLandCountById(land), inStock + 2) << "the switch ran on through the pause";
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
