@@ -1,6 +1,7 @@
 #include "content/HudFrame.h"
 
 #include "content/SpriteTable.h"
+#include "onboarding/OnboardingStep.h"
 #include "ui/InventoryButton.h"
 #include "ui/UIInventory.h"
 #include "ui/UIItem.h"
@@ -42,9 +43,11 @@ constexpr float kButtonHeight = 280.f;
 constexpr float kButtonSpacing = 20.f;
 // Above the shelf: the upgrade button at its highest, arrow included.
 constexpr float kUpgradeRoom = 140.f;
-// Above the HUD panels: the survey over everything but the cover, the cover over all.
+// Above the HUD panels: the survey over everything but the cover, the cover over all, the tutorial's lifted
+// requests row and its hand included (a restart during that step loads under the cover).
 constexpr int kSurveyOrder = 50;
-constexpr int kTransitionOrder = 100;
+constexpr int kTransitionOrder = 200;
+static_assert(kTransitionOrder > OnboardingStep::SortingOrder + 1);
 // Close to the camera, so no land piece passes between the camera and the HUD.
 constexpr float kHudPlaneDistance = 2.f;
 // Text colours: dark brown on the cream cards, white with the dark pills and green buttons.
@@ -241,6 +244,28 @@ UIInventory& HudFrame::BuildInventoryBar(SceneObject& canvas, std::size_t button
     return bar;
 }
 
+namespace {
+
+// One of the survey popup's two faces: a title, a text and a wide button below them, over the whole body.
+struct SurveyFaceParts {
+    SceneObject& face;
+    platform::Button& button;
+};
+
+SurveyFaceParts SurveyFace(SceneObject& body, const char* name, const char* title, const char* text,
+                           const char* button) {
+    auto& face = Stretched(body, name);
+    AddLabel(Centered(face, "Title", V2(0.f, 250.f), V2(820.f, 100.f)), title, 64.f);
+    AddLabel(Centered(face, "Text", V2(0.f, 70.f), V2(780.f, 200.f)), text, 48.f);
+    auto& control = Centered(face, "Button", V2(0.f, -170.f), V2(560.f, 150.f));
+    AddSliced(control, SpriteTable::ButtonAccept, true);
+    AddLabel(Element(control, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), button, 56.f,
+             platform::HorizontalAlign::Center, kLightText);
+    return {face, control.AddComponent<platform::Button>()};
+}
+
+}  // namespace
+
 UISurveyPopup& HudFrame::BuildSurveyPopup(SceneObject& canvas) {
     auto& root = Stretched(canvas, "SurveyPopup");
     OnTop(root, kSurveyOrder);
@@ -248,14 +273,14 @@ UISurveyPopup& HudFrame::BuildSurveyPopup(SceneObject& canvas) {
     auto& survey = root.AddComponent<UISurveyPopup>();
     auto& body = Centered(root, "Body", V2(0.f), V2(900.f, 760.f));
     AddSliced(body, SpriteTable::Panel, true);
-    AddLabel(Centered(body, "Title", V2(0.f, 250.f), V2(820.f, 100.f)), "Tell us what you think!", 64.f);
-    AddLabel(Centered(body, "Text", V2(0.f, 70.f), V2(780.f, 200.f)),
-             "A few questions about\nthe farm help us grow it.", 48.f);
-    auto& accept = Centered(body, "Accept", V2(0.f, -170.f), V2(560.f, 150.f));
-    AddSliced(accept, SpriteTable::ButtonAccept, true);
-    AddLabel(Element(accept, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), "Take the survey", 56.f,
-             platform::HorizontalAlign::Center, kLightText);
-    survey.acceptButton = H(accept.AddComponent<platform::Button>());
+    const SurveyFaceParts invitation = SurveyFace(body, "Invitation", "Tell us what you think!",
+                                                  "A few questions about\nthe farm help us grow it.", "Take the survey");
+    survey.invitation = invitation.face.GetHandle();
+    survey.acceptButton = H(invitation.button);
+    const SurveyFaceParts thanks =
+        SurveyFace(body, "Thanks", "Thank you for playing!", "Your third farm is ready:\nhappy harvesting!", "OK");
+    survey.thanks = thanks.face.GetHandle();
+    survey.okButton = H(thanks.button);
     auto& close = Element(body, "Close", V2(1.f), V2(1.f), kCenter, V2(-30.f), V2(120.f));
     AddImage(close, SpriteTable::ButtonClose, true);
     survey.closeButton = H(close.AddComponent<platform::Button>());
@@ -270,6 +295,7 @@ UITransition& HudFrame::BuildTransition(SceneObject& canvas) {
     AddImage(cover, SpriteTable::TransitionCover, true);
     auto& transition = cover.AddComponent<UITransition>();
     transition.animator = H(cover.AddComponent<platform::Animator>(TransitionController()));
+    transition.fade = H(cover.AddComponent<platform::CanvasGroup>());
     return transition;
 }
 

@@ -125,7 +125,12 @@ void BuildRequestLine(SceneObject& line) {
     ImageOn(check, SpriteTable::GreenCheck);
     check.SetActive(false);
     a.greenCheck = check.GetHandle();
-    a.countText = Handle<platform::TextLabel>(&LabelOn(Rect(line, "Count", Centred({0.f, -40.f}, {78.f, 44.f})), 31.f));
+    // As wide as the line (the card shares its width out between its lines) less a gap to the next; long
+    // counts ("8741/29") shrink to fit rather than run into the next line.
+    auto& count = LabelOn(Rect(line, "Count", {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {-8.f, 44.f}}), 31.f);
+    count.shrinkToFit = true;
+    count.minFontSize = 18.f;
+    a.countText = Handle<platform::TextLabel>(&count);
     a.achievedColor = kDoneText;
     a.unAchievedColor = kInkText;
     line.AddComponent<UIRequestItem>(std::move(a));
@@ -147,7 +152,8 @@ void BuildRequestCard(SceneObject& card, const platform::TemplateRef& lineTempla
     glide.parent = Handle<platform::RectTransform>(&platform::RectTransform::Of(card));
     a.animator = Handle<LayoutItemAnimation>(&glide);
 
-    SceneObject& lines = Rect(visible, "Items", Centred({0.f, 40.f}, {240.f, 140.f}));
+    // A little narrower than the card, so the outer counts keep clear of its border.
+    SceneObject& lines = Rect(visible, "Items", Centred({0.f, 40.f}, {228.f, 140.f}));
     auto& row = lines.AddComponent<platform::HorizontalLayoutGroup>();
     row.childAlignX = platform::HorizontalAlign::Center;
     a.itemTemplate = lineTemplate;

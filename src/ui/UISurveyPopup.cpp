@@ -16,14 +16,19 @@ const char* UISurveyPopup::BuildSurveyUrl() { return AGRIMO_SURVEY_URL; }
 void UISurveyPopup::OnCreate() {
     if (auto* accept = acceptButton.Get()) accept->Clicked.Subscribe(*this, [this] { TakeSurvey(); });
     if (auto* close = closeButton.Get()) close->Clicked.Subscribe(*this, [this] { Hide(); });
+    if (auto* ok = okButton.Get()) ok->Clicked.Subscribe(*this, [this] { Hide(); });
+}
+
+void UISurveyPopup::ShowContent(bool withSurvey) {
+    if (auto* accept = acceptButton.Get()) accept->GetSceneObject().SetActive(withSurvey);
+    if (auto* o = invitation.Get()) o->SetActive(withSurvey);
+    if (auto* o = thanks.Get()) o->SetActive(!withSurvey);
 }
 
 void UISurveyPopup::Show() {
     GetSceneObject().SetActive(true);
-    // Without a usable address there is nothing to accept; only the close control is offered.
-    if (auto* accept = acceptButton.Get()) {
-        accept->GetSceneObject().SetActive(platform::Browser::IsAcceptedUrl(surveyUrl));
-    }
+    // Without a usable address there is nothing to accept; the popup thanks the player instead.
+    ShowContent(platform::Browser::IsAcceptedUrl(surveyUrl));
     auto* body = popup.Get();
     if (!body) return;
     body->GetTransform().SetLocalScale(glm::vec3(0.f));

@@ -1,5 +1,5 @@
 // The popup that invites the player to a survey on a web page; the game shows it at most once per save. The
-// accept control opens the build's survey address, and is hidden when the build has none.
+// accept control opens the build's survey address; a build without one shows a thank-you with an OK instead.
 #pragma once
 
 #include "platform/browser/Browser.h"
@@ -27,6 +27,11 @@ public:
     platform::Handle<platform::SceneObject> popup;
     platform::Handle<platform::Button> acceptButton;
     platform::Handle<platform::Button> closeButton;
+    // What the body shows with a usable address (the invitation around the accept control) and without one
+    // (a thank-you whose OK control closes the popup like the close control).
+    platform::Handle<platform::SceneObject> invitation;
+    platform::Handle<platform::SceneObject> thanks;
+    platform::Handle<platform::Button> okButton;
     std::string surveyUrl = BuildSurveyUrl();
 
     UISurveyPopup() = default;
@@ -44,6 +49,8 @@ protected:
     void OnCreate() override;
 
 private:
+    void ShowContent(bool withSurvey);
+
     platform::Browser browser_;
 };
 

@@ -1,5 +1,6 @@
 // The full-screen cover shown while a farm is exchanged. Show() and Hide() are routines the caller waits on;
-// the cover is active and covering when the game starts.
+// the cover fades in at the start of Show and out at the start of Hide, and is active and covering when the
+// game starts.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -8,6 +9,7 @@
 
 namespace platform {
 class Animator;
+class CanvasGroup;
 }  // namespace platform
 
 namespace Agrimo {
@@ -15,18 +17,28 @@ namespace Agrimo {
 class UITransition : public platform::Component {
 public:
     static constexpr float Duration = 1.f;
+    // Part of Duration: the fade, after which the cover rests fully shown (or gone) for the rest.
+    static constexpr float FadeDuration = 0.35f;
 
     // --- Authored
     // Plays the cover's "Show" and "Hide" animations; empty: an animator on the cover itself, if any.
     platform::Handle<platform::Animator> animator;
+    // Faded in and out; empty: the cover appears and goes at once.
+    platform::Handle<platform::CanvasGroup> fade;
 
-    // Activates the cover, sets the "Show" trigger and waits Duration.
+    // Activates the cover, sets the "Show" trigger, fades it in and waits Duration; it then covers fully.
     platform::RoutineHandle Show();
-    // Sets the "Hide" trigger, waits Duration and deactivates the cover.
+    // Sets the "Hide" trigger, fades the cover out, waits Duration and deactivates it.
     platform::RoutineHandle Hide();
 
 private:
     void SetTrigger(int id);
+    // Stops the other routine and fade, so a Show during a Hide (or the reverse) is not undone by it.
+    void StopPrevious();
+    void FadeTo(float alpha);
+    void SetAlpha(float alpha);
+
+    platform::RoutineHandle routine_;
 };
 
 }  // namespace Agrimo

@@ -215,6 +215,81 @@ TEST_F(GlRendererTest, Text_LabelsLeaveGlyphPixels) {
     EXPECT_EQ(CountDiffering(0.f, 0.4f, 1.f, 0.6f, background), 0);
 }
 
+TEST_F(GlRendererTest, Text_ShrinkToFitKeepsALongCountInsideItsBox) {
+    if (IsSkipped()) return;
+    Draw();
+    const Rgba background = At(0.5f, 0.5f);
+    SceneObject& canvas = OverlayCanvas();
+    SceneObject& o = engine.CreateObject("count", &canvas);
+    RectTransform& rt = o.AddComponent<RectTransform>();
+    rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    // 80 x 40 pixels in the middle of the screen: "8741/29" at 30 pixels per em is half as wide again.
+    rt.SetSizeDelta({80.f, 40.f});
+    rt.SetAnchoredPosition({kWidth * 0.5f, kHeight * 0.5f});
+    TextLabel& label = o.AddComponent<TextLabel>();
+    label.SetText("8741/29");
+    label.fontSize = 30.f;
+    label.minFontSize = 8.f;
+    label.color = {0.f, 0.f, 0.f, 1.f};
+    label.alignX = HorizontalAlign::Center;
+    // The box, and the bands left and right of it (two pixels of edge smoothing aside), as screen shares.
+    const float x0 = (kWidth * 0.5f - 42.f) / kWidth, x1 = (kWidth * 0.5f + 42.f) / kWidth;
+    const float y0 = (kHeight * 0.5f - 22.f) / kHeight, y1 = (kHeight * 0.5f + 22.f) / kHeight;
+    auto outside = [&] { return CountDiffering(0.f, y0, x0, y1, background) + CountDiffering(x1, y0, 1.f, y1, background); };
+
+    Draw();
+    EXPECT_GT(outside(), 20) << "at its own size the count overflows its box";
+    label.shrinkToFit = true;
+    Draw();
+    EXPECT_EQ(outside(), 0) << "shrunk, it stays inside";
+    EXPECT_GT(CountDiffering(x0, y0, x1, y1, background), 60) << "and is still drawn";
+    // Below its minimum size it overflows again rather than become unreadable.
+    label.minFontSize = 28.f;
+    Draw();
+    EXPECT_GT(outside(), 20);
+    // A text that fits keeps its size: shrinking is off for it.
+    label.SetText("7/9");
+    label.minFontSize = 8.f;
+    Draw();
+    const int fitting = CountDiffering(x0, 0.f, x1, 1.f, background);
+    label.shrinkToFit = false;
+    Draw();
+    EXPECT_EQ(CountDiffering(x0, 0.f, x1, 1.f, background), fitting);
+}
+
+TEST_F(GlRendererTest, WorldText_ClearsTheBoardItStandsOnButNotAWallInFront) {
+    if (IsSkipped()) return;
+    auto isWhite = [](const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    auto countWhite = [&](float v0, float v1) {
+        int n = 0;
+        for (float v = v0; v < v1; v += 0.5f / kHeight) {
+            for (float u = 0.3f; u < 0.7f; u += 0.5f / kWidth) n += isWhite(At(u, v)) ? 1 : 0;
+        }
+        return n;
+    };
+    // A dark board through the label's anchor, tilted 30 degrees from facing the camera: half of it stands
+    // in front of the label's plane, as a sign's board does with its number.
+    auto board = std::make_shared<Material>("board", "Unlit");
+    board->SetColor("_BaseColor", {0.3f, 0.1f, 0.05f, 1.f});
+    MeshRenderer& tilted = AddMesh("board", Quad(4.f), board);
+    tilted.GetTransform().SetRotation(EulerToQuat({30.f, 0.f, 0.f}));
+    SceneObject& o = engine.CreateObject("level");
+    TextLabel3D& label = o.AddComponent<TextLabel3D>();
+    label.text = "88";
+    label.fontSize = 1.5f;
+    label.color = {1.f, 1.f, 1.f, 1.f};
+    Draw();
+    // Both halves of the digits show: neither half is buried in the board.
+    const float mid = 0.5f, reach = 30.f / kHeight;
+    EXPECT_GT(countWhite(mid, mid + reach), 40) << "upper half";
+    EXPECT_GT(countWhite(mid - reach, mid), 40) << "lower half";
+
+    // A wall a unit in front of the label (well beyond its small lift) still hides it.
+    AddMesh("wall", Quad(4.f), board, {0.f, 1.f, 0.f});
+    Draw();
+    EXPECT_EQ(countWhite(mid - reach, mid + reach), 0);
+}
+
 TEST_F(GlRendererTest, Mesh_ChangedGeometryIsUploadedAgain) {
     if (IsSkipped()) return;
     auto material = std::make_shared<Material>("red", "Unlit");

@@ -18,15 +18,19 @@
 #include "ui/UIRequest.h"
 #include "ui/UIRequests.h"
 #include "ui/UISurveyPopup.h"
+#include "ui/UITransition.h"
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/animation/Animator.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -126,7 +130,8 @@ struct SecondHalf : scenario::GameSession {
         return c;
     }
     // Harvests the two lands until the farm's last level, then sends the truck away with a tap on it.
-    void FinishFarmThroughTheTruck() {
+    // whileLeaving: called once the truck was touched, before the switch has run.
+    void FinishFarmThroughTheTruck(const std::function<void()>& whileLeaving = {}) {
         const int last = CurrentFarm().MaxLevel() - 1;
         for (int taps = 0; taps < 200 && Experience().CurrentLevel() < last; ++taps) {
             Tap(ScreenOfTile(2, 2));
@@ -145,6 +150,7 @@ struct SecondHalf : scenario::GameSession {
         CloseLevelUpPopup();
         Tap(ScreenOf(truck->GetTransform().Position()));
         EXPECT_TRUE(truck->IsLeaving());
+        if (whileLeaving) whileLeaving();
         Seconds(8.0);
     }
 
@@ -384,6 +390,37 @@ TEST_F(SecondHalf, TheTruckOfAFinishedFarmLoadsTheNextWithItsLandsInStock) {
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
+TEST_F(SecondHalf, TheCoverFadesOverTheFarmSwitchAndAPauseInTheFadeStillSaves) {
+    Start();
+    StartWith(OneHarvestShortOf(0, CurrentFarm().MaxLevel() - 1));
+    UITransition& cover = *Hud().Transition();
+    const platform::CanvasGroup* fade = cover.fade.Get();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FALSE(cover.GetSceneObject().ActiveSelf()) << "gone once the first farm is shown";
+    const std::string land = Content().levels.front().unlocks;
+    const std::int32_t inStock = Stock().GetLandCountById(land);
+
+    FinishFarmThroughTheTruck([&] {
+        for (int frame = 0; frame < 600 && !cover.GetSceneObject().ActiveSelf(); ++frame) Frames(1);
+        ASSERT_TRUE(cover.GetSceneObject().ActiveSelf()) << "the cover comes once the truck has left";
+        Seconds(UITransition::FadeDuration * 0.5f);
+        EXPECT_GT(fade->alpha, 0.05f) << "fading in";
+        EXPECT_LT(fade->alpha, 0.95f);
+        // The application goes to the background half-way through the fade: the game is written as it is.
+        const std::size_t flushes = store->FlushCount();
+        engine->SendPause(true);
+        EXPECT_GT(store->FlushCount(), flushes);
+        engine->SendPause(false);
+        Seconds(UITransition::Duration - UITransition::FadeDuration * 0.5f);
+        EXPECT_FLOAT_EQ(fade->alpha, 1.f) << "covering while the farm is exchanged";
+    });
+    ASSERT_EQ(CurrentFarm().Index(), 1);
+    EXPECT_EQ(Game().CurrentState(), GameState::Gameplay);
+    EXPECT_FALSE(cover.GetSceneObject().ActiveSelf()) << "faded out and gone";
+    EXPECT_EQ(Stock().GetLandCountById(land), inStock + 2) << "the switch ran on through the pause";
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
+
 TEST_F(SecondHalf, TheSurveyShowsOnArrivalAtTheThirdFarmAndNeverAgain) {
     Start();
     StartWith(OneHarvestShortOf(1, Content().farms.at(1).maxLevel - 1));
@@ -395,9 +432,25 @@ TEST_F(SecondHalf, TheSurveyShowsOnArrivalAtTheThirdFarmAndNeverAgain) {
     UISurveyPopup& survey = *Hud().SurveyPopup();
     EXPECT_TRUE(survey.IsShown());
     EXPECT_TRUE(SaveManager::saveContainer.progression.surveyShown);
-    // Its close control takes the tap over the farm and hides it.
+    // This build has no survey address: the body thanks the player instead, with an OK under the text in
+    // the middle of the body where the accept control would be.
+    ASSERT_NE(survey.okButton.Get(), nullptr);
+    EXPECT_FALSE(survey.invitation.Get()->ActiveInHierarchy());
+    EXPECT_TRUE(survey.thanks.Get()->ActiveInHierarchy());
+    Seconds(0.5);
+    const platform::UiRect body = platform::RectTransform::Of(*survey.popup.Get()).ScreenRect();
+    const platform::UiRect ok = platform::RectTransform::Of(survey.okButton.Get()->GetSceneObject()).ScreenRect();
+    EXPECT_NEAR(ok.Center().x, body.Center().x, 1.f);
+    EXPECT_LT(ok.Center().y, body.Center().y);
+    EXPECT_GT(ok.min.y, body.min.y);
+    // Its close control takes the tap over the farm and hides it; so does the OK.
     ASSERT_NE(survey.closeButton.Get(), nullptr);
     Tap(ScreenOf(*survey.closeButton.Get()));
+    Seconds(0.5);
+    EXPECT_FALSE(survey.IsShown());
+    survey.Show();
+    Seconds(0.5);
+    Tap(ScreenOf(*survey.okButton.Get()));
     Seconds(0.5);
     EXPECT_FALSE(survey.IsShown());
 

@@ -4,6 +4,8 @@
 #include "ui/UITransition.h"
 
 #include "platform/core/Engine.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,38 @@ TEST_F(HudFixture, UITransition_ShowCoversForOneSecondAndHideUncoversAfterOne) {
     engine.StepSeconds(0.2, 0.1);
     EXPECT_FALSE(cover.ActiveSelf());
     EXPECT_FALSE(hide.IsRunning());
+}
+
+TEST_F(HudFixture, UITransition_FadesInAndOutAndEndsEachRoutineAtItsFullValue) {
+    auto& cover = engine.CreateObject("cover");
+    auto& t = cover.AddComponent<UITransition>();
+    auto& group = cover.AddComponent<platform::CanvasGroup>();
+    t.fade = platform::Handle<platform::CanvasGroup>(&group);
+    cover.SetActive(false);
+
+    t.Show();
+    EXPECT_FLOAT_EQ(group.alpha, 0.f) << "a cover that was gone fades in from nothing";
+    engine.StepSeconds(UITransition::FadeDuration * 0.5, 0.02);
+    EXPECT_GT(group.alpha, 0.1f);
+    EXPECT_LT(group.alpha, 0.9f);
+    // Killing every tween (as the farm switch does) leaves the cover covering by the routine's end.
+    engine.GetService<platform::Tweens>().KillAll();
+    engine.StepSeconds(UITransition::Duration, 0.02);
+    EXPECT_FLOAT_EQ(group.alpha, 1.f);
+
+    t.Hide();
+    engine.StepSeconds(UITransition::FadeDuration + 0.05, 0.02);
+    EXPECT_FLOAT_EQ(group.alpha, 0.f);
+    EXPECT_TRUE(cover.ActiveSelf()) << "faded out, still waiting";
+    // A Show before the Hide has ended is not undone by it: the cover stays and fades back in.
+    auto show = t.Show();
+    engine.StepSeconds(UITransition::Duration + 0.1, 0.02);
+    EXPECT_TRUE(cover.ActiveSelf());
+    EXPECT_FLOAT_EQ(group.alpha, 1.f);
+    EXPECT_FALSE(show.IsRunning());
+
+    t.Hide();
+    engine.StepSeconds(UITransition::Duration + 0.1, 0.02);
+    EXPECT_FALSE(cover.ActiveSelf());
+    EXPECT_FLOAT_EQ(group.alpha, 1.f) << "covering again whenever it is next turned on";
 }

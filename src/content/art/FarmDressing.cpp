@@ -129,7 +129,7 @@ void DressExpansion(GridExpansion& expansion, float tile) {
                     Model(tick, PropModels::OpenSign());
                 }
                 if (auto* text = sign->levelText.Get()) {
-                    text->GetTransform().SetLocalPosition({0.18f, 0.55f, -0.45f});
+                    text->GetTransform().SetLocalPosition({0.18f, -0.08f, -0.14f});
                     text->fontSize = 0.55f;
                     text->color = {0.36f, 0.22f, 0.12f, 1.f};
                 }

@@ -155,7 +155,9 @@ MeshRef PropModels::TruckBody() {
         for (float z : {-0.47f, 0.47f}) b.Box({-0.35f, 0.48f, z}, {1.45f, 0.22f, 0.06f}, P::TruckBody);
         b.Box({-1.05f, 0.48f, 0.f}, {0.06f, 0.22f, 1.f}, P::TruckBody);
         b.BevelBox({0.78f, 0.34f, 0.f}, {0.7f, 0.72f, 0.98f}, 0.1f, P::TruckCab, P::TruckCab);
-        b.Box({0.92f, 0.74f, 0.f}, {0.36f, 0.24f, 1.0f}, P::Glass);
+        // Side windows just proud of the cab's sides and below its rounded roof edge, so that seen from
+        // above they leave no light frame round the roof (where the truck's hand points).
+        b.Box({0.92f, 0.66f, 0.f}, {0.36f, 0.24f, 0.995f}, P::Glass);
         b.Box({1.14f, 0.7f, 0.f}, {0.02f, 0.24f, 0.8f}, P::Glass);
         for (float z : {-0.34f, 0.34f}) b.Box({1.14f, 0.42f, z}, {0.03f, 0.1f, 0.14f}, P::Cream);
         b.Box({1.14f, 0.24f, 0.f}, {0.08f, 0.1f, 1.f}, P::Hubcap);

@@ -2,6 +2,8 @@
 
 namespace platform {
 
+void detail::FreeToken(LifeToken* t) { delete t; }
+
 Object::Object() : token_(new detail::LifeToken{this, 1}) {}
 
 Object::~Object() {

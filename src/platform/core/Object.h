@@ -17,8 +17,12 @@ struct LifeToken {
 inline void Retain(LifeToken* t) {
     if (t) ++t->refs;
 }
+// Frees a token whose last reference went. Out of line on purpose: with the delete inlined into every handle's
+// destructor, GCC 12 (-Wuse-after-free) follows two releases of one token as if the first could free it while
+// the second still counts, which the count rules out; it cannot see into this call.
+void FreeToken(LifeToken* t);
 inline void Release(LifeToken* t) {
-    if (t && --t->refs == 0) delete t;
+    if (t && --t->refs == 0) FreeToken(t);
 }
 struct TokenAccess;
 }  // namespace detail

@@ -17,6 +17,10 @@ public:
     float fontSize = 36.f;
     HorizontalAlign alignX = HorizontalAlign::Left;
     VerticalAlign alignY = VerticalAlign::Middle;
+    // Drawn smaller than fontSize, down to minFontSize, when the text would not fit its rectangle otherwise
+    // (a count that grew long); below minFontSize it overflows rather than become unreadable.
+    bool shrinkToFit = false;
+    float minFontSize = 16.f;
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);

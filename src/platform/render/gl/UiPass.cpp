@@ -25,6 +25,14 @@ constexpr float kBoldEdge = 0.07f;
 constexpr float kFlat = 0.f, kSprite = 2.f;
 // Inline sprites of rich text: their box in em from the pen and the baseline, and their advance.
 constexpr float kInlineBottom = -0.16f, kInlineSize = 1.f, kInlineAdvance = 1.08f;
+
+// The scale that makes a block of `needed` size fit into `room`: never above 1, never below `least`.
+float FitFactor(glm::vec2 needed, glm::vec2 room, float least) {
+    float fit = 1.f;
+    if (needed.x > room.x && needed.x > 0.f) fit = std::min(fit, room.x / needed.x);
+    if (needed.y > room.y && needed.y > 0.f) fit = std::min(fit, room.y / needed.y);
+    return std::max(fit, std::min(least, 1.f));
+}
 }  // namespace
 
 UiPass::UiPass() : buffer_(GL_ARRAY_BUFFER) {
@@ -168,7 +176,7 @@ void UiPass::AddLabel(const TextLabel& label, const UiRect& screen, float alpha,
         bool bold = false;
     };
     std::vector<std::vector<Piece>> lines(1);
-    const float baseSize = label.fontSize * scale;
+    float baseSize = label.fontSize * scale;
     const glm::vec4 baseColor(glm::vec3(label.color), alpha);
     for (const TextRun& run : label.Runs()) {
         const TextStyleTable::Resolved style = styles.Resolve(run.styles, baseColor);
@@ -190,7 +198,22 @@ void UiPass::AddLabel(const TextLabel& label, const UiRect& screen, float alpha,
         const auto* g = font.Find(p.codePoint);
         return g ? g->advance * p.size : 0.f;
     };
-    const float lineHeight = font.LineHeight() * baseSize;
+    float lineHeight = font.LineHeight() * baseSize;
+    if (label.shrinkToFit) {
+        float widest = 0.f;
+        for (const auto& line : lines) {
+            float width = 0.f;
+            for (const Piece& p : line) width += advance(p);
+            widest = std::max(widest, width);
+        }
+        const float fit = FitFactor({widest, lineHeight * static_cast<float>(lines.size())}, screen.Size(),
+                                    label.minFontSize / std::max(label.fontSize, 1e-3f));
+        for (auto& line : lines) {
+            for (Piece& p : line) p.size *= fit;
+        }
+        lineHeight *= fit;
+        baseSize *= fit;
+    }
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     // Top of the block: the free height is shared out by the vertical alignment.
     float top = screen.max.y - (screen.Height() - blockHeight) * (1.f - AlignFactor(label.alignY));

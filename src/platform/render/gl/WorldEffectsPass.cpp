@@ -3,6 +3,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LayerTable.h"
+#include "platform/core/Transform.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/TextLabel3D.h"
@@ -197,6 +198,17 @@ void WorldEffectsPass::DrawTrails(Engine& engine, const Camera& camera, RenderSt
     DrawVertices(camera, false, stats);
 }
 
+void WorldEffectsPass::PullTowardsCamera(const Camera& camera, glm::vec3& anchor, float& size) {
+    const Transform& eye = camera.GetTransform();
+    const glm::vec3 toEye = camera.orthographic ? -eye.Forward() : eye.Position() - anchor;
+    const float distance = glm::length(toEye);
+    if (distance <= 0.f) return;
+    const float pull = std::min(kTextDepthPull * size, distance * 0.5f);
+    anchor += toEye / distance * pull;
+    // Nearer, it would look bigger through a perspective; scaled back, it covers the same pixels.
+    if (!camera.orthographic) size *= (distance - pull) / distance;
+}
+
 void WorldEffectsPass::DrawText(Engine& engine, const Camera& camera, FontAtlas& font, RenderStats& stats) {
     vertices_.clear();
     if (!font.Ready()) return;
@@ -206,8 +218,9 @@ void WorldEffectsPass::DrawText(Engine& engine, const Camera& camera, FontAtlas&
             const TextLabel3D* label = h.Get();
             if (!label || label->text.empty() || !Visible(camera, *label)) continue;
             const glm::mat4& m = label->GetTransform().LocalToWorld();
-            const float size = label->fontSize * glm::length(glm::vec3(m[0]));
-            const glm::vec3 anchor(m[3]);
+            float size = label->fontSize * glm::length(glm::vec3(m[0]));
+            glm::vec3 anchor(m[3]);
+            PullTowardsCamera(camera, anchor, size);
             const std::u32string text = FontAtlas::DecodeUtf8(label->text);
             float width = 0.f;
             for (std::size_t i = 0; i < text.size(); ++i) {

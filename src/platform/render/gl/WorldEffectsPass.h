@@ -1,6 +1,8 @@
 // Particles, trails and world text for one camera, each kind in one draw call. Particles are computed from
 // their effect's playback time alone (emission times, a fixed pseudo-random direction per particle), so the
-// renderer keeps no simulation of its own and never writes to the effects. World text faces the camera.
+// renderer keeps no simulation of its own and never writes to the effects. World text faces the camera; it
+// is depth-tested like the rest (without writing depth) but drawn a little in front of where it stands, so a
+// label on a board or over an item clears that surface while things well in front of it still hide it.
 #pragma once
 
 #include "platform/render/gl/GlBuffer.h"
@@ -46,6 +48,10 @@ private:
     void DrawParticles(Engine& engine, const Camera& camera, RenderStats& stats);
     void DrawTrails(Engine& engine, const Camera& camera, RenderStats& stats);
     void DrawText(Engine& engine, const Camera& camera, FontAtlas& font, RenderStats& stats);
+    // How far towards the camera world text is drawn, in ems of its size.
+    static constexpr float kTextDepthPull = 0.5f;
+    // Moves a label's anchor kTextDepthPull ems towards the camera (at most halfway) at the same screen size.
+    static void PullTowardsCamera(const Camera& camera, glm::vec3& anchor, float& size);
     void DrawVertices(const Camera& camera, bool textured, RenderStats& stats);
 
     GlProgram particleProgram_;
