@@ -65,11 +65,11 @@ int GameManager::FarmIndex() const { return _data ? _data->currentFarmIndex : 0;
 
 void GameManager::SetFarmIndex(int value) {
     if (!_data || value < 0 || static_cast<std::size_t>(value) >= FarmCount()) return;
-    if (Farm::Current() && _data->currentFarmIndex == value) return;
-    _data->currentFarmIndex = value;
     if (Farm::Current()) {
+        if (_data->currentFarmIndex == value || switchTarget_ == value) return;
         StartFarmSwitch(value);
     } else {
+        _data->currentFarmIndex = value;
         StartFirstLoad(value);
     }
 }
@@ -109,6 +109,9 @@ void GameManager::StartFirstLoad(int value) {
 }
 
 void GameManager::StartFarmSwitch(int value) {
+    // The record keeps the finished farm's index until its lands are back in stock: a save written while
+    // the cover comes down (pause, quit) then still holds those lands on the farm it names.
+    switchTarget_ = value;
     loadRoutine_ = StartRoutine(
         platform::Routine()
             .Then([] { WithCamera([](CameraController& c) { c.ShowAerialCamera(); }); })
@@ -118,6 +121,8 @@ void GameManager::StartFarmSwitch(int value) {
                 GetEngine().GetService<platform::Tweens>().KillAll();
                 if (Farm* farm = Farm::Current()) farm->ClearFarm();
                 if (auto* inventory = a_.inventory.Get()) inventory->ClearResources();
+                _data->currentFarmIndex = value;
+                switchTarget_ = -1;
                 LoadFarmAndBegin(value);
             })
             .WaitSeconds(SwitchWait)

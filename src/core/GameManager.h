@@ -48,7 +48,8 @@ public:
     void SetCurrentState(GameState value);
 
     int FarmIndex() const;
-    // Starts the first load or a farm switch; values outside the farm list are ignored.
+    // Starts the first load or a farm switch; values outside the farm list are ignored. A switch changes the
+    // index once the old farm's lands are back in stock.
     void SetFarmIndex(int value);
 
     void LoadData();
@@ -86,6 +87,8 @@ private:
     // The progression record inside the save container (which outlives this component); not owned.
     Corvel::SaveContainer::Progression* _data = nullptr;
     platform::RoutineHandle loadRoutine_;
+    // The farm a switch is under way to, until the old farm is cleared; -1 otherwise.
+    int switchTarget_ = -1;
 };
 
 }  // namespace Agrimo

@@ -4,9 +4,11 @@
 #include "content/GameScene.h"
 #include "core/Farm.h"
 #include "core/GameResources.h"
+#include "core/SaveContainer.h"
 #include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
+#include "grid/GridManager.h"
 #include "input/CameraController.h"
 #include "ui/UIItem.h"
 #include "ui/UIManager.h"
@@ -156,6 +158,36 @@ TEST_F(GameFixture, GameManager_SwitchKeepsLandsDropsResourcesAndShowsTheSurveyO
     Seconds(2.0);
     EXPECT_EQ(Farm::Current()->Index(), 2);
     EXPECT_FALSE(UIManager::Instance()->SurveyPopup()->IsShown());
+}
+
+TEST_F(GameFixture, GameManager_QuitWhileTheSwitchCoversTheScreenKeepsTheFinishedFarmsLands) {
+    Corvel::SaveContainer save;
+    save.appVersion = std::string(SaveManager::SupportedVersion);
+    save.isFirstLaunch = false;
+    save.progression.onBoardingStep = 5;
+    save.progression.farmsData.resize(Content().farms.size());
+    save.progression.farmsData[0].gridData.GridObjectDatas.push_back({3, 3, 0.f, Type::Honey});
+    Start(save.ToText());
+    Seconds(2.0);
+    auto placed = [] { return Farm::Current()->GetGridManager()->PlacedObjects().size(); };
+    ASSERT_EQ(placed(), 1u);
+
+    Game().GoToNextLevel();
+    Seconds(0.5);  // the cover is still coming down
+    EXPECT_EQ(Game().FarmIndex(), 0);
+    engine->SendQuit();
+    Start();
+    Seconds(2.0);
+    ASSERT_EQ(Farm::Current()->Index(), 0);
+    EXPECT_EQ(placed(), 1u);
+
+    // A switch that runs to its end carries the land over in stock.
+    Game().GoToNextLevel();
+    Game().GoToNextLevel();  // a second request while the cover comes down is harmless
+    Seconds(3.5);
+    ASSERT_EQ(Farm::Current()->Index(), 1);
+    EXPECT_EQ(Game().GetInventory()->GetLandCountById("HoneyLand"), 1);
+    EXPECT_EQ(placed(), 0u);
 }
 
 TEST_F(GameFixture, GameManager_LastFarmHasNoNextAndAnIndexOutsideTheListLoadsNoFarm) {
