@@ -30,6 +30,9 @@ public:
                        const glm::vec3& scale = glm::vec3(1.f));
     MeshBuilder& ResetPlacement();
 
+    // A face is seen from the side its corners turn anticlockwise (cross(b - a, c - a) points at the viewer):
+    // the renderer culls faces turned away, so closed shapes face outwards and a single face must face
+    // where it is seen from.
     void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const Color& color);
     void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
               const Color& color);
