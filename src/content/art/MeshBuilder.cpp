@@ -133,8 +133,9 @@ void MeshBuilder::Grid(const std::vector<glm::vec3>& points, int rings, int segm
 }
 
 void MeshBuilder::Blob(const glm::vec3& centre, const glm::vec3& radii, float lumpiness, std::uint32_t seed,
-                       const Color& color) {
-    const int rings = 5, segments = 7;
+                       const Color& color, Detail detail) {
+    const bool low = detail == Detail::Low;
+    const int rings = low ? 3 : 5, segments = low ? 5 : 7;
     std::vector<glm::vec3> points;
     for (int r = 0; r <= rings; ++r) {
         const float polar = glm::pi<float>() * float(r) / float(rings);

@@ -54,13 +54,17 @@ public:
     void Cone(const glm::vec3& base, float radius, float height, int segments, const Color& color) {
         Frustum(base, radius, 0.f, height, segments, color, color);
     }
+    // How many facets a round shape gets. Low is for details a few pixels across (flower heads, grains),
+    // where more facets look the same and only add triangles, which a software rasteriser pays for per frame.
+    enum class Detail { Full, Low };
     // A faceted ellipsoid around its centre.
-    void Sphere(const glm::vec3& centre, const glm::vec3& radii, const Color& color) {
-        Blob(centre, radii, 0.f, 0u, color);
+    void Sphere(const glm::vec3& centre, const glm::vec3& radii, const Color& color,
+                Detail detail = Detail::Full) {
+        Blob(centre, radii, 0.f, 0u, color, detail);
     }
     // A lumpy sphere: each vertex moved in or out by up to `lumpiness` of the radius, the same for a seed.
     void Blob(const glm::vec3& centre, const glm::vec3& radii, float lumpiness, std::uint32_t seed,
-              const Color& color);
+              const Color& color, Detail detail = Detail::Full);
     // A flat rectangle lying on y = base.y, facing up.
     void Plate(const glm::vec3& base, float sizeX, float sizeZ, const Color& color);
 

@@ -42,6 +42,10 @@ const std::vector<Shape>& ClosedShapes() {
         {"cone", [](MeshBuilder& b) { b.Cone({0.3f, 0.f, 0.f}, 0.4f, 1.f, 5, kGrey); }},
         {"sphere", [](MeshBuilder& b) { b.Sphere({0.f, 0.5f, 0.f}, {0.4f, 0.3f, 0.5f}, kGrey); }},
         {"lumpy blob", [](MeshBuilder& b) { b.Blob({0.f, 0.f, 0.f}, {0.5f, 0.5f, 0.5f}, 0.3f, 7u, kGrey); }},
+        {"low detail blob",
+         [](MeshBuilder& b) {
+             b.Blob({0.f, 0.f, 0.f}, {0.05f, 0.08f, 0.05f}, 0.1f, 9u, kGrey, MeshBuilder::Detail::Low);
+         }},
         // A mirroring placement must not turn the shape inside out.
         {"mirrored box",
          [](MeshBuilder& b) {
