@@ -358,5 +358,36 @@ TEST_F(GlRendererTest, Culling_ObjectsOutsideTheViewAreLeftOutAndTheRestStayInst
     EXPECT_GT(Pixel(kWidth - 2, kHeight / 2).r, 240) << "the edge piece still shows its visible half";
 }
 
+TEST_F(GlRendererTest, BackFaces_TurnedAwayFromTheCameraAreNotDrawnMirroredOrNot) {
+    if (IsSkipped()) return;
+    backend.Renderer().shadows = false;
+    auto red = std::make_shared<Material>("red", "Unlit");
+    red->SetColor("_BaseColor", {1.f, 0.f, 0.f, 1.f});
+    auto up = Quad(1.f);  // wound to face up, at the camera
+    auto down = Quad(1.f);
+    down->SetIndices({0, 2, 1, 0, 3, 2});
+    // Left column: plain; right column: mirrored in x, which turns the winding round. Top row faces up,
+    // bottom row faces down.
+    struct Case {
+        std::shared_ptr<Mesh> mesh;
+        glm::vec3 position;
+        bool mirrored, seen;
+    };
+    const Case cases[] = {{up, {-1.2f, 0.f, 2.f}, false, true},
+                          {up, {1.2f, 0.f, 2.f}, true, true},
+                          {down, {-1.2f, 0.f, -2.f}, false, false},
+                          {down, {1.2f, 0.f, -2.f}, true, false}};
+    for (const Case& c : cases) {
+        MeshRenderer& r = AddMesh("quad", c.mesh, red, c.position);
+        if (c.mirrored) r.GetTransform().SetLocalScale({-1.f, 1.f, 1.f});
+    }
+    Draw();
+    // The camera sees x -2.8..2.8 and z -5..5.
+    for (const Case& c : cases) {
+        const float u = 0.5f + c.position.x / 5.625f, v = 0.5f + c.position.z / 10.f;
+        EXPECT_EQ(At(u, v).r > 240, c.seen) << "at x " << c.position.x << ", z " << c.position.z;
+    }
+}
+
 }  // namespace
 }  // namespace platform::test

@@ -117,8 +117,10 @@ MeshRef LandModels::FlowerPatch() {
         const glm::vec4 heads[] = {P::FlowerPink, P::FlowerWhite, P::FlowerPurple};
         for (int i = 0; i < 6; ++i) {
             b.Cylinder(at[i], 0.012f, 0.1f, 4, P::Stem, P::Stem);
-            b.Sphere(at[i] + glm::vec3(0.f, 0.11f, 0.f), {0.045f, 0.03f, 0.045f}, heads[i % 3]);
-            b.Sphere(at[i] + glm::vec3(0.f, 0.13f, 0.f), {0.018f, 0.015f, 0.018f}, P::BeeYellow);
+            b.Sphere(at[i] + glm::vec3(0.f, 0.11f, 0.f), {0.045f, 0.03f, 0.045f}, heads[i % 3],
+                     MeshBuilder::Detail::Low);
+            b.Sphere(at[i] + glm::vec3(0.f, 0.13f, 0.f), {0.018f, 0.015f, 0.018f}, P::BeeYellow,
+                     MeshBuilder::Detail::Low);
         }
     });
 }
@@ -132,7 +134,7 @@ MeshRef LandModels::WheatBunch() {
             const glm::vec3 base{at[i].x, 0.f, at[i].y};
             b.Cylinder(base, 0.012f, h, 4, P::Stem, P::Stem);
             b.Blob(base + glm::vec3(0.f, h + 0.05f, 0.f), {0.03f, 0.075f, 0.03f}, 0.1f, 7u + unsigned(i),
-                   i % 2 ? P::Wheat : P::WheatDark);
+                   i % 2 ? P::Wheat : P::WheatDark, MeshBuilder::Detail::Low);
         }
         b.Cone({0.f, 0.f, 0.f}, 0.12f, 0.12f, 5, P::Stem);
     });

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,11 @@ glm::vec3 MeshBuilder::Apply(const glm::vec3& p) const {
 }
 
 void MeshBuilder::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const Color& color) {
-    vertices_.insert(vertices_.end(), {Apply(a), Apply(b), Apply(c)});
+    // A mirroring placement reverses the turn of the corners; swapping two keeps the face turned outwards.
+    if (glm::determinant(glm::mat3(placement_)) < 0.f)
+        vertices_.insert(vertices_.end(), {Apply(a), Apply(c), Apply(b)});
+    else
+        vertices_.insert(vertices_.end(), {Apply(a), Apply(b), Apply(c)});
     colors_.insert(colors_.end(), {color, color, color});
 }
 
@@ -77,19 +82,19 @@ void MeshBuilder::BevelBox(const glm::vec3& base, const glm::vec3& size, float b
     // The top, inset by the bevel on every side.
     const glm::vec2 inset[8] = {{hx - b, -hz + b}, {hx - b, -hz + b}, {hx - b, hz - b},   {hx - b, hz - b},
                                 {-hx + b, hz - b}, {-hx + b, hz - b}, {-hx + b, -hz + b}, {-hx + b, -hz + b}};
-    Quad(at(inset[0], yTop), at(inset[2], yTop), at(inset[4], yTop), at(inset[6], yTop), top);
+    Quad(at(inset[0], yTop), at(inset[6], yTop), at(inset[4], yTop), at(inset[2], yTop), top);
     const Color slope = glm::mix(top, sides, 0.35f);
     for (int i = 0; i < 8; ++i) {
         const int j = (i + 1) % 8;
         // Slopes from the top down to the ring: quads along the sides, triangles at the corners.
         if (inset[i] == inset[j])
-            Triangle(at(inset[i], yTop), at(ring[i], yMid), at(ring[j], yMid), slope);
+            Triangle(at(inset[i], yTop), at(ring[j], yMid), at(ring[i], yMid), slope);
         else
-            Quad(at(inset[i], yTop), at(ring[i], yMid), at(ring[j], yMid), at(inset[j], yTop), slope);
-        Quad(at(ring[i], yMid), at(ring[i], yBot), at(ring[j], yBot), at(ring[j], yMid), sides);
+            Quad(at(inset[i], yTop), at(inset[j], yTop), at(ring[j], yMid), at(ring[i], yMid), slope);
+        Quad(at(ring[i], yMid), at(ring[j], yMid), at(ring[j], yBot), at(ring[i], yBot), sides);
     }
     for (int i = 1; i + 1 < 8; ++i)
-        Triangle(at(ring[0], yBot), at(ring[i + 1], yBot), at(ring[i], yBot), sides);
+        Triangle(at(ring[0], yBot), at(ring[i], yBot), at(ring[i + 1], yBot), sides);
 }
 
 void MeshBuilder::Frustum(const glm::vec3& base, float bottomRadius, float topRadius, float height,
@@ -118,18 +123,19 @@ void MeshBuilder::Grid(const std::vector<glm::vec3>& points, int rings, int segm
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             if (r == 0)
-                Triangle(p(0, s), p(1, s + 1), p(1, s), color);
+                Triangle(p(0, s), p(1, s), p(1, s + 1), color);
             else if (r == rings - 1)
-                Triangle(p(r, s), p(r, s + 1), p(r + 1, s), color);
+                Triangle(p(r, s), p(r + 1, s), p(r, s + 1), color);
             else
-                Quad(p(r, s), p(r, s + 1), p(r + 1, s + 1), p(r + 1, s), color);
+                Quad(p(r, s), p(r + 1, s), p(r + 1, s + 1), p(r, s + 1), color);
         }
     }
 }
 
 void MeshBuilder::Blob(const glm::vec3& centre, const glm::vec3& radii, float lumpiness, std::uint32_t seed,
-                       const Color& color) {
-    const int rings = 5, segments = 7;
+                       const Color& color, Detail detail) {
+    const bool low = detail == Detail::Low;
+    const int rings = low ? 3 : 5, segments = low ? 5 : 7;
     std::vector<glm::vec3> points;
     for (int r = 0; r <= rings; ++r) {
         const float polar = glm::pi<float>() * float(r) / float(rings);

@@ -30,6 +30,9 @@ public:
                        const glm::vec3& scale = glm::vec3(1.f));
     MeshBuilder& ResetPlacement();
 
+    // A face is seen from the side its corners turn anticlockwise (cross(b - a, c - a) points at the viewer):
+    // the renderer culls faces turned away, so closed shapes face outwards and a single face must face
+    // where it is seen from.
     void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const Color& color);
     void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
               const Color& color);
@@ -51,13 +54,17 @@ public:
     void Cone(const glm::vec3& base, float radius, float height, int segments, const Color& color) {
         Frustum(base, radius, 0.f, height, segments, color, color);
     }
+    // How many facets a round shape gets. Low is for details a few pixels across (flower heads, grains),
+    // where more facets look the same and only add triangles, which a software rasteriser pays for per frame.
+    enum class Detail { Full, Low };
     // A faceted ellipsoid around its centre.
-    void Sphere(const glm::vec3& centre, const glm::vec3& radii, const Color& color) {
-        Blob(centre, radii, 0.f, 0u, color);
+    void Sphere(const glm::vec3& centre, const glm::vec3& radii, const Color& color,
+                Detail detail = Detail::Full) {
+        Blob(centre, radii, 0.f, 0u, color, detail);
     }
     // A lumpy sphere: each vertex moved in or out by up to `lumpiness` of the radius, the same for a seed.
     void Blob(const glm::vec3& centre, const glm::vec3& radii, float lumpiness, std::uint32_t seed,
-              const Color& color);
+              const Color& color, Detail detail = Detail::Full);
     // A flat rectangle lying on y = base.y, facing up.
     void Plate(const glm::vec3& base, float sizeX, float sizeZ, const Color& color);
 

@@ -19,6 +19,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 namespace platform {
 
@@ -72,8 +73,9 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
     bounds_.clear();
     // Renderers sorted into groups first, then laid out group by group in one instance list. A group is
     // what one draw call can show: the same GPU mesh content and the same draw state (shader kind, fill
-    // colour, material transparency, layer, shadow casting), whichever material and mesh objects carry them.
-    using Key = std::tuple<int, float, float, float, float, bool, int, bool, std::uint64_t>;
+    // colour, material transparency, layer, shadow casting, mirroring), whichever material and mesh objects
+    // carry them.
+    using Key = std::tuple<int, float, float, float, float, bool, int, bool, std::uint64_t, bool>;
     struct State {
         int kind;
         glm::vec4 fill;
@@ -97,8 +99,9 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
                                               kind == 2 || m.GetColor(baseColorId).a < 0.999f}).first;
             }
             const State& s = st->second;
+            const bool mirrored = glm::determinant(glm::mat3(r->GetTransform().LocalToWorld())) < 0.f;
             const Key key{s.kind, s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.transparent, r->GetSceneObject().Layer(),
-                          r->castShadows, gpu->contentKey};
+                          r->castShadows, gpu->contentKey, mirrored};
             byKey[key].push_back(r);
             gpuOf[key] = gpu;
         }
@@ -114,6 +117,7 @@ void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shad
         g.kind = std::get<0>(key);
         g.fillColor = glm::vec4(std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key));
         g.transparent = std::get<5>(key);
+        g.mirrored = std::get<9>(key);
         g.first = instances_.size();
         const Bounds local = g.mesh->GetBounds();
         for (const MeshRenderer* r : renderers) {
@@ -183,16 +187,23 @@ void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stat
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
+    // Only the faces turned to the light: a closed caster's far side is hidden behind them anyway. The light's
+    // view is right-handed, so an outward face stays anticlockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     for (const Group& g : groups_) {
         if (!g.castShadows || g.transparent) continue;
+        glFrontFace(g.mirrored ? GL_CW : GL_CCW);
         BindInstances(g, instanceBuffer_, g.first);
         glDrawElementsInstanced(GL_TRIANGLES, g.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(g.count));
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -247,9 +258,14 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Faces turned away from the camera are not drawn: half the triangles of a closed mesh, which a software
+    // rasteriser would otherwise set up and keep in memory for the frame. The camera's left-handed projection
+    // shows an outward face (anticlockwise in world space) clockwise; a mirroring transform turns it back.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     for (const Seen& seen : order) {
         const Group* g = seen.group;
+        glFrontFace(g->mirrored ? GL_CCW : GL_CW);
         if (g->transparent) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -269,6 +285,8 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 }  // namespace platform

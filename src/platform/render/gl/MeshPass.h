@@ -1,7 +1,8 @@
 // The mesh part of a frame: gathers the enabled mesh renderers into instance groups by mesh content and
 // draw state (one draw call per group and camera), renders the light's shadow map from them and draws them for
-// each camera, opaque groups first and transparent ones after, back to front. Each camera draws only the
-// instances whose world box meets its view; the shadow map takes every caster, seen or not.
+// each camera, opaque groups first and transparent ones after, back to front, without the faces turned away
+// from it. Each camera draws only the instances whose world box meets its view; the shadow map takes every
+// caster, seen or not, from both sides.
 #pragma once
 
 #include "platform/render/gl/GlBuffer.h"
@@ -51,6 +52,7 @@ private:
         glm::vec4 fillColor{1.f};
         bool castShadows = true;
         bool transparent = false;
+        bool mirrored = false;  // the world transform turns the mesh inside out
         std::size_t first = 0;  // into the frame's instance list
         std::size_t count = 0;
         glm::vec3 center{0.f};

@@ -12,19 +12,20 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iBaseColor;
 layout(location = 7) in vec4 iSweep;
 uniform mat4 uViewProj;
-// Every output is stored per triangle by a software rasteriser: the per-instance ones are flat (one value,
-// no gradients) and the light-space position is found per fragment from vWorld.
-out vec3 vWorld;
-out vec4 vVertexColor;
-flat out vec4 vBaseColor;
-flat out vec4 vSweep;
+uniform vec4 uFillColor;
+// A software rasteriser stores every output per triangle, so there are few: the world position with the
+// place along the ground sweep (w, linear in the position, so interpolating it equals working it out per
+// fragment), the colour, and the sweep's fill colour with its fill (w).
+out vec4 vWorld;
+out vec4 vColor;
+out vec4 vFill;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vVertexColor = aColor;
-    vBaseColor = iBaseColor;
-    vSweep = iSweep;
+    float span = max(iSweep.z - iSweep.y, 1e-4);
+    vWorld = vec4(world.xyz, (world.z - iSweep.y) / span);
+    vColor = aColor * iBaseColor;
+    vFill = vec4(aColor.rgb * uFillColor.rgb, iSweep.x);
     gl_Position = uViewProj * world;
 }
 )";
@@ -32,26 +33,24 @@ void main() {
 const char* const ShaderSources::kMeshFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec4 vVertexColor;
-flat in vec4 vBaseColor;
-flat in vec4 vSweep;
+in vec4 vWorld;
+in vec4 vColor;
+in vec4 vFill;
 uniform mat4 uLightViewProj;
 uniform int uKind;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec4 uFillColor;
 uniform float uTime;
 uniform float uShadowStrength;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
 
-float Shadow() {
+float Shadow(vec3 world) {
     if (uShadows == 0) return 1.0;
-    vec4 lightClip = uLightViewProj * vec4(vWorld, 1.0);
+    vec4 lightClip = uLightViewProj * vec4(world, 1.0);
     vec3 p = lightClip.xyz / lightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
@@ -63,21 +62,21 @@ float Shadow() {
 }
 
 void main() {
+    vec3 world = vWorld.xyz;
     // Face normals from screen-space derivatives give the flat low-poly look whatever normals a mesh has,
     // turned towards the viewer so either winding lights the same.
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-    vec4 color = vVertexColor * vBaseColor;
+    vec3 n = normalize(cross(dFdx(world), dFdy(world)));
+    if (dot(n, uCameraPosition - world) < 0.0) n = -n;
+    vec4 color = vColor;
     if (uKind == 1) {
-        float span = max(vSweep.z - vSweep.y, 1e-4);
-        float t = (vWorld.z - vSweep.y) / span;
+        float t = vWorld.w;
         float edge = max(fwidth(t), 1e-4);
-        float filled = 1.0 - smoothstep(vSweep.x - edge, vSweep.x + edge, t);
-        color.rgb = mix(color.rgb, vVertexColor.rgb * uFillColor.rgb, filled);
+        float filled = 1.0 - smoothstep(vFill.w - edge, vFill.w + edge, t);
+        color.rgb = mix(color.rgb, vFill.rgb, filled);
     } else if (uKind == 2) {
-        float ripple = sin(vWorld.x * 2.1 + uTime * 1.3) * sin(vWorld.z * 1.7 - uTime * 1.1);
+        float ripple = sin(world.x * 2.1 + uTime * 1.3) * sin(world.z * 1.7 - uTime * 1.1);
         color.rgb *= 1.0 + 0.08 * ripple;
-        vec3 view = normalize(uCameraPosition - vWorld);
+        vec3 view = normalize(uCameraPosition - world);
         float sheen = pow(max(dot(reflect(uLightDirection, vec3(0.0, 1.0, 0.0)), view), 0.0), 24.0);
         color.rgb += uLightColor * sheen * 0.35;
     }
@@ -87,7 +86,7 @@ void main() {
     }
     // Wrapped diffuse keeps the sides facing away from the sun readable instead of black.
     float diffuse = clamp(dot(n, -uLightDirection) * 0.75 + 0.25, 0.0, 1.0);
-    vec3 light = uAmbient + uLightColor * diffuse * Shadow();
+    vec3 light = uAmbient + uLightColor * diffuse * Shadow(world);
     outColor = vec4(color.rgb * light, color.a);
 }
 )";
