@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/routines/Routine.h"
 #include "platform/time/Clock.h"
 #include "ui/UIDioramaCooldown.h"
 
@@ -24,8 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,5 +115,38 @@ void BM_ClearFarm(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ClearFarm)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The same clear while every piece still runs a routine of its own (a piece busy with an animation or a
+// wait): stopping each component's routines must not cost a scan of all of them.
+void BM_ClearFarmWithRunningRoutines(benchmark::State& state) {
+    SavedFarm farm(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        farm.Load();
+        if (!farm.LoadedAsOneGroup()) state.SkipWithError("the saved pieces did not load into one group");
+        farm.engine.StepSeconds(0.3, kDt);
+        std::vector<platform::RoutineHandle> busy;
+        for (const auto& h : farm.grid->PlacedObjects()) {
+            if (auto* piece = h.Get()) busy.push_back(piece->StartRoutine(platform::Routine().WaitSeconds(3600.f)));
+        }
+        state.ResumeTiming();
+        farm.farm->ClearFarm();
+        farm.engine.Step(kDt);
+        state.PauseTiming();
+        const bool stopped = std::none_of(busy.begin(), busy.end(), [](const auto& r) { return r.IsRunning(); });
+        if (!farm.grid->PlacedObjects().empty() || busy.size() != farm.pieces || !stopped) {
+            state.SkipWithError("the farm was not cleared or a routine outlived its piece");
+        }
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ClearFarmWithRunningRoutines)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

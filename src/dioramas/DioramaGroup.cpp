@@ -26,6 +26,7 @@ constexpr float kFilledDistance = 0.3f;    // a piece this close to a filler poi
 constexpr float kPopupHeight = 2.f;
 constexpr float kApplePopupHeight = 3.f;  // the apple trees are taller
 constexpr std::size_t kCompactMin = 16;
+constexpr std::size_t kPartsPerDiorama = 4;  // a one-cell piece inside a block: two bridges, two fillers
 
 const void* IdOf(const Diorama& d) { return platform::Handle<Diorama>(const_cast<Diorama*>(&d)).Identity(); }
 
@@ -129,8 +130,7 @@ void DioramaGroup::OnUpdate() {
     _nextProductionCooldown -= _isBoosted ? BaseBoostMultiplier * dt : dt;
     _currentFill = 1.f - _nextProductionCooldown / currentSpeedProduction_;
     for (const PartEntry& e : _spawnedParts) {
-        DioramaMergePart* part = e.part.Get();
-        if (GroundAnimation* ground = part ? part->GetGroundAnimation() : nullptr) ground->SetCurrentValue(_currentFill);
+        if (GroundAnimation* ground = e.ground.Get()) ground->SetCurrentValue(_currentFill);
     }
     for (const auto& h : _dioramas) {
         if (Diorama* d = h.Get()) d->UpdateGroundAnimation(_currentFill);
@@ -528,8 +528,7 @@ void DioramaGroup::PushWidenedBounds() {
 
 void DioramaGroup::UpdateShader() {
     for (const PartEntry& e : _spawnedParts) {
-        DioramaMergePart* part = e.part.Get();
-        if (GroundAnimation* ground = part ? part->GetGroundAnimation() : nullptr) {
+        if (GroundAnimation* ground = e.ground.Get()) {
             ground->UpdateClampValue(_currentBounds);
             ground->SetCurrentValue(_currentFill);
         }
@@ -566,10 +565,11 @@ void DioramaGroup::AddPart(DioramaMergePart& part) {
     platform::Handle<DioramaMergePart> h(&part);
     const std::int64_t cell = CellKey(part.GetTransform().Position());
     partIndex_[h.Identity()] = _spawnedParts.size();
-    _spawnedParts.push_back(PartEntry{h, cell});
-    partsByCell_[cell].push_back(h);
+    _spawnedParts.push_back(PartEntry{h, platform::Handle<GroundAnimation>(part.GetGroundAnimation()), cell});
+    partsByCell_.emplace(cell, h);
     for (const auto& d : part.ConnectedDioramas()) {
         auto& list = partsByDiorama_[d.Identity()];
+        if (list.empty()) list.reserve(kPartsPerDiorama);
         if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
     }
     ++partCount_;
@@ -595,9 +595,11 @@ void DioramaGroup::ReleasePart(DioramaMergePart& part) {
     auto erase = [&h](std::vector<platform::Handle<DioramaMergePart>>& list) {
         list.erase(std::remove(list.begin(), list.end(), h), list.end());
     };
-    if (auto cell = partsByCell_.find(entry.cell); cell != partsByCell_.end()) {
-        erase(cell->second);
-        if (cell->second.empty()) partsByCell_.erase(cell);
+    for (auto [cell, end] = partsByCell_.equal_range(entry.cell); cell != end; ++cell) {
+        if (cell->second == h) {
+            partsByCell_.erase(cell);
+            break;
+        }
     }
     for (const auto& d : part.ConnectedDioramas()) {
         if (auto list = partsByDiorama_.find(d.Identity()); list != partsByDiorama_.end()) {
@@ -606,6 +608,7 @@ void DioramaGroup::ReleasePart(DioramaMergePart& part) {
         }
     }
     entry.part.Reset();
+    entry.ground.Reset();
     partIndex_.erase(it);
     --partCount_;
     GetEngine().GetService<platform::ObjectPool>().Release(part.GetSceneObject());
@@ -620,6 +623,11 @@ void DioramaGroup::AdoptParts(DioramaGroup& old) {
         if (DioramaMergePart* p = e.part.Get()) objects.push_back(&p->GetSceneObject());
     }
     GetSceneObject().AppendChildren(objects);
+    // Sized once for the whole batch rather than rehashed step by step as it grows.
+    _spawnedParts.reserve(_spawnedParts.size() + objects.size());
+    partIndex_.reserve(partIndex_.size() + objects.size());
+    partsByCell_.reserve(partsByCell_.size() + objects.size());
+    partsByDiorama_.reserve(partsByDiorama_.size() + old.partsByDiorama_.size());
     for (const PartEntry& e : old._spawnedParts) {
         if (DioramaMergePart* p = e.part.Get()) AddPart(*p);
     }
@@ -729,10 +737,9 @@ bool DioramaGroup::HasPartNear(const glm::vec3& point) const {
     const auto cz = static_cast<std::int64_t>(std::floor(point.z / kFilledDistance));
     for (std::int64_t dx = -1; dx <= 1; ++dx) {
         for (std::int64_t dz = -1; dz <= 1; ++dz) {
-            auto it = partsByCell_.find(((cx + dx) << 32) ^ ((cz + dz) & 0xffffffffLL));
-            if (it == partsByCell_.end()) continue;
-            for (const auto& h : it->second) {
-                const DioramaMergePart* p = h.Get();
+            const auto [first, end] = partsByCell_.equal_range(((cx + dx) << 32) ^ ((cz + dz) & 0xffffffffLL));
+            for (auto it = first; it != end; ++it) {
+                const DioramaMergePart* p = it->second.Get();
                 if (p && glm::length(p->GetTransform().Position() - point) < kFilledDistance) return true;
             }
         }

@@ -28,6 +28,7 @@ namespace Agrimo {
 
 class DioramaMergePart;
 class GameManager;
+class GroundAnimation;
 class UIDioramaCooldown;
 class UpgradeManager;
 
@@ -146,8 +147,11 @@ private:
 
     // Land pieces in spawn order (empty entries as above), the pieces joining each diorama, and the pieces
     // by coarse world cell for the near-point test of the filler pass.
+    // The piece's ground is kept beside it: the fill written to every ground each frame then reads one
+    // object less per piece.
     struct PartEntry {
         platform::Handle<DioramaMergePart> part;
+        platform::Handle<GroundAnimation> ground;
         std::int64_t cell = 0;
     };
     void ReleasePart(DioramaMergePart& part);
@@ -155,7 +159,8 @@ private:
     std::vector<PartEntry> _spawnedParts;
     std::unordered_map<const void*, std::size_t> partIndex_;
     std::unordered_map<const void*, std::vector<platform::Handle<DioramaMergePart>>> partsByDiorama_;
-    std::unordered_map<std::int64_t, std::vector<platform::Handle<DioramaMergePart>>> partsByCell_;
+    // One node a piece: nearly every cell holds one piece, and a list per cell would cost a second block.
+    std::unordered_multimap<std::int64_t, platform::Handle<DioramaMergePart>> partsByCell_;
     std::size_t partCount_ = 0;
 
     DioramaDataRef _currentData;

@@ -37,9 +37,8 @@ void GroundAnimation::SetCurrentValue(float value) {
 void GroundAnimation::UpdateClampValue(const glm::vec2& value) {
     auto* renderer = mesh.Get();
     if (!renderer) return;
-    renderer->GetPropertyBlock(PropBlock);
-    PropBlock.SetVector(FillClamp(), glm::vec4(value.x, value.y, 0.f, 0.f));
-    renderer->SetPropertyBlock(PropBlock);
+    // Written for every ground of a group whenever its bounds change: in place, no block copies.
+    renderer->SetPropertyBlockVector(FillClamp(), glm::vec4(value.x, value.y, 0.f, 0.f));
 }
 
 }  // namespace Agrimo

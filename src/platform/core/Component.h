@@ -61,6 +61,7 @@ protected:
 private:
     friend class Engine;
     friend class SceneObject;
+    friend class Poolable;
 
     SceneObject* owner_ = nullptr;  // non-owning: the object owns its components
     bool enabled_ = true;
@@ -70,6 +71,7 @@ private:
     bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
     bool skipsUpdate_ = false;      // OnUpdate is the default: not worth a call each frame
     bool skipsLateUpdate_ = false;
+    bool poolHook_ = false;  // a Poolable: the pool finds its hooks without a type test
 };
 
 }  // namespace platform

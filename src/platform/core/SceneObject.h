@@ -139,6 +139,7 @@ private:
     friend class Engine;
     friend class Component;
     friend class ChildList;
+    friend class ObjectPool;
 
     Component& AttachComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -154,6 +155,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool poolInstance_ = false;  // the root of an instance the pool keeps a record of
     SceneObject* parent_ = nullptr;  // non-owning back link
     // This object's slot in its sibling list (kept by ChildList); checked before use.
     mutable std::size_t siblingSlot_ = static_cast<std::size_t>(-1);

@@ -21,8 +21,10 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
+    // Translation * rotation * scale, written out: the same values without two full matrix products.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.f), glm::vec4(r[1] * localScale_.y, 0.f),
+                          glm::vec4(r[2] * localScale_.z, 0.f), glm::vec4(localPosition_, 1.f));
     if (const Transform* p = Parent()) {
         localToWorld_ = p->LocalToWorld() * local;
         worldRotation_ = p->Rotation() * localRotation_;

@@ -11,6 +11,7 @@ namespace {
 const void* KeyOf(const SceneObject& o) {
     return detail::TokenAccess::Of(o);
 }
+constexpr std::size_t kTypicalHooks = 8;  // one allocation for the hooks of a usual instance
 bool Gone(const Handle<SceneObject>& h) {
     return !h.Get() || h->IsBeingDestroyed();
 }
@@ -52,6 +53,7 @@ SceneObject& ObjectPool::Spawn(const TemplateRef& tmpl, const glm::vec3& positio
     if (!instance) {
         instance = &engine_.Instantiate(tmpl, position, rotation, parent);
         records_[KeyOf(*instance)] = Record{Handle<SceneObject>(instance), key, false};
+        instance->poolInstance_ = true;
     }
     CallHooks(*instance, true);
     return *instance;
@@ -73,6 +75,7 @@ void ObjectPool::Release(SceneObject& instance) {
     if (auto* tweens = engine_.FindService<Tweens>()) tweens->KillTree(instance, false);
     if (instance.IsBeingDestroyed()) {
         records_.erase(KeyOf(instance));
+        instance.poolInstance_ = false;
         return;
     }
     instance.SetActive(false);
@@ -132,15 +135,16 @@ std::size_t ObjectPool::ReleasedCount(const TemplateRef& tmpl) const {
 
 void ObjectPool::CollectHooks(SceneObject& object, bool isRoot, std::vector<Handle<Poolable>>& out) const {
     // Another pooled instance below this one is spawned and released on its own.
-    if (!isRoot && records_.count(KeyOf(object))) return;
+    if (!isRoot && object.poolInstance_) return;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        if (auto* p = dynamic_cast<Poolable*>(&object.ComponentAt(i))) out.emplace_back(p);
+        if (auto* p = Poolable::Of(object.ComponentAt(i))) out.emplace_back(p);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectHooks(object.Child(i), false, out);
 }
 
 void ObjectPool::CallHooks(SceneObject& instance, bool spawn) {
     std::vector<Handle<Poolable>> hooks;
+    hooks.reserve(kTypicalHooks);
     CollectHooks(instance, true, hooks);
     for (auto& h : hooks) {
         Poolable* p = h.Get();

@@ -12,7 +12,14 @@ public:
     // True from the pool's spawn of this object until its release.
     bool IsSpawned() const { return spawned_; }
 
+    // The component as a Poolable, or nullptr: a flag read, for walks over every component of a tree.
+    static Poolable* Of(Component& component) {
+        return component.poolHook_ ? static_cast<Poolable*>(&component) : nullptr;
+    }
+
 protected:
+    Poolable() { poolHook_ = true; }
+
     // Pairing: OnSpawn runs each time the pool hands the object out (placed, under its new parent and
     // active), OnRelease each time it takes it back (still active and in place; afterwards it is switched
     // off and kept under the pool's root). An override calls the base first, so that IsSpawned() is already

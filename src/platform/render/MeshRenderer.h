@@ -33,8 +33,9 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     bool HasPropertyBlock() const { return !block_.IsEmpty(); }
-    // Sets one float of the block in place, for a value written every frame without copying the block.
+    // Set one value of the block in place, for values written often without copying the block.
     void SetPropertyBlockFloat(int id, float value) { block_.SetFloat(id, value); }
+    void SetPropertyBlockVector(int id, const glm::vec4& value) { block_.SetVector(id, value); }
 
     // Values as they will be drawn: the block's override, else the material's value, else fallback.
     float EffectiveFloat(int id, float fallback = 0.f) const;

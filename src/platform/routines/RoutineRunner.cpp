@@ -18,14 +18,23 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
         return RoutineHandle(s);
     }
     routines_.push_back(s);
+    byOwner_[s->owner.Identity()].push_back(s.get());
     Advance(*s);
     return RoutineHandle(s);
 }
 
 void RoutineRunner::StopAllOf(const Component& owner) {
-    for (auto& s : routines_) {
-        if (s->owner.Get() == &owner) s->running = false;
-    }
+    auto it = byOwner_.find(detail::TokenAccess::Of(owner));
+    if (it == byOwner_.end()) return;
+    for (RoutineState* s : it->second) s->running = false;
+}
+
+void RoutineRunner::Unlink(const RoutineState& s) {
+    auto it = byOwner_.find(s.owner.Identity());
+    if (it == byOwner_.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), &s), list.end());
+    if (list.empty()) byOwner_.erase(it);
 }
 
 bool RoutineRunner::OwnerCanRun(const RoutineState& s) const {
@@ -89,6 +98,9 @@ void RoutineRunner::Step() {
             s->wait = Wait::None();
             Advance(*s);
         }
+    }
+    for (const auto& s : routines_) {
+        if (!s->running) Unlink(*s);
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->running; }),
                     routines_.end());

@@ -5,6 +5,7 @@
 #include "platform/routines/Routine.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -25,9 +26,14 @@ private:
     void Advance(RoutineState& s);
     bool WaitOver(const RoutineState& s) const;
     bool OwnerCanRun(const RoutineState& s) const;
+    void Unlink(const RoutineState& s);
 
     const Time& time_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    // The listed routines by their component's life token: stopping one component's routines (on every
+    // deactivation and destruction) then costs what that component has, not a scan of all routines.
+    // Entries point into routines_ and leave the index when they leave the list.
+    std::unordered_map<const void*, std::vector<RoutineState*>> byOwner_;
 };
 
 }  // namespace platform

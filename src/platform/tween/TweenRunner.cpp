@@ -91,10 +91,18 @@ void TweenRunner::Reserve(std::size_t slots) {
         free_.push_back(static_cast<std::uint32_t>(slots_.size()));
         slots_.emplace_back();
     }
-    active_.reserve(slots_.size());
-    free_.reserve(slots_.size());
+    ReserveLists();
     // Free slots are taken from the back: hand out the lowest indices first.
     std::sort(free_.begin(), free_.end(), std::greater<>());
+}
+
+void TweenRunner::ReserveLists() {
+    // Doubling: fitting the lists exactly to each new slot would copy both of them every time.
+    const auto grow = [this](std::vector<std::uint32_t>& list) {
+        if (list.capacity() < slots_.size()) list.reserve(std::max(slots_.size(), 2 * list.capacity()));
+    };
+    grow(active_);
+    grow(free_);
 }
 
 std::uint32_t TweenRunner::Create(TweenChannel channel, TweenMotion motion, SceneObject* target) {
@@ -102,8 +110,7 @@ std::uint32_t TweenRunner::Create(TweenChannel channel, TweenMotion motion, Scen
     if (free_.empty()) {
         i = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
-        active_.reserve(slots_.size());
-        free_.reserve(slots_.size());
+        ReserveLists();
     } else {
         i = free_.back();
         free_.pop_back();

@@ -83,6 +83,7 @@ private:
     void MarkDead(TweenSlot& s);
     void Unindex(TweenSlot& s);
     void Compact();
+    void ReserveLists();
     static bool TargetGone(const TweenSlot& s);
     static float FinalProgress(const TweenSlot& s);
     static void Capture(TweenSlot& s);

@@ -99,6 +99,44 @@ TEST_F(RoutineFixture, Routine_StopsWhenObjectIsDeactivatedOrDestroyedOrStopped)
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
+// Stopping is per component: a sibling on the same object and other objects keep theirs, also after the
+// stopped component's earlier routines had ended and new ones were started.
+TEST_F(RoutineFixture, Routine_StoppingOneComponentLeavesTheOthersRunning) {
+    auto wait = [&](const char* tag, float seconds) {
+        return Routine().WaitSeconds(seconds).Then([&, tag] { log.push_back(tag); });
+    };
+    Component& sibling = obj.AddComponent<Component>();
+    SceneObject& other = engine.CreateObject("other");
+    Component& elsewhere = other.AddComponent<Component>();
+
+    RoutineHandle early = owner.StartRoutine(wait("early", 0.05f));
+    engine.StepFrames(2, dt);
+    ASSERT_FALSE(early.IsRunning());
+    RoutineHandle late = owner.StartRoutine(wait("late", 1.f));
+    RoutineHandle second = owner.StartRoutine(wait("second", 1.f));
+    RoutineHandle besides = sibling.StartRoutine(wait("sibling", 1.f));
+    RoutineHandle far = elsewhere.StartRoutine(wait("elsewhere", 1.f));
+
+    owner.StopAllRoutines();
+    EXPECT_FALSE(late.IsRunning());
+    EXPECT_FALSE(second.IsRunning());
+    RoutineHandle again = owner.StartRoutine(wait("again", 1.f));
+    engine.StepFrames(12, dt);
+    EXPECT_EQ(log, (std::vector<std::string>{"early", "sibling", "elsewhere", "again"}));
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+
+    // Routines that ended are forgotten: stopping afterwards touches nothing that is gone.
+    owner.StopAllRoutines();
+    sibling.StopAllRoutines();
+    RoutineHandle last = sibling.StartRoutine(wait("last", 0.05f));
+    engine.StepFrames(2, dt);
+    EXPECT_EQ(log.back(), "last");
+    EXPECT_FALSE(last.IsRunning());
+    EXPECT_FALSE(besides.IsRunning());
+    EXPECT_FALSE(far.IsRunning());
+    EXPECT_FALSE(again.IsRunning());
+}
+
 // The shape of a farm switch: aerial camera, cover the screen, exchange the farm, wait, uncover, play.
 TEST_F(RoutineFixture, Routine_AwaitsOtherRoutinesLikeAFarmSwitch) {
     auto& transition = engine.CreateObject("transition").AddComponent<FakeTransition>();
