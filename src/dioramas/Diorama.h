@@ -10,9 +10,11 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
+class MaterialPropertyBlock;
 class ParticleEffect;
 class SceneObject;
 }  // namespace platform
@@ -63,7 +65,10 @@ public:
     void RemoveGroup(Agrimo::DioramaGroup& group);
     // Passes the group's z range to the ground visual.
     void Sync();
+    // Sets the ground visual's own fill (a piece in a group shows the group's instead).
     void UpdateGroundAnimation(float fillValue);
+    // Lets the ground visual follow the group's shared fill and z range (null: stop, keeping the look).
+    void FollowGroundValues(std::shared_ptr<const platform::MaterialPropertyBlock> values);
     void ForceUpdate();
     void OnBoost(bool isBoosted);
 
