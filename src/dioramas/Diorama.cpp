@@ -167,7 +167,7 @@ void Diorama::OnUpdate() {
 
 void Diorama::SpawnFromInventory() {
     ResetRotation();
-    fromInventory_ = true;
+    SetFromInventory(true);
     SetState(Agrimo::State::Dragged);
     SetTouching(true);
     OnBeginDrag();

@@ -43,7 +43,10 @@ public:
 
     // True from the drag out of the inventory bar until the piece is put down and paid for.
     bool FromInventory() const { return fromInventory_; }
-    void SetFromInventory(bool value) { fromInventory_ = value; }
+    void SetFromInventory(bool value) {
+        fromInventory_ = value;
+        if (value) PauseUpdates(false);
+    }
 
     const std::string& ID() const;
     const Agrimo::DioramaDataRef& LandData() const { return landData; }
@@ -84,6 +87,8 @@ protected:
     void OnInitialise() override;
     void OnStateChanged(Agrimo::State newState) override;
     void OnUpdate() override;
+    // Waits each frame for the release of a touch that began on the inventory bar.
+    bool KeepsUpdating() const override { return fromInventory_; }
 
 private:
     static void SetLayerRecursively(platform::SceneObject& obj, int layer);
