@@ -167,7 +167,7 @@ void Diorama::OnUpdate() {
 
 void Diorama::SpawnFromInventory() {
     ResetRotation();
-    fromInventory_ = true;
+    SetFromInventory(true);
     SetState(Agrimo::State::Dragged);
     SetTouching(true);
     OnBeginDrag();
@@ -254,11 +254,13 @@ void Diorama::OnTap() {
 void Diorama::AddGroup(Agrimo::DioramaGroup& group) {
     SetGroup(platform::Handle<Agrimo::DioramaGroup>(&group));
     GetSceneObject().SetParent(&group.GetSceneObject());
+    FollowGroundValues(group.GroundValues());
 }
 
 void Diorama::RemoveGroup(Agrimo::DioramaGroup& group) {
     if (Group() != &group) return;
     SetGroup(nullptr);
+    FollowGroundValues(nullptr);
     auto* manager = Agrimo::DioramaGroupManager::Instance();
     GetSceneObject().SetParent(manager ? &manager->GetSceneObject() : nullptr);
 }
@@ -271,6 +273,10 @@ void Diorama::Sync() {
 
 void Diorama::UpdateGroundAnimation(float fillValue) {
     if (auto* ground = meshProgress.Get()) ground->SetCurrentValue(fillValue);
+}
+
+void Diorama::FollowGroundValues(std::shared_ptr<const platform::MaterialPropertyBlock> values) {
+    if (auto* ground = meshProgress.Get()) ground->FollowGroupValues(std::move(values));
 }
 
 void Diorama::ForceUpdate() { UpdateVisualAction.Raise(); }

@@ -10,9 +10,11 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
+class MaterialPropertyBlock;
 class ParticleEffect;
 class SceneObject;
 }  // namespace platform
@@ -41,7 +43,10 @@ public:
 
     // True from the drag out of the inventory bar until the piece is put down and paid for.
     bool FromInventory() const { return fromInventory_; }
-    void SetFromInventory(bool value) { fromInventory_ = value; }
+    void SetFromInventory(bool value) {
+        fromInventory_ = value;
+        if (value) PauseUpdates(false);
+    }
 
     const std::string& ID() const;
     const Agrimo::DioramaDataRef& LandData() const { return landData; }
@@ -63,7 +68,10 @@ public:
     void RemoveGroup(Agrimo::DioramaGroup& group);
     // Passes the group's z range to the ground visual.
     void Sync();
+    // Sets the ground visual's own fill (a piece in a group shows the group's instead).
     void UpdateGroundAnimation(float fillValue);
+    // Lets the ground visual follow the group's shared fill and z range (null: stop, keeping the look).
+    void FollowGroundValues(std::shared_ptr<const platform::MaterialPropertyBlock> values);
     void ForceUpdate();
     void OnBoost(bool isBoosted);
 
@@ -79,6 +87,8 @@ protected:
     void OnInitialise() override;
     void OnStateChanged(Agrimo::State newState) override;
     void OnUpdate() override;
+    // Waits each frame for the release of a touch that began on the inventory bar.
+    bool KeepsUpdating() const override { return fromInventory_; }
 
 private:
     static void SetLayerRecursively(platform::SceneObject& obj, int layer);

@@ -84,6 +84,8 @@ void DioramaGroup::OnRelease() {
     _currentBounds = glm::vec2(100.f, -100.f);
     widenedBoundsPending_ = false;
     _currentData.reset();
+    // Pooled land pieces may still follow the old values; the next use of this group starts from new ones.
+    groundValues_ = std::make_shared<platform::MaterialPropertyBlock>();
     if (auto* manager = DioramaGroupManager::Instance()) manager->Forget(*this);
 }
 
@@ -129,12 +131,8 @@ void DioramaGroup::OnUpdate() {
     const float dt = GetEngine().GetTime().DeltaTime();
     _nextProductionCooldown -= _isBoosted ? BaseBoostMultiplier * dt : dt;
     _currentFill = 1.f - _nextProductionCooldown / currentSpeedProduction_;
-    for (const PartEntry& e : _spawnedParts) {
-        if (GroundAnimation* ground = e.ground.Get()) ground->SetCurrentValue(_currentFill);
-    }
-    for (const auto& h : _dioramas) {
-        if (Diorama* d = h.Get()) d->UpdateGroundAnimation(_currentFill);
-    }
+    // Every ground of the group reads this one value: a frame costs the same for any number of members.
+    groundValues_->SetFloat(GroundAnimation::Fill(), _currentFill);
     if (_nextProductionCooldown <= PopupLeadTime && _canShowPopup && !PopupShown()) ShowPopup(true);
     if (_nextProductionCooldown <= 0.f) _canHarvest = true;
 }
@@ -355,11 +353,10 @@ void DioramaGroup::AddSingleDiorama(Diorama& diorama) {
         for (std::size_t i = oldParts; i < _spawnedParts.size(); ++i) {
             DioramaMergePart* part = _spawnedParts[i].part.Get();
             if (GroundAnimation* ground = part ? part->GetGroundAnimation() : nullptr) {
-                ground->UpdateClampValue(_currentBounds);
-                ground->SetCurrentValue(_currentFill);
+                ground->FollowGroupValues(groundValues_);
             }
         }
-        diorama.UpdateGroundAnimation(_currentFill);
+        diorama.FollowGroundValues(groundValues_);
     }
 
     if (positionSumValid_) {
@@ -527,13 +524,13 @@ void DioramaGroup::PushWidenedBounds() {
 }
 
 void DioramaGroup::UpdateShader() {
+    groundValues_->SetVector(GroundAnimation::FillClamp(), glm::vec4(_currentBounds.x, _currentBounds.y, 0.f, 0.f));
+    groundValues_->SetFloat(GroundAnimation::Fill(), _currentFill);
+    // Grounds that copy the values onto renderers of their own take them again here.
     for (const PartEntry& e : _spawnedParts) {
-        if (GroundAnimation* ground = e.ground.Get()) {
-            ground->UpdateClampValue(_currentBounds);
-            ground->SetCurrentValue(_currentFill);
-        }
+        if (GroundAnimation* ground = e.ground.Get()) ground->FollowGroupValues(groundValues_);
     }
-    for (Diorama* d : Dioramas()) d->UpdateGroundAnimation(_currentFill);
+    for (Diorama* d : Dioramas()) d->FollowGroundValues(groundValues_);
 }
 
 void DioramaGroup::UpdatePopupPosition() {
@@ -565,7 +562,9 @@ void DioramaGroup::AddPart(DioramaMergePart& part) {
     platform::Handle<DioramaMergePart> h(&part);
     const std::int64_t cell = CellKey(part.GetTransform().Position());
     partIndex_[h.Identity()] = _spawnedParts.size();
-    _spawnedParts.push_back(PartEntry{h, platform::Handle<GroundAnimation>(part.GetGroundAnimation()), cell});
+    GroundAnimation* ground = part.GetGroundAnimation();
+    if (ground) ground->FollowGroupValues(groundValues_);
+    _spawnedParts.push_back(PartEntry{h, platform::Handle<GroundAnimation>(ground), cell});
     partsByCell_.emplace(cell, h);
     for (const auto& d : part.ConnectedDioramas()) {
         auto& list = partsByDiorama_[d.Identity()];

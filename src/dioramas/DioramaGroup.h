@@ -12,6 +12,7 @@
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"
 #include "platform/pool/Poolable.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/routines/Routine.h"
 
 #include <glm/vec2.hpp>
@@ -19,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +59,8 @@ public:
     void OnTap();
     // x: smallest world z of the members' ground, y: largest.
     const glm::vec2& CurrentBounds() const { return _currentBounds; }
+    // The fill and z range every ground of the group shows, written once per change for all of them.
+    std::shared_ptr<const platform::MaterialPropertyBlock> GroundValues() const { return groundValues_; }
 
     // --- Read access for the overlays and tests
     // The members in the order they joined.
@@ -171,6 +175,7 @@ private:
     bool _canHarvest = false;
     float _nextProductionCooldown = 0.f;
     float _currentFill = 0.f;
+    std::shared_ptr<platform::MaterialPropertyBlock> groundValues_ = std::make_shared<platform::MaterialPropertyBlock>();
     glm::vec3 _currentCenter{0.f};
     bool _canShowPopup = false;
     int _currentLevel = 0;

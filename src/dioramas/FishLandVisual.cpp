@@ -74,9 +74,29 @@ void FishLandVisual::SetCurrentValue(float value) {
 }
 
 void FishLandVisual::UpdateClampValue(const glm::vec2& value) {
+    clampShown_ = glm::vec4(value.x, value.y, 0.f, 0.f);
     SetOnRenderers([value](platform::MaterialPropertyBlock& block) {
         block.SetVector(FillClamp(), glm::vec4(value.x, value.y, 0.f, 0.f));
     });
+}
+
+void FishLandVisual::FollowGroupValues(std::shared_ptr<const platform::MaterialPropertyBlock> values) {
+    followed_ = std::move(values);
+    ApplyGroupValues(true);
+}
+
+void FishLandVisual::OnLateUpdate() { ApplyGroupValues(false); }
+
+void FishLandVisual::ApplyGroupValues(bool always) {
+    if (!followed_) return;
+    if (followed_->HasVector(FillClamp())) {
+        const glm::vec4 clamp = followed_->GetVector(FillClamp());
+        if (always || clamp != clampShown_) UpdateClampValue(glm::vec2(clamp.x, clamp.y));
+    }
+    if (followed_->HasFloat(Fill())) {
+        const float fill = followed_->GetFloat(Fill());
+        if (always || fill != currentValue_) SetCurrentValue(fill);
+    }
 }
 
 void FishLandVisual::OnBeginDrag() {

@@ -7,7 +7,10 @@
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"
 
+#include <glm/vec4.hpp>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -35,6 +38,9 @@ public:
     // To the planes and every cell's water; the base renderer is left alone.
     void SetCurrentValue(float value) override;
     void UpdateClampValue(const glm::vec2& value) override;
+    // The water has many renderers, some built later by the cells: the group's values are copied onto all
+    // of them at each call, and after each frame's updates when they changed.
+    void FollowGroupValues(std::shared_ptr<const platform::MaterialPropertyBlock> values) override;
 
     // Handlers of the diorama's events.
     void OnBeginDrag();
@@ -46,12 +52,17 @@ protected:
     // The base's creation, then subscribes to the diorama's events.
     void OnCreate() override;
     void OnDestroy() override;
+    void OnLateUpdate() override;
 
 private:
     void ShowVisualLand(bool show);
     void SetOnRenderers(const std::function<void(platform::MaterialPropertyBlock&)>& change);
 
+    void ApplyGroupValues(bool always);
+
     float currentValue_ = 0.f;
+    glm::vec4 clampShown_{0.f};
+    std::shared_ptr<const platform::MaterialPropertyBlock> followed_;
     platform::Handle<GridObject> subscribedTo_;
     platform::SubscriptionId beginDragSub_ = 0;
     platform::SubscriptionId endDragSub_ = 0;

@@ -27,6 +27,26 @@ float GroundAnimation::MaxZ() const {
     return renderer ? renderer->WorldBounds().max.z : 0.f;
 }
 
+float GroundAnimation::CurrentValue() const {
+    return groupValues_ ? groupValues_->GetFloat(Fill(), _currentValue) : _currentValue;
+}
+
+void GroundAnimation::FollowGroupValues(std::shared_ptr<const platform::MaterialPropertyBlock> values) {
+    if (values == groupValues_) return;
+    if (groupValues_ && !values) KeepShownValues();
+    groupValues_ = std::move(values);
+    if (auto* renderer = mesh.Get()) renderer->ShareValues(groupValues_);
+}
+
+void GroundAnimation::KeepShownValues() {
+    const platform::MaterialPropertyBlock& shown = *groupValues_;
+    if (shown.HasFloat(Fill())) _currentValue = shown.GetFloat(Fill());
+    auto* renderer = mesh.Get();
+    if (!renderer) return;
+    if (shown.HasFloat(Fill())) renderer->SetPropertyBlockFloat(Fill(), shown.GetFloat(Fill()));
+    if (shown.HasVector(FillClamp())) renderer->SetPropertyBlockVector(FillClamp(), shown.GetVector(FillClamp()));
+}
+
 void GroundAnimation::SetCurrentValue(float value) {
     _currentValue = value;
     auto* renderer = mesh.Get();

@@ -1,6 +1,7 @@
 // The ground visual of a land piece or a group land piece: passes the production fill and the z range of
-// the group to the ground shader through the renderer's property block, and reports the renderer's z extent.
-// Land kinds with a ground of their own derive from it.
+// the group to the ground shader, and reports the renderer's z extent. Inside a group the renderer reads the
+// group's shared values, so one write per frame moves every member's sweep. Land kinds with a ground of their
+// own derive from it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -8,6 +9,8 @@
 #include "platform/render/MaterialPropertyBlock.h"
 
 #include <glm/vec2.hpp>
+
+#include <memory>
 
 namespace platform {
 class MeshRenderer;
@@ -28,17 +31,27 @@ public:
     // Smallest / largest world z of the renderer's bounds (0 without a renderer).
     virtual float MinZ() const;
     virtual float MaxZ() const;
-    virtual float CurrentValue() const { return _currentValue; }
+    // The group's fill while following a group's values, else the one last set here.
+    virtual float CurrentValue() const;
     virtual void SetCurrentValue(float value);
     virtual void UpdateClampValue(const glm::vec2& value);
 
+    // Follows a group's shared "_Fill" and "_Fill_Clamp" from now on; null stops following and keeps the
+    // values last shown.
+    virtual void FollowGroupValues(std::shared_ptr<const platform::MaterialPropertyBlock> values);
+
 protected:
     void OnCreate() override;
+    const platform::MaterialPropertyBlock* GroupValues() const { return groupValues_.get(); }
 
     platform::MaterialPropertyBlock PropBlock;
 
 private:
+    // Writes the group's values into this ground's own block before it stops following them.
+    void KeepShownValues();
+
     float _currentValue = 0.f;
+    std::shared_ptr<const platform::MaterialPropertyBlock> groupValues_;
 };
 
 }  // namespace Agrimo

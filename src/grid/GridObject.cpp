@@ -90,7 +90,7 @@ void GridObject::OnPointerDown(const platform::PointerEventData& /*e*/) {
     if (!_canBeDragged) return;
     auto* input = InputManager::Instance();
     if (input && !input->CanTouchDiorama(this)) return;
-    Touching = true;
+    SetTouching(true);
     if (input) input->SetCurrentTouchedObject(this);
 }
 
@@ -120,7 +120,11 @@ void GridObject::CancelTouch() {
 }
 
 void GridObject::OnUpdate() {
-    if (!Touching) return;
+    if (!Touching) {
+        // This frame's update still runs to its end (an override may tidy up after the touch).
+        if (!KeepsUpdating()) PauseUpdates(true);
+        return;
+    }
     switch (_state) {
         case Agrimo::State::Placed:
             HoldTime += GetEngine().GetTime().DeltaTime();

@@ -92,12 +92,17 @@ protected:
     virtual void OnEndDrag() = 0;
     virtual void OnInitialise() = 0;
     virtual void OnStateChanged(Agrimo::State /*newState*/) {}
-    // Runs the press-hold-drag bookkeeping; an override calls the base first.
+    // Runs the press-hold-drag bookkeeping; an override calls the base first. Without a touch (and without
+    // KeepsUpdating) the updates pause until the next press.
     void OnUpdate() override;
+    virtual bool KeepsUpdating() const { return false; }
 
     void SetGroup(platform::Handle<DioramaGroup> group) { group_ = std::move(group); }
     // Sets the touching flag for a piece that is dragged without a press on itself (out of the inventory).
-    void SetTouching(bool touching) { Touching = touching; }
+    void SetTouching(bool touching) {
+        Touching = touching;
+        if (touching) PauseUpdates(false);
+    }
 
     bool Touching = false;
     float HoldTime = 0.f;

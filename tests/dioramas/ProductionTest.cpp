@@ -60,6 +60,29 @@ TEST(DioramaGroup_Cycle, CountsDownFillsTheGroundAndWaitsForATap) {
     EXPECT_EQ(s.Pool().InUseCount(s.wheat->PoolPrefab()), 0u) << "and produces nothing on its own";
 }
 
+TEST(DioramaGroup_Cycle, APieceThatLeavesKeepsTheFillAndRangeItShowedWhileTheGroupGoesOn) {
+    Scene s;
+    Diorama& a = s.Wheat(1, 1);
+    Diorama& b = s.Wheat(2, 1);
+    s.Wheat(3, 1);
+    Agrimo::DioramaGroup* g = b.Group();
+    s.Seconds(3.0);
+    const glm::vec2 rangeWhenLeaving = g->CurrentBounds();
+    s.Lift(1, 1);
+    ASSERT_EQ(a.Group(), nullptr);
+    const auto* left = a.meshProgress->mesh.Get();
+    const float shown = left->EffectiveFloat("_Fill");
+    EXPECT_GT(shown, 0.25f) << "it showed the group's fill until it left";
+    s.Seconds(2.0);
+    EXPECT_FLOAT_EQ(left->EffectiveFloat("_Fill"), shown);
+    EXPECT_FLOAT_EQ(a.meshProgress->CurrentValue(), shown);
+    EXPECT_FLOAT_EQ(left->EffectiveVector("_Fill_Clamp").x, rangeWhenLeaving.x);
+    EXPECT_FLOAT_EQ(left->EffectiveVector("_Fill_Clamp").y, rangeWhenLeaving.y);
+    ASSERT_EQ(b.Group(), g);
+    EXPECT_GT(g->CurrentFill(), shown + 0.1f) << "the group counts on";
+    EXPECT_FLOAT_EQ(b.meshProgress->mesh->EffectiveFloat("_Fill"), g->CurrentFill());
+}
+
 TEST(DioramaGroup_Cycle, PopupStaysHiddenDuringSelectionAndReturnsWithGameplay) {
     Scene s;
     Agrimo::DioramaGroup* g = s.Place(s.applePiece, 1, 1).Group();

@@ -22,6 +22,11 @@ RoutineHandle Component::StartRoutine(Routine routine) { return GetEngine().Rout
 
 void Component::StopAllRoutines() { GetEngine().Routines().StopAllOf(*this); }
 
+void Component::PauseUpdates(bool paused) {
+    updatesPaused_ = paused;
+    if (!paused && !inUpdateList_ && !destroyed_ && !skipsUpdate_) GetEngine().ListForUpdates(*this);
+}
+
 void Component::Destroy() { GetEngine().Destroy(*this); }
 
 }  // namespace platform

@@ -44,6 +44,11 @@ public:
     void Destroy();
 
 protected:
+    // Stops or resumes the calls of OnUpdate, for a behaviour that has nothing to do most frames: a paused
+    // component costs nothing per frame. Resuming takes effect from the next update pass.
+    void PauseUpdates(bool paused);
+    bool UpdatesPaused() const { return updatesPaused_; }
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -71,6 +76,8 @@ private:
     bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
     bool skipsUpdate_ = false;      // OnUpdate is the default: not worth a call each frame
     bool skipsLateUpdate_ = false;
+    bool updatesPaused_ = false;
+    bool inUpdateList_ = false;  // listed in the engine's update list (dropped from it while paused)
     bool poolHook_ = false;  // a Poolable: the pool finds its hooks without a type test
 };
 

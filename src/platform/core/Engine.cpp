@@ -132,7 +132,7 @@ SceneObject* Engine::Find(std::string_view path) const {
 
 void Engine::Register(Component& c) {
     components_.emplace_back(&c);
-    updaters_.emplace_back(&c);
+    ListForUpdates(c);
     lateUpdaters_.emplace_back(&c);
     if (instantiateDepth_ > 0) {
         pendingCreate_.emplace_back(&c);
@@ -181,6 +181,11 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::ListForUpdates(Component& c) {
+    c.inUpdateList_ = true;
+    updaters_.emplace_back(&c);
+}
+
 void Engine::RunUpdates(bool late) {
     RunUpdateList(late ? lateUpdaters_ : updaters_, late);
 }
@@ -192,7 +197,10 @@ void Engine::RunUpdateList(std::vector<Handle<Component>>& list, bool late) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i].Get();
-        if (!c || c->destroyed_ || (late ? c->skipsLateUpdate_ : c->skipsUpdate_)) continue;
+        if (!c || c->destroyed_ || (late ? c->skipsLateUpdate_ : (c->skipsUpdate_ || c->updatesPaused_))) {
+            if (c && !late) c->inUpdateList_ = false;
+            continue;
+        }
         if (kept != i) list[kept] = std::move(list[i]);
         ++kept;
         if (!c->started_ || !c->IsActiveAndEnabled()) continue;

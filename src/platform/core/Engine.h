@@ -121,6 +121,7 @@ private:
     void CompactHooks();
     void RunStarts();
     void RunUpdates(bool late);
+    void ListForUpdates(Component& c);
     static void RunUpdateList(std::vector<Handle<Component>>& list, bool late);
     void ProcessDestroyQueue();
     void TearDown(SceneObject& o);

@@ -62,11 +62,14 @@ const glm::mat4& Transform::LocalToWorld() const {
 }
 const glm::mat4& Transform::WorldToLocal() const {
     UpdateWorld();
-    if (inverseDirty_) {
-        worldToLocal_ = glm::inverse(localToWorld_);
+    if (!worldToLocal_) {
+        worldToLocal_ = std::make_unique<glm::mat4>(glm::inverse(localToWorld_));
+        inverseDirty_ = false;
+    } else if (inverseDirty_) {
+        *worldToLocal_ = glm::inverse(localToWorld_);
         inverseDirty_ = false;
     }
-    return worldToLocal_;
+    return *worldToLocal_;
 }
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }

@@ -6,6 +6,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <memory>
+
 namespace platform {
 
 class SceneObject;
@@ -81,12 +83,13 @@ private:
 
     // Invariant: when a transform is dirty, all of its descendants are dirty too.
     mutable bool worldDirty_ = true;
-    mutable glm::mat4 localToWorld_{1.f};
     mutable bool inverseDirty_ = true;  // worldToLocal_ lags localToWorld_
-    mutable glm::mat4 worldToLocal_{1.f};
+    mutable glm::mat4 localToWorld_{1.f};
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 lossyScale_{1.f};
     TransformListener* listener_ = nullptr;  // non-owning; the listener clears it before it goes
+    // Made on the first request: few transforms are ever asked for their inverse.
+    mutable std::unique_ptr<glm::mat4> worldToLocal_;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 namespace platform {
 
 float MeshRenderer::EffectiveFloat(int id, float fallback) const {
+    if (shared_ && shared_->HasFloat(id)) return shared_->GetFloat(id);
     if (block_.HasFloat(id)) return block_.GetFloat(id);
     return material ? material->GetFloat(id, fallback) : fallback;
 }
@@ -15,6 +16,7 @@ float MeshRenderer::EffectiveFloat(std::string_view name, float fallback) const 
 }
 
 glm::vec4 MeshRenderer::EffectiveVector(int id, const glm::vec4& fallback) const {
+    if (shared_ && shared_->HasVector(id)) return shared_->GetVector(id);
     if (block_.HasVector(id)) return block_.GetVector(id);
     return material ? material->GetVector(id, fallback) : fallback;
 }
@@ -23,6 +25,7 @@ glm::vec4 MeshRenderer::EffectiveVector(std::string_view name, const glm::vec4& 
 }
 
 std::string MeshRenderer::EffectiveTexture(int id, std::string_view fallback) const {
+    if (shared_ && shared_->HasTexture(id)) return shared_->GetTexture(id);
     if (block_.HasTexture(id)) return block_.GetTexture(id);
     return material ? material->GetTexture(id, fallback) : std::string(fallback);
 }

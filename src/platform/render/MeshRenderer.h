@@ -36,8 +36,13 @@ public:
     // Set one value of the block in place, for values written often without copying the block.
     void SetPropertyBlockFloat(int id, float value) { block_.SetFloat(id, value); }
     void SetPropertyBlockVector(int id, const glm::vec4& value) { block_.SetVector(id, value); }
+    // Values shared by many renderers (one write changes them all); where it has a value it wins over this
+    // renderer's own block. Null stops sharing.
+    void ShareValues(std::shared_ptr<const MaterialPropertyBlock> shared) { shared_ = std::move(shared); }
+    const std::shared_ptr<const MaterialPropertyBlock>& SharedValues() const { return shared_; }
 
-    // Values as they will be drawn: the block's override, else the material's value, else fallback.
+    // Values as they will be drawn: the shared values, else the block's override, else the material's value,
+    // else fallback.
     float EffectiveFloat(int id, float fallback = 0.f) const;
     float EffectiveFloat(std::string_view name, float fallback = 0.f) const;
     glm::vec4 EffectiveVector(int id, const glm::vec4& fallback = glm::vec4(0.f)) const;
@@ -57,6 +62,7 @@ protected:
 private:
     friend class RenderWorld;
     MaterialPropertyBlock block_;
+    std::shared_ptr<const MaterialPropertyBlock> shared_;
     std::uint32_t renderSlot_ = std::numeric_limits<std::uint32_t>::max();
 };
 

@@ -226,3 +226,28 @@ TEST_F(EngineFixture, ApplicationEvents_ReachComponentsBeforeServices) {
     engine.SendQuit();
     EXPECT_EQ(log, (std::vector<std::string>{"comp.pause", "service.pause", "comp.quit", "service.quit"}));
 }
+
+TEST_F(EngineFixture, Update_APausedComponentIsSkippedUntilResumedOnceEachFrame) {
+    // Pauses itself after each update; a resume (twice in a row, or while still listed) brings back exactly
+    // one update per frame, and its late updates never stop.
+    struct Sleeper : Component {
+        std::vector<std::string>* log;
+        void OnUpdate() override {
+            log->push_back("update");
+            PauseUpdates(true);
+        }
+        void OnLateUpdate() override { log->push_back("late"); }
+        void Wake() { PauseUpdates(false); }
+    };
+    auto& s = engine.CreateObject("s").AddComponent<Sleeper>();
+    s.log = &log;
+    engine.StepFrames(3, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "late", "late"}));
+    log.clear();
+    s.Wake();
+    s.Wake();
+    engine.Step(0.1);
+    s.Wake();  // paused in this frame's pass but still listed: listed once more would update twice
+    engine.StepFrames(2, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "update", "late", "late"}));
+}
