@@ -95,30 +95,10 @@ void BM_LoadFarm(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFarm)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-void BM_ClearFarm(benchmark::State& state) {
-    SavedFarm farm(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        farm.Load();
-        if (!farm.LoadedAsOneGroup()) state.SkipWithError("the saved pieces did not load into one group");
-        // A farm is cleared long after it loaded: the pieces' scale-up from the pool is over.
-        farm.engine.StepSeconds(0.3, kDt);
-        state.ResumeTiming();
-        farm.farm->ClearFarm();
-        farm.engine.Step(kDt);
-        state.PauseTiming();
-        if (!farm.grid->PlacedObjects().empty() || !farm.groups->Groups().empty()) {
-            state.SkipWithError("the farm was not cleared");
-        }
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_ClearFarm)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-
-// The same clear while every piece still runs a routine of its own (a piece busy with an animation or a
-// wait): stopping each component's routines must not cost a scan of all of them.
-void BM_ClearFarmWithRunningRoutines(benchmark::State& state) {
+// A farm is cleared long after it loaded (the pieces' scale-up from the pool is over). With busyPieces every
+// piece also runs a routine of its own (a piece busy with an animation or a wait): stopping each component's
+// routines must not cost a scan of all of them.
+void ClearLoadedFarm(benchmark::State& state, bool busyPieces) {
     SavedFarm farm(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
@@ -126,21 +106,28 @@ void BM_ClearFarmWithRunningRoutines(benchmark::State& state) {
         if (!farm.LoadedAsOneGroup()) state.SkipWithError("the saved pieces did not load into one group");
         farm.engine.StepSeconds(0.3, kDt);
         std::vector<platform::RoutineHandle> busy;
-        for (const auto& h : farm.grid->PlacedObjects()) {
-            if (auto* piece = h.Get()) busy.push_back(piece->StartRoutine(platform::Routine().WaitSeconds(3600.f)));
+        if (busyPieces) {
+            for (const auto& h : farm.grid->PlacedObjects()) {
+                if (auto* piece = h.Get()) busy.push_back(piece->StartRoutine(platform::Routine().WaitSeconds(3600.f)));
+            }
         }
         state.ResumeTiming();
         farm.farm->ClearFarm();
         farm.engine.Step(kDt);
         state.PauseTiming();
         const bool stopped = std::none_of(busy.begin(), busy.end(), [](const auto& r) { return r.IsRunning(); });
-        if (!farm.grid->PlacedObjects().empty() || busy.size() != farm.pieces || !stopped) {
+        const bool allBusy = !busyPieces || busy.size() == farm.pieces;
+        if (!farm.grid->PlacedObjects().empty() || !farm.groups->Groups().empty() || !allBusy || !stopped) {
             state.SkipWithError("the farm was not cleared or a routine outlived its piece");
         }
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
+
+void BM_ClearFarm(benchmark::State& state) { ClearLoadedFarm(state, false); }
+void BM_ClearFarmWithRunningRoutines(benchmark::State& state) { ClearLoadedFarm(state, true); }
+BENCHMARK(BM_ClearFarm)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ClearFarmWithRunningRoutines)
     ->Arg(500)
     ->Arg(1000)
