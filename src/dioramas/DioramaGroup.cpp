@@ -395,7 +395,6 @@ void DioramaGroup::FillHolesAround(const Diorama& diorama) {
     if (memberCount_ < 2) return;
     GridManager* grid = Grid();
     if (!grid) return;
-    auto& pool = GetEngine().GetService<platform::ObjectPool>();
     std::vector<Tile*> tiles;
     // The squares the newcomer takes part in: those whose lowest corner is one of its cells or lies one cell
     // below, to the left, or both. Every other square of the group has its filler already.
@@ -415,20 +414,26 @@ void DioramaGroup::FillHolesAround(const Diorama& diorama) {
                 if (const GridObjectUnit* cu = h.Get(); cu && cu->CurrentTile() == corner) cornerUnit = cu;
             }
             if (!cornerUnit) continue;
-            glm::vec3 p = cornerUnit->GetTransform().Position() + cornerUnit->GetUnitCenter() +
-                          glm::vec3(kFillerOffset, 0.f, kFillerOffset);
-            p.y = 0.f;
-            if (HasPartNear(p)) continue;
-            platform::SceneObject& spawned = pool.Spawn(tmpl, p, glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
-            auto* part = spawned.GetComponent<DioramaMergePart>();
-            if (!part) {
-                pool.Release(spawned);
-                return;
-            }
-            part->Place(tiles, p);
-            AddPart(*part);
+            if (!PlaceFiller(*cornerUnit, tmpl, tiles)) return;
         }
     }
+}
+
+bool DioramaGroup::PlaceFiller(const GridObjectUnit& corner, const platform::TemplateRef& tmpl,
+                               const std::vector<Tile*>& tiles) {
+    glm::vec3 p = corner.GetTransform().Position() + corner.GetUnitCenter() + glm::vec3(kFillerOffset, 0.f, kFillerOffset);
+    p.y = 0.f;
+    if (HasPartNear(p)) return true;
+    auto& pool = GetEngine().GetService<platform::ObjectPool>();
+    platform::SceneObject& spawned = pool.Spawn(tmpl, p, glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
+    auto* part = spawned.GetComponent<DioramaMergePart>();
+    if (!part) {
+        pool.Release(spawned);
+        return false;
+    }
+    part->Place(tiles, p);
+    AddPart(*part);
+    return true;
 }
 
 void DioramaGroup::RemoveDiorama(Diorama& diorama) {
@@ -750,7 +755,6 @@ void DioramaGroup::FillHoles() {
     if (memberCount_ < 2) return;
     GridManager* grid = Grid();
     if (!grid) return;
-    auto& pool = GetEngine().GetService<platform::ObjectPool>();
     std::vector<Tile*> tiles;
     for (Diorama* d : Dioramas()) {
         const DioramaDataRef& data = d->LandData();
@@ -762,17 +766,7 @@ void DioramaGroup::FillHoles() {
             if (!tile || !grid->CanHaveASquare(this, *tile, tiles)) continue;
             // A square wholly inside one piece needs no filler; the pass goes on with the next unit.
             if (!AreTilesFromDifferentDiorama(tiles)) continue;
-            glm::vec3 p = u->GetTransform().Position() + u->GetUnitCenter() + glm::vec3(kFillerOffset, 0.f, kFillerOffset);
-            p.y = 0.f;
-            if (HasPartNear(p)) continue;
-            platform::SceneObject& spawned = pool.Spawn(tmpl, p, glm::quat(1.f, 0.f, 0.f, 0.f), &GetSceneObject());
-            auto* part = spawned.GetComponent<DioramaMergePart>();
-            if (!part) {
-                pool.Release(spawned);
-                return;
-            }
-            part->Place(tiles, p);
-            AddPart(*part);
+            if (!PlaceFiller(*u, tmpl, tiles)) return;
         }
     }
 }

@@ -29,6 +29,7 @@ class Diorama;
 namespace Agrimo {
 
 class DioramaMergePart;
+class GridObjectUnit;
 class GameManager;
 class GroundAnimation;
 class UIDioramaCooldown;
@@ -128,6 +129,9 @@ private:
     void AddMesh(Diorama& diorama);
     void RemoveMesh(Diorama& diorama);
     void FillHoles();
+    // A filler over the square whose lowest corner is `corner`, unless one is there already; false when the
+    // template makes no merge part (the pass stops).
+    bool PlaceFiller(const GridObjectUnit& corner, const platform::TemplateRef& tmpl, const std::vector<Tile*>& tiles);
     static bool AreTilesFromDifferentDiorama(const std::vector<Tile*>& tiles);
     void AddPart(DioramaMergePart& part);
     bool HasPartNear(const glm::vec3& point) const;
