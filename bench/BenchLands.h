@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/Farm.h"
+#include "core/GameManager.h"
+#include "core/GameResources.h"
 #include "core/Layer.h"
 #include "dioramas/Diorama.h"
 #include "dioramas/DioramaGroup.h"
@@ -11,6 +13,7 @@
 #include "dioramas/GroundAnimation.h"
 #include "grid/GridManager.h"
 #include "grid/GridObjectUnit.h"
+#include "grid/SpawnManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Mesh.h"
@@ -82,6 +85,20 @@ inline platform::TemplateRef FarmTemplate(int columns, int rows) {
         g.tileSize = 1.3f;
         g.objectsParent = root.GetEngine().CreateObject("Objects", &root).GetHandle();
     });
+}
+
+// The resources registry offering `piece` as the wheat land, and a "Managers" object with the spawn and game
+// managers the grid reaches; more managers can be added to the returned object.
+inline platform::SceneObject& AddManagers(platform::Engine& engine, platform::TemplateRef piece) {
+    Agrimo::GameResources::Authored resources;
+    resources.farmObjects.push_back({Agrimo::Type::Wheat, std::move(piece), nullptr});
+    engine.CreateObject("Resources").AddComponent<Agrimo::GameResources>(resources);
+    auto& managers = engine.CreateObject("Managers");
+    auto& spawner = managers.AddComponent<Agrimo::SpawnManager>();
+    Agrimo::GameManager::Authored gm;
+    gm.spawnManager = platform::Handle<Agrimo::SpawnManager>(&spawner);
+    managers.AddComponent<Agrimo::GameManager>(gm);
+    return managers;
 }
 
 }  // namespace BenchLands

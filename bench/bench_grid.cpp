@@ -91,14 +91,7 @@ struct Farm {
             p.units.emplace_back(&unit.AddComponent<Agrimo::GridObjectUnit>());
             p.centerUnit = p.units.front();
         });
-        Agrimo::GameResources::Authored resources;
-        resources.farmObjects.push_back({Agrimo::Type::Wheat, piece, nullptr});
-        engine.CreateObject("Resources").AddComponent<Agrimo::GameResources>(resources);
-        auto& managers = engine.CreateObject("Managers");
-        auto& spawner = managers.AddComponent<Agrimo::SpawnManager>();
-        Agrimo::GameManager::Authored gm;
-        gm.spawnManager = platform::Handle<Agrimo::SpawnManager>(&spawner);
-        managers.AddComponent<Agrimo::GameManager>(gm);
+        auto& managers = BenchLands::AddManagers(engine, piece);
         managers.AddComponent<Agrimo::InputManager>();
 
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pieces)))) + 2;

@@ -47,14 +47,7 @@ struct SavedFarm {
         BenchLands::DefineLayers(engine);
         land = BenchLands::WheatLand(10.f);
         auto piece = BenchLands::WheatPiece(land);
-        Agrimo::GameResources::Authored resources;
-        resources.farmObjects.push_back({Agrimo::Type::Wheat, piece, nullptr});
-        engine.CreateObject("Resources").AddComponent<Agrimo::GameResources>(resources);
-        auto& managers = engine.CreateObject("Managers");
-        auto& spawner = managers.AddComponent<Agrimo::SpawnManager>();
-        Agrimo::GameManager::Authored gm;
-        gm.spawnManager = platform::Handle<Agrimo::SpawnManager>(&spawner);
-        managers.AddComponent<Agrimo::GameManager>(gm);
+        BenchLands::AddManagers(engine, piece);
         groups = &engine.CreateObject("Groups").AddComponent<Agrimo::DioramaGroupManager>();
         groups->groupPrefab = BenchLands::GroupTemplate();
 

@@ -48,6 +48,16 @@ void SkipWithoutDisplay(benchmark::State& state, const std::string& error) {
     state.SkipWithError(message.c_str());
 }
 
+// A window without vsync, so frames run as fast as they can; skips the benchmark where there is no display.
+bool OpenWindow(benchmark::State& state, platform::GlfwBackend& backend) {
+    platform::GlfwBackend::Options options;
+    options.vsync = false;
+    std::string error;
+    if (backend.Open(options, error)) return true;
+    SkipWithoutDisplay(state, error);
+    return false;
+}
+
 void ReportFrame(benchmark::State& state, const platform::RenderStats& stats) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.meshInstances;
@@ -91,13 +101,7 @@ void BM_GameFullFarm(benchmark::State& state) {
     const std::string save = FullFarmSave(*loaded.content, saved);
     platform::Engine engine{std::make_unique<platform::ManualClock>()};
     platform::GlfwBackend backend(engine);
-    platform::GlfwBackend::Options options;
-    options.vsync = false;
-    std::string error;
-    if (!backend.Open(options, error)) {
-        SkipWithoutDisplay(state, error);
-        return;
-    }
+    if (!OpenWindow(state, backend)) return;
     // What the window, its GL context and the renderer's own textures take before the game exists.
     const double contextMegabytes = PeakResidentMegabytes();
     platform::KeyValueStore::Values values;
@@ -146,13 +150,7 @@ void BM_RenderFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     platform::Engine engine{std::make_unique<platform::ManualClock>()};
     platform::GlfwBackend backend(engine);
-    platform::GlfwBackend::Options options;
-    options.vsync = false;
-    std::string error;
-    if (!backend.Open(options, error)) {
-        SkipWithoutDisplay(state, error);
-        return;
-    }
+    if (!OpenWindow(state, backend)) return;
     platform::SceneObject& cam = engine.CreateObject("camera");
     cam.GetTransform().SetPositionAndRotation({0.f, 40.f, -40.f}, platform::EulerToQuat({45.f, 0.f, 0.f}));
     cam.AddComponent<platform::Camera>().isMain = true;
