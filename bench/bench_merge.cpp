@@ -59,6 +59,7 @@ struct MergeScene {
         groups->groupPrefab = groupTemplate;
         groups->TryMergeDiorama(At(0, 0));
         groups->TryMergeDiorama(At(gap + 1, 0));
+        engine.StepFrames(12, kDt);  // the land pieces of the two merges start outside the timed drops
     }
 
     Diorama& Spawn(int x, int y) {

@@ -22,6 +22,7 @@ class SceneObject;
 namespace Agrimo {
 class DioramaAnimation;
 class DioramaGroup;
+class DioramaGroupManager;
 class GroundAnimation;
 class UIDiorama;
 }  // namespace Agrimo
@@ -91,9 +92,13 @@ protected:
     bool KeepsUpdating() const override { return fromInventory_; }
 
 private:
+    friend class Agrimo::DioramaGroupManager;
+
     static void SetLayerRecursively(platform::SceneObject& obj, int layer);
     void CheckBuyOrInventory();
 
     glm::vec3 _initialScale{1.f};
     bool fromInventory_ = false;
+    // The number of the last connected-set search that reached this diorama: its visited mark.
+    std::uint64_t searchMark_ = 0;
 };

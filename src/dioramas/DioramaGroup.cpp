@@ -27,6 +27,7 @@ constexpr float kPopupHeight = 2.f;
 constexpr float kApplePopupHeight = 3.f;  // the apple trees are taller
 constexpr std::size_t kCompactMin = 16;
 constexpr std::size_t kPartsPerDiorama = 4;  // a one-cell piece inside a block: two bridges, two fillers
+constexpr glm::vec2 kNoBounds{100.f, -100.f};  // widened by the first member's z range
 
 const void* IdOf(const Diorama& d) { return platform::Handle<Diorama>(const_cast<Diorama*>(&d)).Identity(); }
 
@@ -81,7 +82,7 @@ void DioramaGroup::OnRelease() {
     _canHarvest = false;
     _nextProductionCooldown = 0.f;
     _currentFill = 0.f;
-    _currentBounds = glm::vec2(100.f, -100.f);
+    _currentBounds = kNoBounds;
     widenedBoundsPending_ = false;
     _currentData.reset();
     // Pooled land pieces may still follow the old values; the next use of this group starts from new ones.
@@ -254,12 +255,22 @@ bool DioramaGroup::Detach(Diorama& diorama) {
 }
 
 void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
-    PrepareArrivals(dioramas);
+    const bool hadMembers = memberCount_ > 0;
+    const glm::vec2 ownBounds = _currentBounds;
+    const bool ownSumValid = positionSumValid_ || !hadMembers;
+    const glm::vec3 ownSum = hadMembers ? positionSum_ : glm::vec3(0.f);
+    const std::vector<AdoptedGroup> adopted = PrepareArrivals(dioramas);
+    auto isAdopted = [&adopted](const DioramaGroup* g) {
+        return std::any_of(adopted.begin(), adopted.end(), [g](const AdoptedGroup& a) { return a.group == g; });
+    };
+    // With whole groups adopted, only the other arrivals get land pieces and fillers of their own here.
+    std::vector<Diorama*> placed;
     std::vector<platform::Handle<DioramaGroup>> leftGroups;
     for (Diorama* d : dioramas) {
         if (!d) continue;
         DioramaGroup* old = d->Group();
         if (old == this) continue;
+        const bool fromAdopted = old && isAdopted(old);
         if (old) {
             if (!OccupiesTiles(*d)) {
                 old->RemoveDiorama(*d);
@@ -279,12 +290,20 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
         _dioramas.emplace_back(d);
         ++memberCount_;
         d->AddGroup(*this);
-        AddMesh(*d);
+        if (adopted.empty()) {
+            AddMesh(*d);
+        } else if (!fromAdopted) {
+            placed.push_back(d);
+        }
     }
-    adoptedParts_ = false;
-    FillHoles();
-    UpdateBounds();
-    UpdatePopupPosition();
+    if (adopted.empty()) {
+        adoptedParts_ = false;
+        FillHoles();
+        UpdateBounds();
+        UpdatePopupPosition();
+    } else {
+        JoinAdoptedGroups(adopted, placed, hadMembers ? ownBounds : kNoBounds, ownSumValid, ownSum);
+    }
     for (Diorama* d : dioramas) {
         if (d) d->Sync();
     }
@@ -297,9 +316,44 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
     }
 }
 
-void DioramaGroup::PrepareArrivals(const std::vector<Diorama*>& dioramas) {
+void DioramaGroup::JoinAdoptedGroups(const std::vector<AdoptedGroup>& adopted, const std::vector<Diorama*>& placed,
+                                     glm::vec2 bounds, bool sumValid, glm::vec3 sum) {
+    // Each adopted group brought its bridges and fillers; two groups never touch but through a diorama
+    // outside both, so every missing piece has one of the other arrivals as a corner or end.
+    adoptedParts_ = true;
+    for (Diorama* d : placed) AddMesh(*d);
+    adoptedParts_ = false;
+    for (Diorama* d : placed) FillHolesAround(*d);
+
+    // Members do not move while grouped: the bounds and the position sum of the whole are those of its parts.
+    auto widen = [&bounds](float minZ, float maxZ) {
+        if (maxZ > bounds.y) bounds.y = maxZ;
+        if (minZ < bounds.x) bounds.x = minZ;
+    };
+    for (const AdoptedGroup& a : adopted) {
+        widen(a.bounds.x, a.bounds.y);
+        sumValid = sumValid && a.sumValid;
+        sum += a.positionSum;
+    }
+    for (Diorama* d : placed) {
+        widen(d->MinZ(), d->MaxZ());
+        sum += d->GetTransform().Position();
+    }
+    _currentBounds = bounds;
+    UpdateShader();
+    if (!sumValid) {
+        UpdatePopupPosition();
+        return;
+    }
+    positionSum_ = sum;
+    positionSumValid_ = true;
+    PlacePopupAtAverage();
+}
+
+std::vector<DioramaGroup::AdoptedGroup> DioramaGroup::PrepareArrivals(const std::vector<Diorama*>& dioramas) {
+    std::vector<AdoptedGroup> adopted;
     auto* manager = DioramaGroupManager::Instance();
-    if (!manager) return;
+    if (!manager) return adopted;
     platform::SceneObject& waiting = manager->GetSceneObject();
     // Every arriving diorama passes through the manager on its way here (leaving its old group puts it
     // there). Sent there together, last arrival first, each one is then taken from the end of the
@@ -326,8 +380,11 @@ void DioramaGroup::PrepareArrivals(const std::vector<Diorama*>& dioramas) {
     // A group whose members all move here hands over its land pieces: they join the same cells as before,
     // so only the pieces between the arrivals and the members already here are new.
     for (auto& [old, count] : leaving) {
-        if (count == old->memberCount_) AdoptParts(*old);
+        if (count != old->memberCount_) continue;
+        AdoptParts(*old);
+        adopted.push_back(AdoptedGroup{old, old->_currentBounds, old->positionSum_, old->positionSumValid_});
     }
+    return adopted;
 }
 
 void DioramaGroup::AddSingleDiorama(Diorama& diorama) {
@@ -360,11 +417,9 @@ void DioramaGroup::AddSingleDiorama(Diorama& diorama) {
     }
 
     if (positionSumValid_) {
-        positionSum_ += diorama.GetTransform().Position();
-        _currentCenter = memberCount_ == 1 ? diorama.GetTransform().Position()
-                                           : positionSum_ / static_cast<float>(memberCount_);
-        _currentCenter.y = _currentData && _currentData->Type() == Type::Apple ? kApplePopupHeight : kPopupHeight;
-        if (auto* cooldown = dioramaCooldown.Get()) cooldown->GetTransform().SetPosition(_currentCenter);
+        positionSum_ = memberCount_ == 1 ? diorama.GetTransform().Position()
+                                         : positionSum_ + diorama.GetTransform().Position();
+        PlacePopupAtAverage();
     } else {
         UpdatePopupPosition();
     }
@@ -508,7 +563,7 @@ void DioramaGroup::UpdateDioramas() {
 }
 
 void DioramaGroup::UpdateBounds() {
-    _currentBounds = glm::vec2(100.f, -100.f);
+    _currentBounds = kNoBounds;
     for (Diorama* d : Dioramas()) {
         const float maxZ = d->MaxZ();
         const float minZ = d->MinZ();
@@ -545,8 +600,12 @@ void DioramaGroup::UpdatePopupPosition() {
     for (Diorama* d : members) sum += d->GetTransform().Position();
     positionSum_ = sum;
     positionSumValid_ = true;
-    _currentCenter = members.size() == 1 ? members.front()->GetTransform().Position()
-                                         : sum / static_cast<float>(members.size());
+    PlacePopupAtAverage();
+}
+
+void DioramaGroup::PlacePopupAtAverage() {
+    // One member: its position exactly (the sum of one).
+    _currentCenter = memberCount_ <= 1 ? positionSum_ : positionSum_ / static_cast<float>(memberCount_);
     const bool apple = _currentData && _currentData->Type() == Type::Apple;
     _currentCenter.y = apple ? kApplePopupHeight : kPopupHeight;
     if (auto* cooldown = dioramaCooldown.Get()) cooldown->GetTransform().SetPosition(_currentCenter);
@@ -627,13 +686,27 @@ void DioramaGroup::AdoptParts(DioramaGroup& old) {
         if (DioramaMergePart* p = e.part.Get()) objects.push_back(&p->GetSceneObject());
     }
     GetSceneObject().AppendChildren(objects);
-    // Sized once for the whole batch rather than rehashed step by step as it grows.
-    _spawnedParts.reserve(_spawnedParts.size() + objects.size());
-    partIndex_.reserve(partIndex_.size() + objects.size());
-    partsByCell_.reserve(partsByCell_.size() + objects.size());
-    partsByDiorama_.reserve(partsByDiorama_.size() + old.partsByDiorama_.size());
-    for (const PartEntry& e : old._spawnedParts) {
-        if (DioramaMergePart* p = e.part.Get()) AddPart(*p);
+    // The old group's indexes are spliced over node by node (no allocation); only the positions in the part
+    // list change, and the grounds start following this group's values.
+    _spawnedParts.reserve(_spawnedParts.size() + old.partCount_);
+    for (PartEntry& e : old._spawnedParts) {
+        if (!e.part.Get()) continue;
+        auto node = old.partIndex_.extract(e.part.Identity());
+        if (node.empty()) continue;
+        node.mapped() = _spawnedParts.size();
+        partIndex_.insert(std::move(node));
+        if (GroundAnimation* ground = e.ground.Get()) ground->FollowGroupValues(groundValues_);
+        _spawnedParts.push_back(std::move(e));
+        ++partCount_;
+    }
+    partsByCell_.merge(old.partsByCell_);
+    partsByDiorama_.merge(old.partsByDiorama_);
+    // A diorama listed in both (not expected: its parts were all in the old group) keeps every piece.
+    for (auto& [id, list] : old.partsByDiorama_) {
+        auto& into = partsByDiorama_[id];
+        for (auto& h : list) {
+            if (std::find(into.begin(), into.end(), h) == into.end()) into.push_back(std::move(h));
+        }
     }
     old._spawnedParts.clear();
     old.partIndex_.clear();

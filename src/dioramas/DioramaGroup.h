@@ -106,8 +106,20 @@ private:
     // FinishRemovals once on each group they left.
     bool Detach(Diorama& diorama);
     void FinishRemovals();
-    // Bulk moves ahead of AddDioramas, so that a group of N joining another costs O(N).
-    void PrepareArrivals(const std::vector<Diorama*>& dioramas);
+    // A group whose members all join here, with its bounds and position sum taken before it emptied.
+    struct AdoptedGroup {
+        DioramaGroup* group;
+        glm::vec2 bounds;
+        glm::vec3 positionSum;
+        bool sumValid;
+    };
+    // Bulk moves ahead of AddDioramas, so that a group of N joining another costs O(N); returns the groups
+    // whose members all come (their land pieces came along).
+    std::vector<AdoptedGroup> PrepareArrivals(const std::vector<Diorama*>& dioramas);
+    // The rest of AddDioramas when whole groups were adopted: pieces and fillers only around the other
+    // arrivals (`placed`), bounds and popup from those of the parts.
+    void JoinAdoptedGroups(const std::vector<AdoptedGroup>& adopted, const std::vector<Diorama*>& placed,
+                           glm::vec2 bounds, bool sumValid, glm::vec3 sum);
     // AddDioramas for a diorama whose connected set is this group and itself (the manager checks that):
     // the same result, with the work limited to what the newcomer changes.
     void AddSingleDiorama(Diorama& diorama);
@@ -121,6 +133,8 @@ private:
     void UpdateBounds();
     void UpdateShader();
     void UpdatePopupPosition();
+    // The popup over the average of positionSum_.
+    void PlacePopupAtAverage();
     Diorama* FirstMember() const;
     void CompactMembers();
     void ReleaseSelf();

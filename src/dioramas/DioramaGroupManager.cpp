@@ -49,12 +49,16 @@ std::vector<Diorama*> DioramaGroupManager::GetAllConnectedDioramas(Diorama& star
     Farm* farm = Farm::Current();
     GridManager* grid = farm ? farm->GetGridManager() : nullptr;
     std::vector<Diorama*> result;
-    std::unordered_set<const Diorama*> visited;
+    // Visited dioramas carry this search's number: no set to build over a large group.
+    static std::uint64_t searches = 0;
+    const std::uint64_t mark = ++searches;
+    auto visited = [mark](const Diorama* d) { return d->searchMark_ == mark; };
     std::vector<Diorama*> queue{&start};
     const Type kind = start.Type();
     for (std::size_t head = 0; head < queue.size(); ++head) {
         Diorama* d = queue[head];
-        if (!visited.insert(d).second) continue;
+        if (visited(d)) continue;
+        d->searchMark_ = mark;
         result.push_back(d);
         if (!grid) continue;
         for (const auto& unit : d->Units()) {
@@ -63,7 +67,7 @@ std::vector<Diorama*> DioramaGroupManager::GetAllConnectedDioramas(Diorama& star
             if (!tile) continue;
             for (GridManager::Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
                 auto* other = dynamic_cast<Diorama*>(neighbour->GridObject());
-                if (other && other != d && other->Type() == kind && !visited.count(other)) queue.push_back(other);
+                if (other && other != d && other->Type() == kind && !visited(other)) queue.push_back(other);
             }
         }
     }

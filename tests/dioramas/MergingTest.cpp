@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 using dioramatest::Scene;
 
@@ -265,4 +266,98 @@ TEST(DioramaGroup_Join, AbsorbedGroupKeepsItsLandPiecesAndNoCellPairGetsTwo) {
         }
     }
     EXPECT_EQ(s.Pool().InUseCount(s.wheatLand->MergeLandPrefab()), 12u) << "none left behind in the released group";
+}
+
+namespace {
+
+struct Cell {
+    int x;
+    int y;
+    bool longPiece = false;
+    float rotation = 0.f;
+};
+
+// The group's land pieces as sorted positions, to compare groups built in different orders.
+std::vector<glm::vec3> PartPositions(const Agrimo::DioramaGroup& g) {
+    std::vector<glm::vec3> out;
+    for (const auto* p : g.SpawnedParts()) out.push_back(p->GetTransform().Position());
+    std::sort(out.begin(), out.end(), [](const glm::vec3& a, const glm::vec3& b) {
+        return std::make_tuple(a.x, a.y, a.z) < std::make_tuple(b.x, b.y, b.z);
+    });
+    return out;
+}
+
+void ExpectSamePositions(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b, const char* what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_LT(glm::distance(a[i], b[i]), 1e-4f) << what << " #" << i;
+}
+
+}  // namespace
+
+TEST(DioramaGroup_Join, DropJoiningTwoGroupsBuildsWhatTheSameCellsPlacedOneByOneBuild) {
+    // Two groups of uneven shape (one with a two-cell piece), and a two-cell joint on (2, 0) and (2, 1)
+    // touching both: its squares with the left group need fillers of their own. The left group, which the
+    // right one absorbs, reaches a row further.
+    const std::vector<Cell> left{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {0, 3}, {1, 3}, {0, 4}};
+    const std::vector<Cell> right{{3, 0}, {4, 0}, {3, 1}, {4, 1}, {4, 2}, {3, 3, true}};
+    const Cell joint{2, 0, true, 270.f};
+    auto place = [](Scene& s, const Cell& c) -> Diorama& {
+        return c.longPiece ? s.Place(s.wheatLongPiece, c.x, c.y, c.rotation) : s.Wheat(c.x, c.y);
+    };
+    struct Built {
+        std::size_t members = 0;
+        std::vector<glm::vec3> parts;
+        glm::vec2 bounds{0.f};
+        glm::vec3 center{0.f};
+    };
+    auto record = [](const Agrimo::DioramaGroup& g) {
+        return Built{g.MemberCount(), PartPositions(g), g.CurrentBounds(), g.CurrentCenter()};
+    };
+
+    // The same cells, the joint first: every later piece joins the one group alone.
+    Built built;
+    {
+        Scene oneByOne;
+        place(oneByOne, joint);
+        for (const Cell& c : left) place(oneByOne, c);
+        for (const Cell& c : right) place(oneByOne, c);
+        ASSERT_EQ(oneByOne.groups->Groups().size(), 1u);
+        built = record(*oneByOne.T(2, 0).GridObject()->Group());
+    }
+
+    Scene dropped;
+    for (const Cell& c : left) place(dropped, c);
+    for (const Cell& c : right) place(dropped, c);
+    ASSERT_EQ(dropped.groups->Groups().size(), 2u);
+    const auto leftParts = PartPositions(*dropped.T(0, 0).GridObject()->Group());
+    const auto rightParts = PartPositions(*dropped.T(3, 0).GridObject()->Group());
+    Diorama& jointPiece = place(dropped, joint);
+    ASSERT_EQ(dropped.T(2, 1).GridObject(), &jointPiece);
+    const Agrimo::DioramaGroup& joined = *jointPiece.Group();
+    ASSERT_EQ(dropped.groups->Groups().size(), 1u);
+
+    const Built got = record(joined);
+    EXPECT_EQ(got.members, built.members);
+    ExpectSamePositions(got.parts, built.parts, "bridges and fillers");
+    EXPECT_EQ(got.bounds, built.bounds);
+    EXPECT_LT(glm::distance(got.center, built.center), 1e-4f);
+    // Every member and land piece hangs under the survivor and shows its fill.
+    auto sharesFill = [&joined](const Agrimo::GroundAnimation* ground) {
+        const platform::MeshRenderer* renderer = ground ? ground->mesh.Get() : nullptr;
+        return renderer && renderer->SharedValues() == joined.GroundValues();
+    };
+    for (auto* p : joined.SpawnedParts()) {
+        EXPECT_EQ(p->GetSceneObject().Parent(), &joined.GetSceneObject());
+        EXPECT_TRUE(sharesFill(p->GetGroundAnimation()));
+    }
+    for (const Diorama* d : joined.Dioramas()) {
+        EXPECT_EQ(d->GetSceneObject().Parent(), &joined.GetSceneObject());
+        EXPECT_TRUE(sharesFill(d->meshProgress.Get()));
+    }
+
+    // Lifting the joint splits the set again into the two groups as they were.
+    dropped.Lift(joint.x, joint.y);
+    ASSERT_EQ(dropped.groups->Groups().size(), 2u);
+    ExpectSamePositions(PartPositions(*dropped.T(0, 0).GridObject()->Group()), leftParts, "left after the lift");
+    ExpectSamePositions(PartPositions(*dropped.T(3, 0).GridObject()->Group()), rightParts, "right after the lift");
 }

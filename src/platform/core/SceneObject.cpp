@@ -153,6 +153,22 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
     return false;
 }
 
+bool SceneObject::SamePose(const SceneObject* a, const SceneObject* b) {
+    if (a == b) return true;
+    // Equal world values of the two parents leave every world value below the moved object as it was.
+    static const glm::mat4 kIdentity(1.f);
+    const Transform* ta = a ? &a->transform_ : nullptr;
+    const Transform* tb = b ? &b->transform_ : nullptr;
+    const glm::mat4& ma = ta ? ta->LocalToWorld() : kIdentity;
+    const glm::mat4& mb = tb ? tb->LocalToWorld() : kIdentity;
+    if (ma != mb) return false;
+    const glm::quat ra = ta ? ta->Rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+    const glm::quat rb = tb ? tb->Rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+    const glm::vec3 sa = ta ? ta->LossyScale() : glm::vec3(1.f);
+    const glm::vec3 sb = tb ? tb->LossyScale() : glm::vec3(1.f);
+    return ra == rb && sa == sb;
+}
+
 ChildList& SceneObject::SiblingList() {
     return parent_ ? parent_->children_ : engine_.roots_;
 }
@@ -160,9 +176,16 @@ ChildList& SceneObject::SiblingList() {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent == this || (parent && parent->IsDescendantOf(*this))) return;  // would make a cycle
-    glm::vec3 pos = transform_.Position();
-    glm::quat rot = transform_.Rotation();
-    glm::vec3 scale = transform_.LossyScale();
+    // The world pose is only needed when it has to be rebuilt under a parent posed otherwise.
+    const bool samePose = SamePose(parent_, parent);
+    glm::vec3 pos(0.f);
+    glm::quat rot(1.f, 0.f, 0.f, 0.f);
+    glm::vec3 scale(1.f);
+    if (!samePose) {
+        pos = transform_.Position();
+        rot = transform_.Rotation();
+        scale = transform_.LossyScale();
+    }
 
     ChildList& from = SiblingList();
     const std::size_t at = from.SlotOf(*this);
@@ -171,14 +194,16 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     ChildList& to = parent ? parent->children_ : engine_.roots_;
     to.PushBack(std::move(self));
     parent_ = parent;
-    FinishReparent(pos, rot, scale, worldPositionStays);
+    FinishReparent(pos, rot, scale, worldPositionStays, samePose);
 }
 
 void SceneObject::FinishReparent(const glm::vec3& pos, const glm::quat& rot, const glm::vec3& scale,
-                                 bool worldPositionStays) {
-    transform_.worldDirty_ = false;
-    transform_.MarkDirty();
-    if (worldPositionStays) {
+                                 bool worldPositionStays, bool samePose) {
+    if (!samePose) {
+        transform_.worldDirty_ = false;
+        transform_.MarkDirty();
+    }
+    if (worldPositionStays && !samePose) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
         glm::vec3 parentScale = parent_ ? parent_->transform_.LossyScale() : glm::vec3(1.f);
@@ -196,6 +221,7 @@ void SceneObject::AppendChildren(const std::vector<SceneObject*>& objects, bool 
     struct Move {
         SceneObject* object;
         bool reparented;  // false: already a child of this one, only its place changes
+        bool samePose;
         glm::vec3 position;
         glm::quat rotation;
         glm::vec3 scale;
@@ -203,11 +229,24 @@ void SceneObject::AppendChildren(const std::vector<SceneObject*>& objects, bool 
     // Filtered, and the poses taken, before anything moves; the last repeat of an object counts.
     std::vector<Move> moves;
     std::unordered_set<const SceneObject*> seen;
+    // Objects moved together mostly share their old parent: its pose is compared once.
+    const SceneObject* lastParent = nullptr;
+    bool lastSame = false;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         SceneObject* o = *it;
         if (!o || o == this || IsDescendantOf(*o) || !seen.insert(o).second) continue;
-        const Transform& t = o->transform_;
-        moves.push_back(Move{o, o->parent_ != this, t.Position(), t.Rotation(), t.LossyScale()});
+        if (moves.empty() || o->parent_ != lastParent) {
+            lastParent = o->parent_;
+            lastSame = SamePose(lastParent, this);
+        }
+        Move m{o, o->parent_ != this, lastSame, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f), glm::vec3(1.f)};
+        if (m.reparented && !m.samePose) {
+            const Transform& t = o->transform_;
+            m.position = t.Position();
+            m.rotation = t.Rotation();
+            m.scale = t.LossyScale();
+        }
+        moves.push_back(m);
     }
     std::reverse(moves.begin(), moves.end());
 
@@ -224,7 +263,7 @@ void SceneObject::AppendChildren(const std::vector<SceneObject*>& objects, bool 
         const Move& m = moves[i];
         children_.PushBack(std::move(held[i]));
         m.object->parent_ = this;
-        if (m.reparented) m.object->FinishReparent(m.position, m.rotation, m.scale, worldPositionStays);
+        if (m.reparented) m.object->FinishReparent(m.position, m.rotation, m.scale, worldPositionStays, m.samePose);
     }
 }
 

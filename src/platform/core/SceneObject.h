@@ -144,9 +144,12 @@ private:
     Component& AttachComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
     ChildList& SiblingList();
-    // The second half of a move: parent_ is set; keeps the world pose given or the local one.
+    // The second half of a move: parent_ is set; keeps the world pose given or the local one. Under a
+    // parent of the same world pose as the old one (samePose) nothing below changes and nothing is marked.
     void FinishReparent(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
-                        bool worldPositionStays);
+                        bool worldPositionStays, bool samePose);
+    // Whether two parents (nullptr: the scene root) have the same world matrix, rotation and scale.
+    static bool SamePose(const SceneObject* a, const SceneObject* b);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

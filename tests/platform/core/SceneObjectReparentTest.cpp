@@ -105,6 +105,46 @@ TEST_F(SceneObjectReparent, AppendChildren_KeepsWorldOrLocalPoseAndFollowsActivi
     EXPECT_EQ(toggles.enables, 2);  // once when added, once now
 }
 
+struct CountingListener : TransformListener {
+    int changes = 0;
+    void OnTransformChanged(Transform& /*transform*/) override { ++changes; }
+};
+
+TEST_F(SceneObjectReparent, MovesUnderAParentOfTheSamePoseMarkNothingOtherwiseTheSubtreeFollows) {
+    SceneObject& a = engine.CreateObject("a");
+    SceneObject& b = engine.CreateObject("b");
+    SceneObject& moved = engine.CreateObject("moved", &a);
+    moved.GetTransform().SetLocalPosition({1, 0, 2});
+    SceneObject& child = engine.CreateObject("child", &moved);
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+    for (SceneObject* o : {&a, &b}) {
+        o->GetTransform().SetPosition({4, 0, 0});
+        o->GetTransform().SetLocalEulerAngles({0, 30, 0});
+    }
+    const glm::vec3 world = child.GetTransform().Position();
+    CountingListener heard;
+    child.GetTransform().SetListener(&heard);
+
+    // Same pose (one way and the other, each way of moving, keeping world or local values): nothing to mark.
+    moved.SetParent(&b);
+    b.AppendChildren({&moved}, false);
+    a.AppendChildren({&moved});
+    moved.SetParent(&b, false);
+    EXPECT_EQ(heard.changes, 0);
+    EXPECT_EQ(moved.Parent(), &b);
+    EXPECT_EQ(child.GetTransform().Position(), world);
+
+    // Another pose: the child hears of it and keeps its world position, or moves with its local one.
+    a.GetTransform().SetPosition({0, 0, 7});
+    a.AppendChildren({&moved});
+    EXPECT_EQ(heard.changes, 1);
+    EXPECT_LT(glm::distance(child.GetTransform().Position(), world), 1e-4f);
+    moved.SetParent(&b, false);
+    EXPECT_EQ(heard.changes, 2);
+    EXPECT_GT(glm::distance(child.GetTransform().Position(), world), 1.f);
+    child.GetTransform().SetListener(nullptr);
+}
+
 }  // namespace
 
 // A long mixed run of moves between parents, moves to a sibling index, batch appends and destructions, from
