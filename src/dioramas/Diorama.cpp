@@ -279,6 +279,11 @@ void Diorama::FollowGroundValues(std::shared_ptr<const platform::MaterialPropert
     if (auto* ground = meshProgress.Get()) ground->FollowGroupValues(std::move(values));
 }
 
+std::uint64_t Diorama::NewSearchMark() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void Diorama::ForceUpdate() { UpdateVisualAction.Raise(); }
 
 // --- Drag

@@ -64,6 +64,7 @@ public:
     // This piece's share of one harvest: one resource item of count productivity (rare with
     // RareResourceDropRate) and one experience item, each booked on arrival.
     void ProduceResource(int productivity);
+    // Joins group (also straight from another group): under its object, following its ground values.
     void AddGroup(Agrimo::DioramaGroup& group);
     // Only when group is this piece's group: leaves it and goes under the group manager.
     void RemoveGroup(Agrimo::DioramaGroup& group);
@@ -73,6 +74,11 @@ public:
     void UpdateGroundAnimation(float fillValue);
     // Lets the ground visual follow the group's shared fill and z range (null: stop, keeping the look).
     void FollowGroundValues(std::shared_ptr<const platform::MaterialPropertyBlock> values);
+    // A visited mark for searches over many dioramas (connected sets, arrival lists): each search takes a
+    // new number and marks what it reached, so that it builds no set.
+    static std::uint64_t NewSearchMark();
+    std::uint64_t SearchMark() const { return searchMark_; }
+    void SetSearchMark(std::uint64_t mark) { searchMark_ = mark; }
     void ForceUpdate();
     void OnBoost(bool isBoosted);
 
@@ -92,13 +98,10 @@ protected:
     bool KeepsUpdating() const override { return fromInventory_; }
 
 private:
-    friend class Agrimo::DioramaGroupManager;
-
     static void SetLayerRecursively(platform::SceneObject& obj, int layer);
     void CheckBuyOrInventory();
 
     glm::vec3 _initialScale{1.f};
     bool fromInventory_ = false;
-    // The number of the last connected-set search that reached this diorama: its visited mark.
     std::uint64_t searchMark_ = 0;
 };

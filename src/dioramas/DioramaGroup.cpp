@@ -270,8 +270,10 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
         if (!d) continue;
         DioramaGroup* old = d->Group();
         if (old == this) continue;
-        const bool fromAdopted = old && isAdopted(old);
-        if (old) {
+        const bool fromAdopted = old && isAdopted(old) && OccupiesTiles(*d);
+        // A member of an adopted group comes straight over (following this group's values at once); the
+        // adopted group is emptied as a whole below.
+        if (old && !fromAdopted) {
             if (!OccupiesTiles(*d)) {
                 old->RemoveDiorama(*d);
             } else if (old->Detach(*d)) {
@@ -295,6 +297,14 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
         } else if (!fromAdopted) {
             placed.push_back(d);
         }
+    }
+    for (const AdoptedGroup& a : adopted) {
+        DioramaGroup& g = *a.group;
+        g._dioramas.clear();
+        g.memberIndex_.clear();
+        g.memberCount_ = 0;
+        g.firstLive_ = 0;
+        g.ReleaseSelf();
     }
     if (adopted.empty()) {
         adoptedParts_ = false;
@@ -355,34 +365,50 @@ std::vector<DioramaGroup::AdoptedGroup> DioramaGroup::PrepareArrivals(const std:
     auto* manager = DioramaGroupManager::Instance();
     if (!manager) return adopted;
     platform::SceneObject& waiting = manager->GetSceneObject();
-    // Every arriving diorama passes through the manager on its way here (leaving its old group puts it
-    // there). Sent there together, last arrival first, each one is then taken from the end of the
-    // manager's children instead of being searched for in its old group's.
-    std::vector<platform::SceneObject*> transit;
-    std::unordered_map<DioramaGroup*, std::size_t> leaving;  // members that leave each old group below
-    std::unordered_set<const Diorama*> seen;
+    // The arrivals once each (a list may repeat one), with the members each old group loses.
+    const std::uint64_t mark = Diorama::NewSearchMark();
+    std::vector<Diorama*> arrivals;
+    arrivals.reserve(dioramas.size());
+    std::unordered_map<DioramaGroup*, std::size_t> leaving;
     for (auto it = dioramas.rbegin(); it != dioramas.rend(); ++it) {
         Diorama* d = *it;
-        if (!d || !seen.insert(d).second) continue;
+        if (!d || d->SearchMark() == mark) continue;
+        d->SetSearchMark(mark);
         DioramaGroup* old = d->Group();
         if (old == this) continue;
-        platform::SceneObject* parent = d->GetSceneObject().Parent();
-        if (old) {
-            if (!OccupiesTiles(*d)) continue;  // leaves through RemoveDiorama, which may split its group
-            if (parent != &old->GetSceneObject()) continue;
-            ++leaving[old];
-        } else if (parent != &waiting) {
-            continue;
-        }
-        transit.push_back(&d->GetSceneObject());
+        arrivals.push_back(d);
+        if (old && OccupiesTiles(*d)) ++leaving[old];
     }
-    if (!transit.empty()) waiting.AppendChildren(transit);
-    // A group whose members all move here hands over its land pieces: they join the same cells as before,
-    // so only the pieces between the arrivals and the members already here are new.
+    // A group whose members all move here is adopted whole: its members come straight over, and its land
+    // pieces with them (they join the same cells as before).
     for (auto& [old, count] : leaving) {
         if (count != old->memberCount_) continue;
         AdoptParts(*old);
         adopted.push_back(AdoptedGroup{old, old->_currentBounds, old->positionSum_, old->positionSumValid_});
+    }
+    auto isAdopted = [&adopted](const DioramaGroup* g) {
+        return std::any_of(adopted.begin(), adopted.end(), [g](const AdoptedGroup& a) { return a.group == g; });
+    };
+    // Every other arriving diorama passes through the manager on its way here (leaving its old group puts it
+    // there). Sent there together, last arrival first, each one is then taken from the end of the manager's
+    // children instead of being searched for in its old group's.
+    std::vector<platform::SceneObject*> transit;
+    std::vector<platform::SceneObject*> straight;
+    for (Diorama* d : arrivals) {
+        DioramaGroup* old = d->Group();
+        platform::SceneObject* parent = d->GetSceneObject().Parent();
+        if (old) {
+            if (!OccupiesTiles(*d)) continue;  // leaves through RemoveDiorama, which may split its group
+            if (parent != &old->GetSceneObject()) continue;
+            (isAdopted(old) ? straight : transit).push_back(&d->GetSceneObject());
+        } else if (parent == &waiting) {
+            transit.push_back(&d->GetSceneObject());
+        }
+    }
+    if (!transit.empty()) waiting.AppendChildren(transit);
+    if (!straight.empty()) {
+        std::reverse(straight.begin(), straight.end());  // in list order, as they join
+        GetSceneObject().AppendChildren(straight);
     }
     return adopted;
 }

@@ -10,7 +10,6 @@
 #include "platform/pool/ObjectPool.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace Agrimo {
 
@@ -49,16 +48,14 @@ std::vector<Diorama*> DioramaGroupManager::GetAllConnectedDioramas(Diorama& star
     Farm* farm = Farm::Current();
     GridManager* grid = farm ? farm->GetGridManager() : nullptr;
     std::vector<Diorama*> result;
-    // Visited dioramas carry this search's number: no set to build over a large group.
-    static std::uint64_t searches = 0;
-    const std::uint64_t mark = ++searches;
-    auto visited = [mark](const Diorama* d) { return d->searchMark_ == mark; };
+    const std::uint64_t mark = Diorama::NewSearchMark();
+    auto visited = [mark](const Diorama* d) { return d->SearchMark() == mark; };
     std::vector<Diorama*> queue{&start};
     const Type kind = start.Type();
     for (std::size_t head = 0; head < queue.size(); ++head) {
         Diorama* d = queue[head];
         if (visited(d)) continue;
-        d->searchMark_ = mark;
+        d->SetSearchMark(mark);
         result.push_back(d);
         if (!grid) continue;
         for (const auto& unit : d->Units()) {

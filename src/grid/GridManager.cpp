@@ -73,15 +73,14 @@ platform::Transform& GridManager::GetTileAt(glm::ivec2 coord) const {
     return tile->GetTransform();
 }
 
-std::vector<GridManager::Tile*> GridManager::GetAdjacentTiles(const Tile& tile) const {
-    std::vector<Tile*> out;
-    out.reserve(4);
+GridManager::AdjacentTiles GridManager::GetAdjacentTiles(const Tile& tile) const {
+    AdjacentTiles out;
     const std::int32_t x = tile.X();
     const std::int32_t y = tile.Y();
-    if (x + 1 < columns_) out.push_back(TileAt(x + 1, y));
-    if (y + 1 < rows_) out.push_back(TileAt(x, y + 1));
-    if (x - 1 >= 0) out.push_back(TileAt(x - 1, y));
-    if (y - 1 >= 0) out.push_back(TileAt(x, y - 1));
+    if (x + 1 < columns_) out.tiles[out.count++] = TileAt(x + 1, y);
+    if (y + 1 < rows_) out.tiles[out.count++] = TileAt(x, y + 1);
+    if (x - 1 >= 0) out.tiles[out.count++] = TileAt(x - 1, y);
+    if (y - 1 >= 0) out.tiles[out.count++] = TileAt(x, y - 1);
     return out;
 }
 

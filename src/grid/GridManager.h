@@ -13,6 +13,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,8 +99,16 @@ public:
     Tile* TileAt(std::int32_t x, std::int32_t y) const;
     // The tile's transform; coord must lie inside the grid.
     platform::Transform& GetTileAt(glm::ivec2 coord) const;
+    // Up to four tiles held in place (no allocation: the group searches ask for them per cell).
+    struct AdjacentTiles {
+        std::array<Tile*, 4> tiles{};
+        std::size_t count = 0;
+        Tile* const* begin() const { return tiles.data(); }
+        Tile* const* end() const { return tiles.data() + count; }
+        std::size_t size() const { return count; }
+    };
     // Neighbours inside the grid, in the order (X+1, Y), (X, Y+1), (X-1, Y), (X, Y-1).
-    std::vector<Tile*> GetAdjacentTiles(const Tile& tile) const;
+    AdjacentTiles GetAdjacentTiles(const Tile& tile) const;
     // Whether the 2 x 2 square whose lowest corner is tile is wholly held by group; adjacentTiles keeps the
     // tiles that passed (tile itself is never tested).
     bool CanHaveASquare(const DioramaGroup* group, Tile& tile, std::vector<Tile*>& adjacentTiles) const;

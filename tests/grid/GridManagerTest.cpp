@@ -17,7 +17,8 @@ using gridtest::TestPiece;
 
 namespace {
 
-std::vector<std::pair<int, int>> Coords(const std::vector<GridManager::Tile*>& tiles) {
+template <class Tiles>
+std::vector<std::pair<int, int>> Coords(const Tiles& tiles) {
     std::vector<std::pair<int, int>> out;
     for (auto* t : tiles) out.emplace_back(t->X(), t->Y());
     return out;
