@@ -20,9 +20,16 @@
 #include "platform/render/MeshRenderer.h"
 #include "ui/UIDioramaCooldown.h"
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 namespace BenchLands {
+
+// The piece counts the land benchmarks run over, with the fit to a line: ->Apply(BenchLands::PieceCounts).
+inline void PieceCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Complexity(benchmark::oN);
+}
 
 inline void DefineLayers(platform::Engine& engine) {
     for (int i = 0; i < 7; ++i) engine.Layers().Define(8 + i, Agrimo::Layer::Names[i]);

@@ -202,19 +202,7 @@ void BM_GroupedFarmFrame(benchmark::State& state, int groupCount) {
     state.counters["groups"] = static_cast<double>(g);
     state.SetComplexityN(farm.placed);
 }
-BENCHMARK_CAPTURE(BM_GroupedFarmFrame, four_groups, 4)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK_CAPTURE(BM_GroupedFarmFrame, groups_of_25, 0)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_GroupedFarmFrame, four_groups, 4)->Apply(BenchLands::PieceCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GroupedFarmFrame, groups_of_25, 0)->Apply(BenchLands::PieceCounts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -86,7 +86,7 @@ void BM_LoadFarm(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadFarm)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadFarm)->Apply(BenchLands::PieceCounts)->Unit(benchmark::kMillisecond);
 
 // A farm is cleared long after it loaded (the pieces' scale-up from the pool is over). With busyPieces every
 // piece also runs a routine of its own (a piece busy with an animation or a wait): stopping each component's
@@ -120,13 +120,7 @@ void ClearLoadedFarm(benchmark::State& state, bool busyPieces) {
 
 void BM_ClearFarm(benchmark::State& state) { ClearLoadedFarm(state, false); }
 void BM_ClearFarmWithRunningRoutines(benchmark::State& state) { ClearLoadedFarm(state, true); }
-BENCHMARK(BM_ClearFarm)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(BM_ClearFarmWithRunningRoutines)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ClearFarm)->Apply(BenchLands::PieceCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearFarmWithRunningRoutines)->Apply(BenchLands::PieceCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Dropping one land piece between two groups of N/2 pieces of its kind: the two groups become one (members
 // move over, bridges and fillers are placed), and the frames until the piece has settled. Must grow
 // linearly with N. Between runs the piece is sent back to the pool, which splits the group again.
+// The cold-cache variant starts every drop with the caches emptied: the work per piece at equal memory
+// conditions, where the plain one lets a small scene stay in the caches between drops.
 #include "core/Farm.h"
 #include "core/Layer.h"
 #include "dioramas/Diorama.h"
@@ -18,6 +20,7 @@
 #include "platform/time/Clock.h"
 #include "ui/UIDioramaCooldown.h"
 
+#include "BenchCaches.h"
 #include "BenchLands.h"
 
 #include <benchmark/benchmark.h>
@@ -73,10 +76,15 @@ struct MergeScene {
     Diorama& At(int x, int y) { return *dynamic_cast<Diorama*>(grid->TileAt(x, y)->GridObject()); }
 };
 
-void BM_DropJoiningTwoGroups(benchmark::State& state) {
+void DropJoiningTwoGroups(benchmark::State& state, bool coldCaches) {
     const int n = static_cast<int>(state.range(0));
     MergeScene scene(n);
     for (auto _ : state) {
+        if (coldCaches) {
+            state.PauseTiming();
+            BenchCaches::Evict();
+            state.ResumeTiming();
+        }
         Diorama& joiner = scene.Spawn(scene.gap, 0);
         scene.engine.StepFrames(10, kDt);  // 0.1 s, registration, merge
         state.PauseTiming();
@@ -86,14 +94,15 @@ void BM_DropJoiningTwoGroups(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetComplexityN(n);
+    // Seconds per (drop x million pieces): microseconds per piece of N.
+    state.counters["us_per_piece"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-6,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_DropJoiningTwoGroups)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+void BM_DropJoiningTwoGroups(benchmark::State& state) { DropJoiningTwoGroups(state, false); }
+void BM_DropJoiningTwoGroupsColdCaches(benchmark::State& state) { DropJoiningTwoGroups(state, true); }
+
+BENCHMARK(BM_DropJoiningTwoGroups)->Apply(BenchLands::PieceCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropJoiningTwoGroupsColdCaches)->Apply(BenchLands::PieceCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
