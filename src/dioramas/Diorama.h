@@ -9,9 +9,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class MaterialPropertyBlock;
@@ -23,6 +25,7 @@ namespace Agrimo {
 class DioramaAnimation;
 class DioramaGroup;
 class DioramaGroupManager;
+class DioramaMergePart;
 class GroundAnimation;
 class UIDiorama;
 }  // namespace Agrimo
@@ -98,10 +101,15 @@ protected:
     bool KeepsUpdating() const override { return fromInventory_; }
 
 private:
+    friend class Agrimo::DioramaGroup;
+
     static void SetLayerRecursively(platform::SceneObject& obj, int layer);
     void CheckBuyOrInventory();
 
     glm::vec3 _initialScale{1.f};
     bool fromInventory_ = false;
     std::uint64_t searchMark_ = 0;
+    std::size_t groupSlot_ = 0;  // its place in its group's member list (checked against the list)
+    // The group's land pieces that join this diorama; they go with it when its whole group is adopted.
+    std::vector<platform::Handle<Agrimo::DioramaMergePart>> groupParts_;
 };

@@ -29,7 +29,6 @@ constexpr std::size_t kCompactMin = 16;
 constexpr std::size_t kPartsPerDiorama = 4;  // a one-cell piece inside a block: two bridges, two fillers
 constexpr glm::vec2 kNoBounds{100.f, -100.f};  // widened by the first member's z range
 
-const void* IdOf(const Diorama& d) { return platform::Handle<Diorama>(const_cast<Diorama*>(&d)).Identity(); }
 
 std::int64_t CellKey(const glm::vec3& p) {
     const auto cx = static_cast<std::int64_t>(std::floor(p.x / kFilledDistance));
@@ -73,7 +72,6 @@ void DioramaGroup::OnRelease() {
         if (Diorama* d = h.Get()) d->RemoveGroup(*this);
     }
     _dioramas.clear();
-    memberIndex_.clear();
     memberCount_ = 0;
     firstLive_ = 0;
     StopAllRoutines();
@@ -219,7 +217,21 @@ std::vector<Diorama*> DioramaGroup::Dioramas() const {
     return out;
 }
 
-bool DioramaGroup::Contains(const Diorama& diorama) const { return memberIndex_.count(IdOf(diorama)) != 0; }
+std::size_t DioramaGroup::SlotOf(const Diorama& diorama) const {
+    const std::size_t slot = diorama.groupSlot_;
+    return slot < _dioramas.size() && _dioramas[slot].Get() == &diorama ? slot : _dioramas.size();
+}
+
+std::size_t DioramaGroup::SlotOf(const DioramaMergePart& part) const {
+    const std::size_t slot = part.groupSlot_;
+    return slot < _spawnedParts.size() && _spawnedParts[slot].part.Get() == &part ? slot : _spawnedParts.size();
+}
+
+void DioramaGroup::AppendMember(Diorama& diorama) {
+    diorama.groupSlot_ = _dioramas.size();
+    _dioramas.emplace_back(&diorama);
+    ++memberCount_;
+}
 
 Diorama* DioramaGroup::FirstMember() const {
     while (firstLive_ < _dioramas.size() && !_dioramas[firstLive_].Get()) ++firstLive_;
@@ -229,10 +241,10 @@ Diorama* DioramaGroup::FirstMember() const {
 void DioramaGroup::CompactMembers() {
     std::vector<platform::Handle<Diorama>> live;
     live.reserve(memberCount_);
-    memberIndex_.clear();
     for (auto& h : _dioramas) {
-        if (!h.Get()) continue;
-        memberIndex_[h.Identity()] = live.size();
+        Diorama* d = h.Get();
+        if (!d) continue;
+        d->groupSlot_ = live.size();
         live.push_back(std::move(h));
     }
     _dioramas = std::move(live);
@@ -240,12 +252,11 @@ void DioramaGroup::CompactMembers() {
 }
 
 bool DioramaGroup::Detach(Diorama& diorama) {
-    auto it = memberIndex_.find(IdOf(diorama));
-    if (it == memberIndex_.end()) return false;
+    const std::size_t slot = SlotOf(diorama);
+    if (slot == _dioramas.size()) return false;
     // The members that stay keep the bounds of before the removal, as if joins had pushed them at once.
     PushWidenedBounds();
-    _dioramas[it->second].Reset();
-    memberIndex_.erase(it);
+    _dioramas[slot].Reset();
     --memberCount_;
     positionSumValid_ = false;
     membersSynced_ = false;
@@ -288,9 +299,7 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
                 }
             }
         }
-        memberIndex_[IdOf(*d)] = _dioramas.size();
-        _dioramas.emplace_back(d);
-        ++memberCount_;
+        AppendMember(*d);
         d->AddGroup(*this);
         if (adopted.empty()) {
             AddMesh(*d);
@@ -301,7 +310,6 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
     for (const AdoptedGroup& a : adopted) {
         DioramaGroup& g = *a.group;
         g._dioramas.clear();
-        g.memberIndex_.clear();
         g.memberCount_ = 0;
         g.firstLive_ = 0;
         g.ReleaseSelf();
@@ -414,9 +422,7 @@ std::vector<DioramaGroup::AdoptedGroup> DioramaGroup::PrepareArrivals(const std:
 }
 
 void DioramaGroup::AddSingleDiorama(Diorama& diorama) {
-    memberIndex_[IdOf(diorama)] = _dioramas.size();
-    _dioramas.emplace_back(&diorama);
-    ++memberCount_;
+    AppendMember(diorama);
     diorama.AddGroup(*this);
     const std::size_t oldParts = _spawnedParts.size();
     AddMesh(diorama);
@@ -651,13 +657,15 @@ std::vector<DioramaMergePart*> DioramaGroup::SpawnedParts() const {
 void DioramaGroup::AddPart(DioramaMergePart& part) {
     platform::Handle<DioramaMergePart> h(&part);
     const std::int64_t cell = CellKey(part.GetTransform().Position());
-    partIndex_[h.Identity()] = _spawnedParts.size();
+    part.groupSlot_ = _spawnedParts.size();
     GroundAnimation* ground = part.GetGroundAnimation();
     if (ground) ground->FollowGroupValues(groundValues_);
     _spawnedParts.push_back(PartEntry{h, platform::Handle<GroundAnimation>(ground), cell});
     partsByCell_.emplace(cell, h);
     for (const auto& d : part.ConnectedDioramas()) {
-        auto& list = partsByDiorama_[d.Identity()];
+        Diorama* joined = d.Get();
+        if (!joined) continue;
+        auto& list = joined->groupParts_;
         if (list.empty()) list.reserve(kPartsPerDiorama);
         if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
     }
@@ -667,20 +675,20 @@ void DioramaGroup::AddPart(DioramaMergePart& part) {
 void DioramaGroup::CompactParts() {
     std::vector<PartEntry> live;
     live.reserve(partCount_);
-    partIndex_.clear();
     for (auto& e : _spawnedParts) {
-        if (!e.part.Get()) continue;
-        partIndex_[e.part.Identity()] = live.size();
+        DioramaMergePart* p = e.part.Get();
+        if (!p) continue;
+        p->groupSlot_ = live.size();
         live.push_back(std::move(e));
     }
     _spawnedParts = std::move(live);
 }
 
 void DioramaGroup::ReleasePart(DioramaMergePart& part) {
+    const std::size_t slot = SlotOf(part);
+    if (slot == _spawnedParts.size()) return;
     platform::Handle<DioramaMergePart> h(&part);
-    auto it = partIndex_.find(h.Identity());
-    if (it == partIndex_.end()) return;
-    PartEntry& entry = _spawnedParts[it->second];
+    PartEntry& entry = _spawnedParts[slot];
     auto erase = [&h](std::vector<platform::Handle<DioramaMergePart>>& list) {
         list.erase(std::remove(list.begin(), list.end(), h), list.end());
     };
@@ -691,14 +699,10 @@ void DioramaGroup::ReleasePart(DioramaMergePart& part) {
         }
     }
     for (const auto& d : part.ConnectedDioramas()) {
-        if (auto list = partsByDiorama_.find(d.Identity()); list != partsByDiorama_.end()) {
-            erase(list->second);
-            if (list->second.empty()) partsByDiorama_.erase(list);
-        }
+        if (Diorama* joined = d.Get()) erase(joined->groupParts_);
     }
     entry.part.Reset();
     entry.ground.Reset();
-    partIndex_.erase(it);
     --partCount_;
     GetEngine().GetService<platform::ObjectPool>().Release(part.GetSceneObject());
     if (_spawnedParts.size() > kCompactMin && partCount_ * 2 < _spawnedParts.size()) CompactParts();
@@ -716,39 +720,26 @@ void DioramaGroup::AdoptParts(DioramaGroup& old) {
     // list change, and the grounds start following this group's values.
     _spawnedParts.reserve(_spawnedParts.size() + old.partCount_);
     for (PartEntry& e : old._spawnedParts) {
-        if (!e.part.Get()) continue;
-        auto node = old.partIndex_.extract(e.part.Identity());
-        if (node.empty()) continue;
-        node.mapped() = _spawnedParts.size();
-        partIndex_.insert(std::move(node));
+        DioramaMergePart* p = e.part.Get();
+        if (!p) continue;
+        p->groupSlot_ = _spawnedParts.size();
         if (GroundAnimation* ground = e.ground.Get()) ground->FollowGroupValues(groundValues_);
         _spawnedParts.push_back(std::move(e));
         ++partCount_;
     }
-    partsByCell_.merge(old.partsByCell_);
-    partsByDiorama_.merge(old.partsByDiorama_);
-    // A diorama listed in both (not expected: its parts were all in the old group) keeps every piece.
-    for (auto& [id, list] : old.partsByDiorama_) {
-        auto& into = partsByDiorama_[id];
-        for (auto& h : list) {
-            if (std::find(into.begin(), into.end(), h) == into.end()) into.push_back(std::move(h));
-        }
-    }
+    partsByCell_.merge(old.partsByCell_);  // the dioramas' own lists of pieces stay as they are
     old._spawnedParts.clear();
-    old.partIndex_.clear();
-    old.partsByDiorama_.clear();
     old.partsByCell_.clear();
     old.partCount_ = 0;
     adoptedParts_ = adoptedParts_ || !objects.empty();
 }
 
 bool DioramaGroup::HasBridge(const Diorama& diorama, const Tile& from, const Tile& to) const {
-    auto it = partsByDiorama_.find(IdOf(diorama));
-    if (it == partsByDiorama_.end()) return false;
+    if (diorama.groupParts_.empty()) return false;
     const glm::vec3 a = from.GetTransform().Position() + from.GetTileCenter();
     const glm::vec3 b = to.GetTransform().Position() + to.GetTileCenter();
     const glm::vec3 middle = a + (b - a) * 0.5f;
-    for (const auto& h : it->second) {
+    for (const auto& h : diorama.groupParts_) {
         const DioramaMergePart* p = h.Get();
         if (p && glm::length(p->GetTransform().Position() - p->offset - middle) < kFilledDistance) return true;
     }
@@ -761,11 +752,14 @@ void DioramaGroup::ReleaseAllParts() {
     auto& pool = GetEngine().GetService<platform::ObjectPool>();
     // Newest first: each is then the last of this group's children when the pool takes it.
     for (auto it = _spawnedParts.rbegin(); it != _spawnedParts.rend(); ++it) {
-        if (DioramaMergePart* p = it->part.Get()) pool.Release(p->GetSceneObject());
+        DioramaMergePart* p = it->part.Get();
+        if (!p) continue;
+        for (const auto& d : p->ConnectedDioramas()) {
+            if (Diorama* joined = d.Get()) joined->groupParts_.clear();
+        }
+        pool.Release(p->GetSceneObject());
     }
     _spawnedParts.clear();
-    partIndex_.clear();
-    partsByDiorama_.clear();
     partsByCell_.clear();
     partCount_ = 0;
 }
@@ -815,10 +809,9 @@ void DioramaGroup::AddMesh(Diorama& diorama) {
 }
 
 void DioramaGroup::RemoveMesh(Diorama& diorama) {
-    auto it = partsByDiorama_.find(IdOf(diorama));
-    if (it == partsByDiorama_.end()) return;
-    std::vector<DioramaMergePart*> parts;  // copied: releasing edits the index
-    for (const auto& h : it->second) parts.push_back(h.Get());
+    if (diorama.groupParts_.empty()) return;
+    std::vector<DioramaMergePart*> parts;  // copied: releasing edits the list
+    for (const auto& h : diorama.groupParts_) parts.push_back(h.Get());
     ReleaseParts(parts);
 }
 

@@ -67,7 +67,7 @@ public:
     // The members in the order they joined.
     std::vector<Diorama*> Dioramas() const;
     std::size_t MemberCount() const { return memberCount_; }
-    bool Contains(const Diorama& diorama) const;
+    bool Contains(const Diorama& diorama) const { return SlotOf(diorama) < _dioramas.size(); }
     std::vector<DioramaMergePart*> SpawnedParts() const;
     const DioramaDataRef& Data() const { return _currentData; }
     bool CanHarvest() const { return _canHarvest; }
@@ -136,6 +136,10 @@ private:
     // The popup over the average of positionSum_.
     void PlacePopupAtAverage();
     Diorama* FirstMember() const;
+    // The member's place in _dioramas, or _dioramas.size() for a non-member; likewise for a land piece.
+    std::size_t SlotOf(const Diorama& diorama) const;
+    std::size_t SlotOf(const DioramaMergePart& part) const;
+    void AppendMember(Diorama& diorama);
     void CompactMembers();
     void ReleaseSelf();
 
@@ -154,9 +158,8 @@ private:
     GridManager* Grid() const;
 
     // Members in join order; entries of members that left are empty until the list is compacted, so that
-    // leaving costs the same for any group size.
+    // leaving costs the same for any group size. Each member keeps its place in the list.
     std::vector<platform::Handle<Diorama>> _dioramas;
-    std::unordered_map<const void*, std::size_t> memberIndex_;
     std::size_t memberCount_ = 0;
     mutable std::size_t firstLive_ = 0;
     // The members' positions summed in member order by the last popup placement (valid until one leaves),
@@ -167,8 +170,8 @@ private:
     bool widenedBoundsPending_ = false;
     bool adoptedParts_ = false;  // during AddDioramas: bridges between arrivals may exist already
 
-    // Land pieces in spawn order (empty entries as above), the pieces joining each diorama, and the pieces
-    // by coarse world cell for the near-point test of the filler pass.
+    // Land pieces in spawn order (empty entries as above), and the pieces by coarse world cell for the
+    // near-point test of the filler pass. Each member lists the pieces that join it.
     // The piece's ground is kept beside it: the fill written to every ground each frame then reads one
     // object less per piece.
     struct PartEntry {
@@ -178,9 +181,7 @@ private:
     };
     void ReleasePart(DioramaMergePart& part);
     void CompactParts();
-    std::vector<PartEntry> _spawnedParts;
-    std::unordered_map<const void*, std::size_t> partIndex_;
-    std::unordered_map<const void*, std::vector<platform::Handle<DioramaMergePart>>> partsByDiorama_;
+    std::vector<PartEntry> _spawnedParts;  // each piece keeps its place in the list
     // One node a piece: nearly every cell holds one piece, and a list per cell would cost a second block.
     std::unordered_multimap<std::int64_t, platform::Handle<DioramaMergePart>> partsByCell_;
     std::size_t partCount_ = 0;

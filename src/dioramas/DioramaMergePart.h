@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <vector>
 
 class Diorama;
@@ -41,9 +42,12 @@ protected:
     void OnRelease() override;
 
 private:
+    friend class DioramaGroup;
+
     void Connect(Diorama* diorama);
 
     std::vector<platform::Handle<Diorama>> _connectedDioramas;
+    std::size_t groupSlot_ = 0;  // its place in its group's list of pieces (checked against the list)
 };
 
 }  // namespace Agrimo
