@@ -24,7 +24,6 @@ class SceneObject;
 namespace Agrimo {
 class DioramaAnimation;
 class DioramaGroup;
-class DioramaGroupManager;
 class DioramaMergePart;
 class GroundAnimation;
 class UIDiorama;

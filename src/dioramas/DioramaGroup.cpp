@@ -29,7 +29,6 @@ constexpr std::size_t kCompactMin = 16;
 constexpr std::size_t kPartsPerDiorama = 4;  // a one-cell piece inside a block: two bridges, two fillers
 constexpr glm::vec2 kNoBounds{100.f, -100.f};  // widened by the first member's z range
 
-
 std::int64_t CellKey(const glm::vec3& p) {
     const auto cx = static_cast<std::int64_t>(std::floor(p.x / kFilledDistance));
     const auto cz = static_cast<std::int64_t>(std::floor(p.z / kFilledDistance));
@@ -281,7 +280,7 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
         if (!d) continue;
         DioramaGroup* old = d->Group();
         if (old == this) continue;
-        const bool fromAdopted = old && isAdopted(old) && OccupiesTiles(*d);
+        const bool fromAdopted = old && isAdopted(old);  // all of its members stand on their tiles
         // A member of an adopted group comes straight over (following this group's values at once); the
         // adopted group is emptied as a whole below.
         if (old && !fromAdopted) {
@@ -315,7 +314,6 @@ void DioramaGroup::AddDioramas(const std::vector<Diorama*>& dioramas) {
         g.ReleaseSelf();
     }
     if (adopted.empty()) {
-        adoptedParts_ = false;
         FillHoles();
         UpdateBounds();
         UpdatePopupPosition();
@@ -716,8 +714,8 @@ void DioramaGroup::AdoptParts(DioramaGroup& old) {
         if (DioramaMergePart* p = e.part.Get()) objects.push_back(&p->GetSceneObject());
     }
     GetSceneObject().AppendChildren(objects);
-    // The old group's indexes are spliced over node by node (no allocation); only the positions in the part
-    // list change, and the grounds start following this group's values.
+    // Each piece takes its place at the end of this group's list and its ground follows this group's values;
+    // the cell index is spliced over node by node (no allocation).
     _spawnedParts.reserve(_spawnedParts.size() + old.partCount_);
     for (PartEntry& e : old._spawnedParts) {
         DioramaMergePart* p = e.part.Get();
@@ -731,7 +729,6 @@ void DioramaGroup::AdoptParts(DioramaGroup& old) {
     old._spawnedParts.clear();
     old.partsByCell_.clear();
     old.partCount_ = 0;
-    adoptedParts_ = adoptedParts_ || !objects.empty();
 }
 
 bool DioramaGroup::HasBridge(const Diorama& diorama, const Tile& from, const Tile& to) const {

@@ -168,7 +168,7 @@ private:
     bool positionSumValid_ = false;
     bool membersSynced_ = false;
     bool widenedBoundsPending_ = false;
-    bool adoptedParts_ = false;  // during AddDioramas: bridges between arrivals may exist already
+    bool adoptedParts_ = false;  // while adopted groups join: bridges to an arrival may exist already
 
     // Land pieces in spawn order (empty entries as above), and the pieces by coarse world cell for the
     // near-point test of the filler pass. Each member lists the pieces that join it.
