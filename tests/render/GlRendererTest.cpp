@@ -36,14 +36,20 @@ protected:
         return o;
     }
 
-    Image& ImageAt(SceneObject& canvas, const std::string& name, const glm::vec2& center, const glm::vec2& size,
-                   const glm::vec4& color) {
+    // An element of `size` pixels centred on `center`, measured from the canvas's lower left corner.
+    SceneObject& PlacedAt(SceneObject& canvas, const std::string& name, const glm::vec2& center,
+                          const glm::vec2& size) {
         SceneObject& o = engine.CreateObject(name, &canvas);
         RectTransform& rt = o.AddComponent<RectTransform>();
         rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
         rt.SetSizeDelta(size);
         rt.SetAnchoredPosition(center);
-        Image& image = o.AddComponent<Image>();
+        return o;
+    }
+
+    Image& ImageAt(SceneObject& canvas, const std::string& name, const glm::vec2& center, const glm::vec2& size,
+                   const glm::vec4& color) {
+        Image& image = PlacedAt(canvas, name, center, size).AddComponent<Image>();
         image.color = color;
         return image;
     }
@@ -191,12 +197,8 @@ TEST_F(GlRendererTest, Text_LabelsLeaveGlyphPixels) {
     ASSERT_EQ(CountDiffering(0.f, 0.f, 1.f, 1.f, background), 0) << "an empty scene is one colour";
 
     SceneObject& canvas = OverlayCanvas();
-    SceneObject& o = engine.CreateObject("label", &canvas);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
-    rt.SetSizeDelta({240.f, 60.f});
-    rt.SetAnchoredPosition({kWidth * 0.5f, kHeight * 0.8f});
-    TextLabel& label = o.AddComponent<TextLabel>();
+    TextLabel& label =
+        PlacedAt(canvas, "label", {kWidth * 0.5f, kHeight * 0.8f}, {240.f, 60.f}).AddComponent<TextLabel>();
     label.SetText("等级 <sprite name=\"coin\"> 42");
     label.color = {0.f, 0.f, 0.f, 1.f};
     label.alignX = HorizontalAlign::Center;
@@ -220,13 +222,9 @@ TEST_F(GlRendererTest, Text_ShrinkToFitKeepsALongCountInsideItsBox) {
     Draw();
     const Rgba background = At(0.5f, 0.5f);
     SceneObject& canvas = OverlayCanvas();
-    SceneObject& o = engine.CreateObject("count", &canvas);
-    RectTransform& rt = o.AddComponent<RectTransform>();
-    rt.SetAnchors({0.f, 0.f}, {0.f, 0.f});
     // 80 x 40 pixels in the middle of the screen: "8741/29" at 30 pixels per em is half as wide again.
-    rt.SetSizeDelta({80.f, 40.f});
-    rt.SetAnchoredPosition({kWidth * 0.5f, kHeight * 0.5f});
-    TextLabel& label = o.AddComponent<TextLabel>();
+    TextLabel& label =
+        PlacedAt(canvas, "count", {kWidth * 0.5f, kHeight * 0.5f}, {80.f, 40.f}).AddComponent<TextLabel>();
     label.SetText("8741/29");
     label.fontSize = 30.f;
     label.minFontSize = 8.f;

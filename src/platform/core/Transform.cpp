@@ -63,9 +63,10 @@ const glm::mat4& Transform::LocalToWorld() const {
 const glm::mat4& Transform::WorldToLocal() const {
     UpdateWorld();
     if (!worldToLocal_) {
-        worldToLocal_ = std::make_unique<glm::mat4>(glm::inverse(localToWorld_));
-        inverseDirty_ = false;
-    } else if (inverseDirty_) {
+        worldToLocal_ = std::make_unique<glm::mat4>();
+        inverseDirty_ = true;
+    }
+    if (inverseDirty_) {
         *worldToLocal_ = glm::inverse(localToWorld_);
         inverseDirty_ = false;
     }

@@ -47,9 +47,7 @@ float ScrollView::NormalizedPosition() const {
 void ScrollView::SetNormalizedPosition(float position) {
     if (!(position > 0.f)) position = 0.f;
     position = std::min(position, 1.f);
-    MoveTo(-position * ScrollRange());
-    velocity_ = 0.f;
-    lastFrameOffset_ = Offset();
+    SetOffset(-position * ScrollRange());
 }
 
 void ScrollView::SetOffset(float offset) {
