@@ -35,6 +35,10 @@ std::int64_t CellKey(const glm::vec3& p) {
     return (cx << 32) ^ (cz & 0xffffffffLL);
 }
 
+// The point a piece was placed for: its position without the authored lift, so that the nearness tests do
+// not depend on how high the template sits.
+glm::vec3 PlacedPoint(const DioramaMergePart& part) { return part.GetTransform().Position() - part.offset; }
+
 bool OccupiesTiles(const Diorama& d) {
     for (const auto& unit : d.Units()) {
         const GridObjectUnit* u = unit.Get();
@@ -654,7 +658,7 @@ std::vector<DioramaMergePart*> DioramaGroup::SpawnedParts() const {
 
 void DioramaGroup::AddPart(DioramaMergePart& part) {
     platform::Handle<DioramaMergePart> h(&part);
-    const std::int64_t cell = CellKey(part.GetTransform().Position());
+    const std::int64_t cell = CellKey(PlacedPoint(part));
     part.groupSlot_ = _spawnedParts.size();
     GroundAnimation* ground = part.GetGroundAnimation();
     if (ground) ground->FollowGroupValues(groundValues_);
@@ -738,7 +742,7 @@ bool DioramaGroup::HasBridge(const Diorama& diorama, const Tile& from, const Til
     const glm::vec3 middle = a + (b - a) * 0.5f;
     for (const auto& h : diorama.groupParts_) {
         const DioramaMergePart* p = h.Get();
-        if (p && glm::length(p->GetTransform().Position() - p->offset - middle) < kFilledDistance) return true;
+        if (p && glm::length(PlacedPoint(*p) - middle) < kFilledDistance) return true;
     }
     return false;
 }
@@ -833,7 +837,7 @@ bool DioramaGroup::HasPartNear(const glm::vec3& point) const {
             const auto [first, end] = partsByCell_.equal_range(((cx + dx) << 32) ^ ((cz + dz) & 0xffffffffLL));
             for (auto it = first; it != end; ++it) {
                 const DioramaMergePart* p = it->second.Get();
-                if (p && glm::length(p->GetTransform().Position() - point) < kFilledDistance) return true;
+                if (p && glm::length(PlacedPoint(*p) - point) < kFilledDistance) return true;
             }
         }
     }

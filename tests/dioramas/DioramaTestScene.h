@@ -76,9 +76,11 @@ inline platform::TemplateRef ItemTemplate(const std::string& name, float wait) {
     });
 }
 
-inline platform::TemplateRef MergePartTemplate(const std::string& name) {
-    return platform::MakeTemplate(name, [](platform::SceneObject& root) {
+// offset: the authored lift of the piece above the computed point (the game's pieces sit half a land high).
+inline platform::TemplateRef MergePartTemplate(const std::string& name, glm::vec3 offset = glm::vec3(0.f)) {
+    return platform::MakeTemplate(name, [offset](platform::SceneObject& root) {
         auto& part = root.AddComponent<Agrimo::DioramaMergePart>();
+        part.offset = offset;
         AddGround(root, part.groundAnimation, 0.3f);
     });
 }
@@ -169,7 +171,8 @@ struct Scene {
     Agrimo::FarmData farmData;
 
     static Agrimo::DioramaDataRef Land(const std::string& id, Agrimo::Type type, float time, std::int64_t price,
-                                       Agrimo::ResourceDataRef normal, Agrimo::ResourceDataRef rare) {
+                                       Agrimo::ResourceDataRef normal, Agrimo::ResourceDataRef rare,
+                                       glm::vec3 mergeOffset = glm::vec3(0.f)) {
         Agrimo::DioramaData::Authored a;
         a.id = id;
         a.type = type;
@@ -177,7 +180,7 @@ struct Scene {
         a.price = price;
         a.resourceData = std::move(normal);
         a.rareResourceData = std::move(rare);
-        a.mergeLandPrefab = MergePartTemplate(id + "Merge");
+        a.mergeLandPrefab = MergePartTemplate(id + "Merge", mergeOffset);
         return std::make_shared<const Agrimo::DioramaData>(a);
     }
 

@@ -132,6 +132,39 @@ TEST(DioramaMergePart_Fillers, NoBridgeOrFillerInsideOnePiece) {
     EXPECT_EQ(turned, 0) << "both bridges span a gap along z";
 }
 
+// Two-cell pieces (the ponds) stacked along z, with pieces lifted half a land above the computed point as in
+// the game: every 2 x 2 square is reached from both cells of the newcomer and must still get one filler.
+TEST(DioramaMergePart_Fillers, StackedTwoCellPiecesGetOneFillerPerSquareWhateverTheLift) {
+    struct Case {
+        int rows;
+        std::size_t parts;  // bridges: 2 per row pair; fillers: 1 per row pair
+    };
+    for (const Case c : {Case{2, 3u}, Case{3, 6u}}) {
+        Scene s;
+        const Agrimo::DioramaDataRef raised =
+            Scene::Land("RaisedLand", Agrimo::Type::Fish, 10.f, 100, s.wheat, s.rareWheat, {0.f, 0.5f, 0.f});
+        Agrimo::DioramaDataRef land = raised;
+        const platform::TemplateRef pond = dioramatest::PieceTemplate("Pond", &land, 2);
+        Diorama& first = s.Place(pond, 2, 2);
+        for (int row = 1; row < c.rows; ++row) s.Place(pond, 2, 2 + row);
+        Agrimo::DioramaGroup* g = first.Group();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->MemberCount(), static_cast<std::size_t>(c.rows));
+        EXPECT_EQ(g->SpawnedParts().size(), c.parts) << c.rows << " rows";
+        const auto parts = g->SpawnedParts();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                EXPECT_GT(glm::distance(parts[i]->GetTransform().Position(), parts[j]->GetTransform().Position()), 0.3f)
+                    << "two pieces on one spot, " << c.rows << " rows";
+            }
+        }
+
+        // A full pass over the unchanged group finds every square filled.
+        s.groups->TryMergeDiorama(first);
+        EXPECT_EQ(g->SpawnedParts().size(), c.parts) << c.rows << " rows, second pass";
+    }
+}
+
 TEST(DioramaGroup_Split, LiftingTheMiddleOfALineOfFiveMakesTwoGroups) {
     Scene s;
     std::vector<Diorama*> line;
