@@ -1,6 +1,7 @@
 #include "grid/GridExpansion.h"
 
 #include "analytics/StudioAnalytics.h"
+#include "animation/PropAnimation.h"
 #include "core/GameManager.h"
 #include "economy/ExperienceManager.h"
 #include "input/CameraController.h"
@@ -43,6 +44,9 @@ void GridExpansion::ExpansionListener::OnPointerDown(const platform::PointerEven
 }
 
 void GridExpansion::OnCreate() {
+    for (PropAnimation* prop : GetSceneObject().GetComponentsInChildren<PropAnimation>(true)) {
+        _propsToHide.emplace_back(prop);
+    }
     if (auto* experience = Experience()) {
         levelSub_ = experience->OnLevelUp.Subscribe(*this, [this](std::int32_t level) { TryUpdateSign(level); });
         subscribed_ = true;
@@ -108,6 +112,9 @@ void GridExpansion::BeginUnlock() {
         analytics->TrackDesignEventWithPlaytime("Expansion:" + GetSceneObject().Name());
     }
     if (auto* canvas = handCanvas.Get()) canvas->SetActive(false);
+    for (const auto& prop : _propsToHide) {
+        if (PropAnimation* p = prop.Get()) p->Hide();
+    }
 }
 
 void GridExpansion::FinishUnlock() {

@@ -15,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 class MeshRenderer;
@@ -23,6 +24,7 @@ class SceneObject;
 
 namespace Agrimo {
 
+class PropAnimation;
 class UIGridExpansion;
 
 class GridExpansion : public Block {
@@ -76,6 +78,7 @@ private:
     void FinishUnlock();
 
     Data* _data = nullptr;  // not owned: the record lives in the save container
+    std::vector<platform::Handle<PropAnimation>> _propsToHide;  // the decorations that shrink away on opening
     platform::MaterialPropertyBlock _groundPropBlock;
     platform::Handle<ExpansionListener> _expansionListener;
     platform::RoutineHandle unlockRoutine_;

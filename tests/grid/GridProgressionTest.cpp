@@ -3,6 +3,7 @@
 #include "grid/GridProgression.h"
 
 #include "analytics/StudioAnalytics.h"
+#include "animation/PropAnimation.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/Layer.h"
@@ -40,6 +41,7 @@ using namespace Agrimo;
 namespace {
 
 constexpr double Dt = 0.02;
+constexpr float PropDelay = 0.1f;
 
 FarmRecord Layout() {
     FarmRecord f;
@@ -125,6 +127,10 @@ struct Scene {
             g.numberOfRows = record.rows;
             g.tileSize = record.tileSize;
             FarmLayout::Build(root, record);
+            // One decoration on the north expansion's locked ground.
+            GridExpansion& north = *root.GetComponent<GridProgression>()->gridExpansions.at(0).Get();
+            auto& prop = root.GetEngine().CreateObject("Prop", north.objectToHide.Get());
+            prop.AddComponent<PropAnimation>().delay = {PropDelay, PropDelay};
         });
         auto& object = engine.Instantiate(tmpl);
         farm = object.GetComponent<Farm>();
@@ -144,6 +150,7 @@ struct Scene {
     }
 
     GridExpansion& Expansion(std::size_t i) const { return *progression->Expansions().at(i).Get(); }
+    platform::SceneObject& Prop() const { return *Expansion(0).objectToHide->FindChild("Prop"); }
     UIGridExpansion& Sign(std::size_t i) const { return *Expansion(i).sign.Get(); }
     GridProgressionData& Saved() const {
         return Corvel::SaveManager::saveContainer.progression.farmsData[0].gridData.gridProgressionData;
@@ -258,6 +265,22 @@ TEST(GridExpansion, ReachingTheLevelMakesTheSignPunchAndAPressOpensTheTilesAfter
     EXPECT_EQ(scene.Events().size(), 1u);
 }
 
+TEST(GridExpansion, TheLockedGroundsPropsShrinkAwayDuringTheReveal) {
+    Scene scene(5);
+    platform::SceneObject& prop = scene.Prop();
+    scene.Tap(3, 7);  // the press, then one frame
+    EXPECT_FLOAT_EQ(prop.GetTransform().LocalScale().x, 1.f) << "waits for its delay";
+    scene.Seconds(PropDelay + 0.5 * PropAnimation::HideDuration);
+    const float midway = prop.GetTransform().LocalScale().x;
+    EXPECT_GT(midway, 0.f);
+    EXPECT_LT(midway, 1.f);
+    EXPECT_TRUE(prop.ActiveSelf());
+    scene.Seconds(0.5 * PropAnimation::HideDuration + 0.05);
+    EXPECT_FALSE(prop.ActiveSelf()) << "gone before the tiles open";
+    EXPECT_TRUE(scene.Expansion(0).objectToHide->ActiveSelf());
+    EXPECT_TRUE(scene.Locked(3, 7));
+}
+
 TEST(GridExpansion, ExpansionsOpenInAnyOrderAndNotDuringSelection) {
     Scene scene(1);  // East (level 2) is openable, North is not
     EXPECT_TRUE(scene.Sign(1).IsPunching());
@@ -304,6 +327,8 @@ TEST(GridExpansion, AnOpenStateSurvivesTheSaveTextAndComesBackWithoutAnyShow) {
     EXPECT_TRUE(scene.Locked(7, 1));
     EXPECT_FALSE(scene.Expansion(0).objectToHide->ActiveSelf());
     EXPECT_FALSE(scene.Expansion(0).confettiFX->ActiveSelf());
+    scene.Seconds(0.5);
+    EXPECT_FLOAT_EQ(scene.Prop().GetTransform().LocalScale().x, 1.f) << "props of an open record are not animated";
     EXPECT_FLOAT_EQ(scene.Expansion(0).ground->GetTransform().LocalPosition().y, GridExpansion::GroundPositionY);
     EXPECT_TRUE(scene.Events().empty());
 }
