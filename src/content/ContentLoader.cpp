@@ -30,6 +30,30 @@ namespace {
 
 using platform::Json;
 
+// An authored name as it appears in a message: in double quotes, with quotes, backslashes and control
+// characters escaped, so that a fault is always reported on one line.
+std::string Quoted(const std::string& name) {
+    std::string out = "\"";
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    out += fmt::format("\\u{:04x}", byte);
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
 // Carries the one message of the first fault out of the nested readers.
 struct ContentError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -124,7 +148,7 @@ ResourceRecord ReadResource(const Fields& f) {
 }
 
 std::string RecordName(const Json& j, std::size_t i, const char* kind) {
-    if (j.is_object() && j.contains("id") && j["id"].is_string()) return fmt::format("{} \"{}\"", kind, j["id"].get<std::string>());
+    if (j.is_object() && j.contains("id") && j["id"].is_string()) return fmt::format("{} {}", kind, Quoted(j["id"].get<std::string>()));
     return fmt::format("{} {}", kind, i);
 }
 
@@ -156,7 +180,7 @@ void ReadLands(const std::filesystem::path& dir, GameContent& c) {
         if (c.FindLand(l.id)) f.Fail("id", "used by an earlier land");
         const std::string typeName = f.Text("type");
         auto type = TypeFromName(typeName);
-        if (!type || *type == Type::None) f.Fail("type", fmt::format("\"{}\" is not a land kind", typeName));
+        if (!type || *type == Type::None) f.Fail("type", fmt::format("{} is not a land kind", Quoted(typeName)));
         if (!kinds.insert(*type).second) f.Fail("type", fmt::format("{} has an earlier land", typeName));
         l.type = *type;
         l.productionTime = f.Number("productionTime", 0.0);
@@ -164,7 +188,7 @@ void ReadLands(const std::filesystem::path& dir, GameContent& c) {
         l.price = f.Integer("price", 0, INT64_MAX);
         for (auto [field, target] : {std::pair{"resource", &l.resource}, std::pair{"rareResource", &l.rareResource}}) {
             *target = f.Text(field);
-            if (!c.FindResource(*target)) f.Fail(field, fmt::format("no resource \"{}\" in resources.json", *target));
+            if (!c.FindResource(*target)) f.Fail(field, fmt::format("no resource {} in resources.json", Quoted(*target)));
         }
         l.icon = f.Text("icon");
         const Json& units = f.Get("units");
@@ -201,7 +225,7 @@ void ReadLevels(const std::filesystem::path& dir, GameContent& c) {
         const Json& unlocks = f.Get("unlocks");
         if (!unlocks.is_null()) {
             l.unlocks = f.Text("unlocks");
-            if (!c.FindLand(l.unlocks)) f.Fail("unlocks", fmt::format("no land \"{}\" in lands.json", l.unlocks));
+            if (!c.FindLand(l.unlocks)) f.Fail("unlocks", fmt::format("no land {} in lands.json", Quoted(l.unlocks)));
         }
         c.levels.push_back(std::move(l));
     }
@@ -242,7 +266,7 @@ std::vector<BlockRecord> ReadBlocks(const Fields& farm, const char* field, const
         for (int x = b.cell.x; x < b.cell.x + b.size.x; ++x) {
             for (int y = b.cell.y; y < b.cell.y + b.size.y; ++y) {
                 std::string& taken = owner[std::size_t(x)][std::size_t(y)];
-                if (!taken.empty()) f.Fail("cell", fmt::format("cell [{}, {}] is already locked by \"{}\"", x, y, taken));
+                if (!taken.empty()) f.Fail("cell", fmt::format("cell [{}, {}] is already locked by {}", x, y, Quoted(taken)));
                 taken = b.name;
             }
         }
@@ -259,7 +283,7 @@ void ReadFarmLayout(const Fields& f, FarmRecord& r, const std::string& file) {
     for (const auto* list : {&r.expansions, &r.borderBlocks}) {
         for (const auto& b : *list) {
             if (!names.insert(b.name).second) f.Fail(list == &r.expansions ? "expansions" : "borderBlocks",
-                                                      fmt::format("the name \"{}\" is used twice", b.name));
+                                                      fmt::format("the name {} is used twice", Quoted(b.name)));
         }
     }
     if (r.index == 0 && r.expansions.empty()) f.Fail("expansions", "the first farm needs an expansion for the tutorial");
@@ -284,8 +308,8 @@ void ReadFarms(const std::filesystem::path& dir, GameContent& c) {
         if (static_cast<std::size_t>(r.maxLevel) >= c.levels.size()) {
             f.Fail("maxLevel", fmt::format("{} needs more than the {} levels of levels.json", r.maxLevel, c.levels.size()));
         }
-        r.columns = static_cast<std::int32_t>(f.Integer("columns", 1, 1000));
-        r.rows = static_cast<std::int32_t>(f.Integer("rows", 1, 1000));
+        r.columns = static_cast<std::int32_t>(f.Integer("columns", 1, ContentLoader::MaxGridSide));
+        r.rows = static_cast<std::int32_t>(f.Integer("rows", 1, ContentLoader::MaxGridSide));
         r.tileSize = f.Number("tileSize", 0.0);
         if (r.tileSize <= 0.f) f.Fail("tileSize", "must be above zero");
         Fields cam(f.Get("camera"), file, fmt::format("farm {} camera", i));
@@ -315,13 +339,13 @@ void ReadInventoryBar(const std::filesystem::path& dir, GameContent& c) {
         const std::string record = fmt::format("button {}", i);
         if (!list[i].is_string()) throw ContentError(fmt::format("{}: {}: expected a land ID", file, record));
         std::string id = list[i].get<std::string>();
-        if (!c.FindLand(id)) throw ContentError(fmt::format("{}: {}: no land \"{}\" in lands.json", file, record, id));
+        if (!c.FindLand(id)) throw ContentError(fmt::format("{}: {}: no land {} in lands.json", file, record, Quoted(id)));
         c.inventoryBar.push_back(std::move(id));
     }
     for (const auto& land : c.lands) {
         bool listed = false;
         for (const auto& id : c.inventoryBar) listed = listed || id == land.id;
-        if (!listed) throw ContentError(fmt::format("{}: land \"{}\" has no button", file, land.id));
+        if (!listed) throw ContentError(fmt::format("{}: land {} has no button", file, Quoted(land.id)));
     }
 }
 
@@ -336,8 +360,8 @@ RequestRecord ReadRequest(const Fields& f, const GameContent& c, const std::stri
         Fields cost(list[i], file, fmt::format("{} currenciesCost {}", name, i));
         RequestRecord::Cost item;
         item.resource = cost.Text("resource");
-        if (!c.FindResource(item.resource)) cost.Fail("resource", fmt::format("no resource \"{}\"", item.resource));
-        if (!seen.insert(item.resource).second) cost.Fail("resource", fmt::format("\"{}\" is asked for twice", item.resource));
+        if (!c.FindResource(item.resource)) cost.Fail("resource", fmt::format("no resource {}", Quoted(item.resource)));
+        if (!seen.insert(item.resource).second) cost.Fail("resource", fmt::format("{} is asked for twice", Quoted(item.resource)));
         item.count = static_cast<std::int32_t>(cost.Integer("count", 1, INT32_MAX));
         r.currenciesCost.push_back(std::move(item));
     }

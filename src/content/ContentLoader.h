@@ -5,6 +5,7 @@
 
 #include "content/GameContent.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@ namespace Agrimo {
 
 class ContentLoader {
 public:
+    // The widest and deepest farm grid accepted: well above the authored farms (12 x 12) and within what the
+    // grid benchmarks measure (about 4,000 placed pieces); far larger farms cannot be drawn or simulated.
+    static constexpr std::int32_t MaxGridSide = 64;
+
     struct Result {
         std::optional<GameContent> content;
         std::string error;  // "farms.json: farm 2: field 'index': ..."

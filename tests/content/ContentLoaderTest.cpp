@@ -92,6 +92,14 @@ TEST_F(ContentFixture, Content_EachFaultGivesOneMessageNamingFileRecordAndField)
         {"farms.json", [](Json& j) { j[0]["maxLevel"] = 500; }, "farms.json: farm 0: field 'maxLevel': 500 needs more than the 22 levels of levels.json"},
         {"resources.json", [](Json& j) { j["resources"][0]["expValue"] = "2"; }, "resources.json: resource \"Honey\": field 'expValue': expected a whole number"},
         {"inventory_bar.json", [](Json& j) { j[3] = "Nope"; }, "inventory_bar.json: button 3: no land \"Nope\" in lands.json"},
+        // A farm beyond what can be drawn and simulated; the largest accepted size still loads (below).
+        {"farms.json", [](Json& j) { j[0]["columns"] = 65; }, "farms.json: farm 0: field 'columns': must be at most 64"},
+        {"farms.json", [](Json& j) { j[1]["rows"] = 1000; }, "farms.json: farm 1: field 'rows': must be at most 64"},
+        // Authored names are quoted escaped: a fault is always one line.
+        {"lands.json", [](Json& j) { j[1]["id"] = "Wheat\nLand"; j[1]["price"] = -5; },
+         "lands.json: land \"Wheat\\nLand\": field 'price': must not be negative"},
+        {"lands.json", [](Json& j) { j[3]["rareResource"] = "Go\"ld\\\x01"; },
+         "lands.json: land \"AppleLand\": field 'rareResource': no resource \"Go\\\"ld\\\\\\u0001\" in resources.json"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -100,6 +108,16 @@ TEST_F(ContentFixture, Content_EachFaultGivesOneMessageNamingFileRecordAndField)
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error, c.message);
     }
+}
+
+TEST_F(ContentFixture, Content_TheLargestAcceptedFarmLoads) {
+    Edit("farms.json", [](Json& j) {
+        j[3]["columns"] = ContentLoader::MaxGridSide;
+        j[3]["rows"] = ContentLoader::MaxGridSide;
+    });
+    auto r = ContentLoader::Load(dir);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.content->farms[3].columns, 64);
 }
 
 TEST_F(ContentFixture, Content_MissingOrDamagedFileIsNamed) {
