@@ -1,27 +1,28 @@
 #include "platform/browser/Browser.h"
 
+#include "platform/log/Log.h"
+
+#include <arpa/inet.h>
+
 #include <utility>
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kScheme = "https://";
+constexpr std::size_t kMaxLabel = 63;
+constexpr std::size_t kMaxHost = 253;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsAsciiLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c);
 }
 
-bool IsHostCharacter(char c) {
-    return IsAsciiLetterOrDigit(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%';
-}
-
-bool IsIpv6Character(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
-}
-
-bool AllOf(std::string_view text, bool (*test)(char)) {
+bool AllDigits(std::string_view text) {
+    if (text.empty()) return false;
     for (char c : text) {
-        if (!test(c)) return false;
+        if (!IsDigit(c)) return false;
     }
     return true;
 }
@@ -36,47 +37,124 @@ bool StartsWithSchemeIgnoringCase(std::string_view url) {
     return true;
 }
 
-// host[:port], with host a name or [IPv6].
-bool IsValidHostAndPort(std::string_view hostPort) {
+std::vector<std::string_view> Labels(std::string_view host) {
+    std::vector<std::string_view> labels;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = host.find('.', start);
+        labels.push_back(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos) return labels;
+        start = dot + 1;
+    }
+}
+
+// A decimal part of a dotted IPv4 address, written the one way a browser writes it back (no leading zero).
+bool IsIpv4Part(std::string_view part) {
+    if (!AllDigits(part) || part.size() > 3 || (part.size() > 1 && part.front() == '0')) return false;
+    int value = 0;
+    for (char c : part) value = value * 10 + (c - '0');
+    return value <= 255;
+}
+
+// A host name of labels (letters, digits and inner hyphens) joined by single dots. A browser reads a name
+// whose last label is a number as an IPv4 address, in forms such as 0x7f.1 or 1.2.3: only the plain
+// four-part form is taken, since only it names the same address as written.
+bool IsValidHostName(std::string_view host) {
+    if (host.empty() || host.size() > kMaxHost) return false;
+    const std::vector<std::string_view> labels = Labels(host);
+    for (std::string_view label : labels) {
+        if (label.empty() || label.size() > kMaxLabel) return false;
+        if (label.front() == '-' || label.back() == '-') return false;
+        for (char c : label) {
+            if (!IsAsciiLetterOrDigit(c) && c != '-') return false;
+        }
+    }
+    const std::string_view last = labels.back();
+    const bool numeric = AllDigits(last) || (last.size() >= 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X'));
+    if (!numeric) return true;
+    if (labels.size() != 4) return false;
+    for (std::string_view label : labels) {
+        if (!IsIpv4Part(label)) return false;
+    }
+    return true;
+}
+
+bool IsValidIpv6(std::string_view literal) {
+    if (literal.empty() || literal.size() > 45) return false;
+    const std::string text(literal);
+    unsigned char address[16];
+    return ::inet_pton(AF_INET6, text.c_str(), address) == 1;
+}
+
+bool IsValidPort(std::string_view port) {
+    if (!AllDigits(port) || port.size() > 5) return false;
+    long value = 0;
+    for (char c : port) value = value * 10 + (c - '0');
+    return value >= 1 && value <= 65535;
+}
+
+// host[:port], with host a name or [IPv6]; gives the host, or nothing when either part is not valid.
+std::string_view HostOf(std::string_view hostPort) {
     std::string_view host = hostPort;
     std::string_view port;
+    bool hasPort = false;
     if (!hostPort.empty() && hostPort.front() == '[') {
         const std::size_t close = hostPort.find(']');
-        if (close == std::string_view::npos || close == 1) return false;
-        if (!AllOf(hostPort.substr(1, close - 1), IsIpv6Character)) return false;
+        if (close == std::string_view::npos) return {};
+        host = hostPort.substr(0, close + 1);
         const std::string_view rest = hostPort.substr(close + 1);
-        if (!rest.empty() && rest.front() != ':') return false;
-        host = {};
-        port = rest.empty() ? rest : rest.substr(1);
-        if (!rest.empty() && port.empty()) return false;
+        if (!rest.empty()) {
+            if (rest.front() != ':') return {};
+            port = rest.substr(1);
+            hasPort = true;
+        }
+        if (!IsValidIpv6(host.substr(1, host.size() - 2))) return {};
     } else {
-        const std::size_t colon = hostPort.find(':');
-        if (colon != std::string_view::npos) {
+        if (const std::size_t colon = hostPort.find(':'); colon != std::string_view::npos) {
             host = hostPort.substr(0, colon);
             port = hostPort.substr(colon + 1);
-            if (port.empty()) return false;
+            hasPort = true;
         }
-        if (host.empty() || !AllOf(host, IsHostCharacter)) return false;
+        if (!IsValidHostName(host)) return {};
     }
-    return port.size() <= 5 && AllOf(port, [](char c) { return c >= '0' && c <= '9'; });
+    if (hasPort && !IsValidPort(port)) return {};
+    return host;
+}
+
+// The address as it may appear in a log line: anything unprintable becomes '?'.
+std::string Printable(std::string_view text) {
+    std::string out(text.substr(0, 200));
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) c = '?';
+    }
+    return out;
 }
 
 }  // namespace
 
 Browser::Browser(Launcher launcher) : launcher_(std::move(launcher)) {}
 
-bool Browser::IsAcceptedUrl(std::string_view url) {
-    if (!StartsWithSchemeIgnoringCase(url)) return false;
+std::string Browser::AcceptedHost(std::string_view url) {
+    if (!StartsWithSchemeIgnoringCase(url)) return {};
     for (char c : url) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F) return false;  // control characters, space, DEL, non-ASCII
+        if (byte <= 0x20 || byte >= 0x7F) return {};  // control characters, space, DEL, non-ASCII
     }
+    // As a browser reads an https address: the authority ends at the first '/', '?', '#' or '\', and its
+    // host follows the last '@' in it (what comes before is user information).
     const std::string_view rest = url.substr(kScheme.size());
-    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-        authority = authority.substr(at + 1);  // user information is not part of the host
-    }
-    return IsValidHostAndPort(authority);
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#\\"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+    return std::string(HostOf(authority));
+}
+
+bool Browser::IsAcceptedUrl(std::string_view url) { return !AcceptedHost(url).empty(); }
+
+bool Browser::CheckBeforeOpening(std::string_view url) {
+    if (IsAcceptedUrl(url)) return true;
+    Log::Warning("browser: refused to open \"{}\": only plain https:// addresses are opened", Printable(url));
+    return false;
 }
 
 }  // namespace platform

@@ -12,16 +12,6 @@
 namespace platform {
 namespace {
 
-// The address as it may appear in a log line: anything unprintable becomes '?'.
-std::string Printable(std::string_view text) {
-    std::string out(text.substr(0, 200));
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F) c = '?';
-    }
-    return out;
-}
-
 void WriteErrno(int fd, int error) {
     [[maybe_unused]] ssize_t n = ::write(fd, &error, sizeof error);
 }
@@ -31,11 +21,7 @@ void WriteErrno(int fd, int error) {
 Browser::Browser() : launcher_(SpawnDetached) {}
 
 bool Browser::OpenUrl(std::string_view url) {
-    if (!IsAcceptedUrl(url)) {
-        Log::Warning("browser: refused to open \"{}\": only plain https:// addresses are opened",
-                     Printable(url));
-        return false;
-    }
+    if (!CheckBeforeOpening(url)) return false;
     if (!launcher_) return false;
     return launcher_(LaunchCommand{kOpener, {std::string(url)}});
 }

@@ -25,7 +25,7 @@ namespace platform {
 Browser::Browser() = default;
 
 bool Browser::OpenUrl(std::string_view url) {
-    if (!IsAcceptedUrl(url)) return false;
+    if (!CheckBeforeOpening(url)) return false;
     const std::string text(url);
     if (platform_browser_open_tab(text.c_str()) != 0) return true;
     Log::Warning("browser: the page could not open a new tab");

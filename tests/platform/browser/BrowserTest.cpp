@@ -66,6 +66,61 @@ TEST(Browser, OnlyPlainHttpsAddressesAreAccepted) {
     for (const std::string& url : rejected) EXPECT_FALSE(Browser::IsAcceptedUrl(url)) << url;
 }
 
+// The host is what a browser's URL parser reads from the address, or the address is refused (empty).
+TEST(Browser, TheHostIsReadAsABrowserReadsIt) {
+    struct Case {
+        std::string url;
+        std::string host;
+    };
+    const Case cases[] = {
+        {"https://survey.example.com/q?x=1", "survey.example.com"},
+        {"https://a-b.example:443/", "a-b.example"},
+        {"https://x.example:1", "x.example"},
+        {"https://x.example:65535/", "x.example"},
+        {"https://user:pass@example.com/x", "example.com"},
+        {"https://a@b@host.example/", "host.example"},
+        {"https://192.0.2.7/", "192.0.2.7"},
+        {"https://[2001:db8::1]:443/", "[2001:db8::1]"},
+        {"https://localhost/", "localhost"},
+        // A backslash ends the authority as '/' does: the host is the one before it.
+        {"https://good.example\\@evil.example/", "good.example"},
+        {"https://good.example\\evil", "good.example"},
+        // Hyphens at the ends of a label, empty labels, escapes and characters outside names.
+        {"https://-/", ""},
+        {"https://-a.example/", ""},
+        {"https://a-.example/", ""},
+        {"https://../", ""},
+        {"https://.example.com/", ""},
+        {"https://example.com./", ""},
+        {"https://a..b/", ""},
+        {"https://%00/", ""},
+        {"https://ex%41mple.com/", ""},
+        {"https://under_score.example/", ""},
+        {"https://til~de.example/", ""},
+        {"https://" + std::string(64, 'a') + ".example/", ""},
+        // Ports outside 1..65535.
+        {"https://example.com:99999/", ""},
+        {"https://example.com:65536/", ""},
+        {"https://example.com:0/", ""},
+        {"https://example.com:123456/", ""},
+        // Names a browser would read as another IPv4 address than written.
+        {"https://0x7f.1/", ""},
+        {"https://1.2.3/", ""},
+        {"https://127.0.0.01/", ""},
+        {"https://256.1.1.1/", ""},
+        {"https://example.123/", ""},
+        // Bracketed literals that are not IPv6 addresses.
+        {"https://[:::::]/", ""},
+        {"https://[1.2.3.4]/", ""},
+        {"https://[fe80::1%25eth0]/", ""},
+        {"https://[::1]x/", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Browser::AcceptedHost(c.url), c.host) << c.url;
+        EXPECT_EQ(Browser::IsAcceptedUrl(c.url), !c.host.empty()) << c.url;
+    }
+}
+
 TEST(Browser, TheOpenerGetsTheAddressAsExactlyOneArgument) {
     std::vector<LaunchCommand> launched;
     Browser browser([&](const LaunchCommand& command) {
