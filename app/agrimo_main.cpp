@@ -1,12 +1,13 @@
 // The game in a desktop window: the real game scene on the real clock, saving to the SQLite store and
 // logging analytics to a JSON-lines file in the data folder ($AGRIMO_DATA_DIR, else the user's data folder).
-//   agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT] [--bot NAME [--seconds S]]
-// With --screenshot it writes a PNG of the window after that many seconds of play and quits. --touches plays
-// one finger instead of the mouse, for staged screenshots: steps "SECONDS press X Y", "SECONDS glide X Y
-// DURATION", "SECONDS release", separated by ';', in screen pixels from the bottom left. --bot lets one of
-// the simulator's bots (tutorial, player, monkey) play in the window instead of the mouse; with --seconds the
-// bot first plays that many game seconds headless on the same save, then the window opens where it stopped.
-// Exit status 0, or 1 with a one-line reason (no display, refused content, unwritable screenshot).
+// `agrimo --help` lists the options. With --screenshot it writes a PNG of the window after that many seconds
+// of play and quits. --touches plays one finger instead of the mouse, for staged screenshots: steps "SECONDS
+// press X Y", "SECONDS glide X Y DURATION", "SECONDS release", separated by ';', in screen pixels from the
+// bottom left. --bot lets one of the simulator's bots (tutorial, player, monkey) play in the window instead
+// of the mouse; with --seconds the bot first plays that many game seconds headless on the same save, then
+// the window opens where it stopped.
+// Exit status 0; 1 with a one-line reason (no display, refused content, unwritable screenshot); 2 for a
+// command line it cannot use.
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
 #include "sim/SimBot.h"
@@ -121,14 +122,61 @@ private:
     double glideStart_ = 0.0;
 };
 
+constexpr const char* Usage =
+    "usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT] [--bot NAME [--seconds S]]";
+
+constexpr const char* Help =
+    "Plays the game in a portrait window: the mouse is the finger, the wheel zooms, F11 toggles fullscreen.\n"
+    "Close the window to quit; the game saves as it closes.\n"
+    "\n"
+    "  --screenshot FILE   write a PNG of the window to FILE after --after seconds of play, then quit\n"
+    "  --after SECONDS     when to take the --screenshot\n"
+    "  --data-dir DIR      folder of the save (prefs.sqlite3) and of the analytics log; default\n"
+    "                      $AGRIMO_DATA_DIR, else $XDG_DATA_HOME/agrimo, else ~/.local/share/agrimo\n"
+    "  --touches SCRIPT    one scripted finger instead of the mouse: steps \"S press X Y\", \"S glide X Y D\",\n"
+    "                      \"S release\" separated by ';' (S seconds from start, X Y pixels from the bottom left)\n"
+    "  --bot NAME          a bot plays in the window: tutorial, player or monkey\n"
+    "  --seconds S         with --bot: the bot first plays S game seconds headless on the save\n"
+    "  --help              this text\n"
+    "\n"
+    "Exit status: 0; 1 with a one-line reason; 2 for a command line that cannot be used.\n";
+
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "agrimo: %s\n", reason.c_str());
     return 1;
 }
 
+// A command line that cannot be used: the reason, then the usage line.
+int Misused(const std::string& reason) {
+    std::fprintf(stderr, "agrimo: %s\n%s\n", reason.c_str(), Usage);
+    return 2;
+}
+
+bool IsOption(std::string_view arg) {
+    for (const char* name : {"--screenshot", "--touches", "--data-dir", "--bot", "--seconds", "--after"}) {
+        if (arg == name) return true;
+    }
+    return false;
+}
+
+// The program as the shell that started it can start it again: its path as given, quoted when needed.
+std::string ShellWord(const std::string& word) {
+    if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./+=:,") ==
+        std::string::npos) {
+        return word;
+    }
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 bool Parse(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (!IsOption(arg)) {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
         if (i + 1 >= argc) {
             error = "missing value after " + std::string(arg);
             return false;
@@ -156,11 +204,6 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 error = std::string("bad number of seconds for --after: ") + value;
                 return false;
             }
-        } else {
-            error = "unknown option " + std::string(arg) +
-                    " (usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT]"
-                    " [--bot NAME [--seconds S]])";
-            return false;
         }
     }
     if (o.screenshot.empty() != (o.after < 0.0)) {
@@ -177,12 +220,21 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            const std::string self = ShellWord(argc > 0 ? argv[0] : "agrimo");
+            std::printf("%s\n\n%s\nWithout a display, under a virtual one:  xvfb-run -a %s --screenshot shot.png --after 5\n",
+                        Usage, Help, self.c_str());
+            return 0;
+        }
+    }
     Options options;
     std::string error;
-    if (!Parse(argc, argv, options, error)) return Fail(error);
+    if (!Parse(argc, argv, options, error)) return Misused(error);
     std::unique_ptr<Agrimo::Sim::SimBot> bot;
     if (!options.bot.empty() && !(bot = Agrimo::Sim::SimBot::Create(options.bot, 1)))
-        return Fail("unknown bot " + options.bot + " (none, tutorial, player, monkey)");
+        return Misused("unknown bot " + options.bot + " (none, tutorial, player, monkey)");
 
     auto content = Agrimo::ContentLoader::Load(Agrimo::ContentLoader::DefaultDirectory());
     if (!content) return Fail(content.error);
@@ -201,8 +253,10 @@ int main(int argc, char** argv) {
     platform::GlfwBackend backend(engine);
     if (!backend.Open(platform::GlfwBackend::Options{}, error)) {
         const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
-        return Fail(error + (noDisplay ? "; no display here: try `xvfb-run -a agrimo ...` or the headless agrimo-sim"
-                                       : ""));
+        if (!noDisplay) return Fail(error);
+        const std::string self = ShellWord(argc > 0 ? argv[0] : "agrimo");
+        return Fail(error + "; no display here: for a picture of the game run  xvfb-run -a " + self +
+                    " --screenshot shot.png --after 5");
     }
 
     engine.GetService<platform::StorageService>().SetStore(

@@ -1,10 +1,8 @@
 // The whole game headless on a manual clock, played by a bot through scripted touches and checked after
 // every frame; at the end the application quits (the game saves), the store is flushed and one JSON report
-// goes to stdout. Consecutive runs on one --data-dir continue one save.
-//   agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR]
-//              [--quit|--pause] [--events FILE]
-// Exit status 0, or 1 with a one-line reason when the content is refused, the game logged an error or an
-// invariant broke.
+// goes to stdout. Consecutive runs on one --data-dir continue one save. `agrimo-sim --help` lists the options.
+// Exit status 0; 1 with a one-line reason when the content is refused, the game logged an error or an
+// invariant broke; 2 for a command line it cannot use.
 #include "sim/Simulation.h"
 
 #include "content/ContentLoader.h"
@@ -24,9 +22,39 @@ constexpr const char* Usage =
     "usage: agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR] "
     "[--quit|--pause] [--events FILE]";
 
+constexpr const char* Help =
+    "Plays the game headless on a manual clock and prints a JSON report of the run on stdout.\n"
+    "\n"
+    "  --seconds S     game seconds to play (default 600)\n"
+    "  --dt D          seconds per frame (default 1/60)\n"
+    "  --seed N        seed of the game and the bot (default 1): one seed, one game\n"
+    "  --bot NAME      who touches the screen: none (default), tutorial, player or monkey\n"
+    "  --data-dir DIR  folder of the save (prefs.sqlite3); run again on it to continue the same game\n"
+    "                  (default: a new folder under the system's temporary folder, named on stderr)\n"
+    "  --quit          end the run as the application quitting (default)\n"
+    "  --pause         end the run as the application pausing\n"
+    "  --events FILE   also write the run's design events to FILE, one JSON object a line\n"
+    "  --help          this text\n"
+    "\n"
+    "Exit status: 0; 1 when the content is refused, the game logged an error or an invariant broke;\n"
+    "2 for a command line that cannot be used.\n";
+
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "agrimo-sim: %s\n", reason.c_str());
     return 1;
+}
+
+// A command line that cannot be used: the reason, then the usage line.
+int Misused(const std::string& reason) {
+    std::fprintf(stderr, "agrimo-sim: %s\n%s\n", reason.c_str(), Usage);
+    return 2;
+}
+
+bool IsValueOption(std::string_view arg) {
+    for (const char* name : {"--seconds", "--dt", "--seed", "--bot", "--data-dir", "--events"}) {
+        if (arg == name) return true;
+    }
+    return false;
 }
 
 bool Number(const char* value, double& out) {
@@ -42,8 +70,12 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
             o.endWithPause = arg == "--pause";
             continue;
         }
+        if (!IsValueOption(arg)) {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
         if (i + 1 >= argc) {
-            error = "missing value after " + std::string(arg) + "\n" + Usage;
+            error = "missing value after " + std::string(arg);
             return false;
         }
         const char* value = argv[++i];
@@ -62,9 +94,6 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
             o.dataDir = value;
         } else if (arg == "--events") {
             o.eventsFile = value;
-        } else {
-            error = "unknown option " + std::string(arg) + "\n" + Usage;
-            return false;
         }
     }
     if (!(o.dt > 0.0)) {
@@ -81,9 +110,16 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n\n%s", Usage, Help);
+            return 0;
+        }
+    }
     Agrimo::Sim::SimOptions options;
     std::string error;
-    if (!Parse(argc, argv, options, error)) return Fail(error);
+    if (!Parse(argc, argv, options, error)) return Misused(error);
 
     auto content = Agrimo::ContentLoader::Load(Agrimo::ContentLoader::DefaultDirectory());
     if (!content) return Fail(content.error);
