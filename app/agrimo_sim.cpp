@@ -2,7 +2,9 @@
 // every frame; at the end the application quits (the game saves), the store is flushed and one JSON report
 // goes to stdout. Consecutive runs on one --data-dir continue one save.
 //   agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR]
-//              [--quit|--pause] [--events FILE]
+//              [--quit|--pause] [--events FILE] [--heap-noise N]
+// --heap-noise N allocates N blocks of assorted sizes before the game starts and keeps every other one, so
+// that the game's objects land elsewhere in memory: a check that play does not depend on addresses.
 // Exit status 0, or 1 with a one-line reason when the content is refused, the game logged an error or an
 // invariant broke.
 #include "sim/Simulation.h"
@@ -13,16 +15,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr const char* Usage =
     "usage: agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR] "
-    "[--quit|--pause] [--events FILE]";
+    "[--quit|--pause] [--events FILE] [--heap-noise N]";
 
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "agrimo-sim: %s\n", reason.c_str());
@@ -35,7 +40,24 @@ bool Number(const char* value, double& out) {
     return end && end != value && *end == '\0';
 }
 
-bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error) {
+// Blocks kept until the process ends, between the freed ones that later allocations may reuse.
+std::vector<std::unique_ptr<char[]>> g_heapNoise;
+
+void ShiftHeap(std::size_t blocks) {
+    std::uint32_t state = 2463534242u;
+    std::vector<std::unique_ptr<char[]>> all;
+    all.reserve(blocks);
+    for (std::size_t i = 0; i < blocks; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const std::size_t size = 8 + state % 2000;
+        all.push_back(std::make_unique<char[]>(size));
+    }
+    for (std::size_t i = 0; i < all.size(); i += 2) g_heapNoise.push_back(std::move(all[i]));
+}
+
+bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::size_t& heapNoise, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--quit" || arg == "--pause") {
@@ -48,7 +70,7 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
         }
         const char* value = argv[++i];
         double number = 0.0;
-        if (arg == "--seconds" || arg == "--dt" || arg == "--seed") {
+        if (arg == "--seconds" || arg == "--dt" || arg == "--seed" || arg == "--heap-noise") {
             if (!Number(value, number) || !(number >= 0.0)) {
                 error = "bad number for " + std::string(arg) + ": " + value;
                 return false;
@@ -56,6 +78,7 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
             if (arg == "--seconds") o.seconds = number;
             if (arg == "--dt") o.dt = number;
             if (arg == "--seed") o.seed = std::strtoull(value, nullptr, 10);
+            if (arg == "--heap-noise") heapNoise = static_cast<std::size_t>(std::strtoull(value, nullptr, 10));
         } else if (arg == "--bot") {
             o.bot = value;
         } else if (arg == "--data-dir") {
@@ -83,7 +106,9 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
 int main(int argc, char** argv) {
     Agrimo::Sim::SimOptions options;
     std::string error;
-    if (!Parse(argc, argv, options, error)) return Fail(error);
+    std::size_t heapNoise = 0;
+    if (!Parse(argc, argv, options, heapNoise, error)) return Fail(error);
+    ShiftHeap(heapNoise);
 
     auto content = Agrimo::ContentLoader::Load(Agrimo::ContentLoader::DefaultDirectory());
     if (!content) return Fail(content.error);
