@@ -1,6 +1,8 @@
 // The whole game headless on a manual clock, played by a bot through scripted touches and checked after
 // every frame; at the end the application quits (the game saves), the store is flushed and one JSON report
 // goes to stdout. Consecutive runs on one --data-dir continue one save. `agrimo-sim --help` lists the options.
+// --heap-noise N allocates N blocks of assorted sizes before the game starts and keeps every other one, so
+// that the game's objects land elsewhere in memory: a check that play does not depend on addresses.
 // Exit status 0; 1 with a one-line reason when the content is refused, the game logged an error or an
 // invariant broke; 2 for a command line it cannot use.
 #include "sim/Simulation.h"
@@ -11,16 +13,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr const char* Usage =
     "usage: agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR] "
-    "[--quit|--pause] [--events FILE]";
+    "[--quit|--pause] [--events FILE] [--heap-noise N]";
 
 constexpr const char* Help =
     "Plays the game headless on a manual clock and prints a JSON report of the run on stdout.\n"
@@ -34,6 +39,7 @@ constexpr const char* Help =
     "  --quit          end the run as the application quitting (default)\n"
     "  --pause         end the run as the application pausing\n"
     "  --events FILE   also write the run's design events to FILE, one JSON object a line\n"
+    "  --heap-noise N  allocate N blocks before the game starts (a check that play ignores addresses)\n"
     "  --help          this text\n"
     "\n"
     "Exit status: 0; 1 when the content is refused, the game logged an error or an invariant broke;\n"
@@ -63,7 +69,24 @@ bool Number(const char* value, double& out) {
     return end && end != value && *end == '\0';
 }
 
-bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error) {
+// Blocks kept until the process ends, between the freed ones that later allocations may reuse.
+std::vector<std::unique_ptr<char[]>> g_heapNoise;
+
+void ShiftHeap(std::size_t blocks) {
+    std::uint32_t state = 2463534242u;
+    std::vector<std::unique_ptr<char[]>> all;
+    all.reserve(blocks);
+    for (std::size_t i = 0; i < blocks; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const std::size_t size = 8 + state % 2000;
+        all.push_back(std::make_unique<char[]>(size));
+    }
+    for (std::size_t i = 0; i < all.size(); i += 2) g_heapNoise.push_back(std::move(all[i]));
+}
+
+bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::size_t& heapNoise, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--quit" || arg == "--pause") {
@@ -80,7 +103,7 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
         }
         const char* value = argv[++i];
         double number = 0.0;
-        if (arg == "--seconds" || arg == "--dt" || arg == "--seed") {
+        if (arg == "--seconds" || arg == "--dt" || arg == "--seed" || arg == "--heap-noise") {
             if (!Number(value, number) || !(number >= 0.0)) {
                 error = "bad number for " + std::string(arg) + ": " + value;
                 return false;
@@ -88,6 +111,7 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
             if (arg == "--seconds") o.seconds = number;
             if (arg == "--dt") o.dt = number;
             if (arg == "--seed") o.seed = std::strtoull(value, nullptr, 10);
+            if (arg == "--heap-noise") heapNoise = static_cast<std::size_t>(std::strtoull(value, nullptr, 10));
         } else if (arg == "--bot") {
             o.bot = value;
         } else if (arg == "--data-dir") {
@@ -119,7 +143,9 @@ int main(int argc, char** argv) {
     }
     Agrimo::Sim::SimOptions options;
     std::string error;
-    if (!Parse(argc, argv, options, error)) return Misused(error);
+    std::size_t heapNoise = 0;
+    if (!Parse(argc, argv, options, heapNoise, error)) return Misused(error);
+    ShiftHeap(heapNoise);
 
     auto content = Agrimo::ContentLoader::Load(Agrimo::ContentLoader::DefaultDirectory());
     if (!content) return Fail(content.error);

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace Agrimo {
@@ -45,6 +44,16 @@ bool OccupiesTiles(const Diorama& d) {
         if (u && u->CurrentTile() && u->CurrentTile()->GridObject() == &d) return true;
     }
     return false;
+}
+
+void CountLeaving(std::vector<std::pair<DioramaGroup*, std::size_t>>& leaving, DioramaGroup& group) {
+    for (auto& [g, count] : leaving) {
+        if (g == &group) {
+            ++count;
+            return;
+        }
+    }
+    leaving.emplace_back(&group, 1);
 }
 }  // namespace
 
@@ -379,7 +388,8 @@ std::vector<DioramaGroup::AdoptedGroup> DioramaGroup::PrepareArrivals(const std:
     const std::uint64_t mark = Diorama::NewSearchMark();
     std::vector<Diorama*> arrivals;
     arrivals.reserve(dioramas.size());
-    std::unordered_map<DioramaGroup*, std::size_t> leaving;
+    // In the order the groups are first met, so that adoption never depends on where groups live in memory.
+    std::vector<std::pair<DioramaGroup*, std::size_t>> leaving;
     for (auto it = dioramas.rbegin(); it != dioramas.rend(); ++it) {
         Diorama* d = *it;
         if (!d || d->SearchMark() == mark) continue;
@@ -387,7 +397,7 @@ std::vector<DioramaGroup::AdoptedGroup> DioramaGroup::PrepareArrivals(const std:
         DioramaGroup* old = d->Group();
         if (old == this) continue;
         arrivals.push_back(d);
-        if (old && OccupiesTiles(*d)) ++leaving[old];
+        if (old && OccupiesTiles(*d)) CountLeaving(leaving, *old);
     }
     // A group whose members all move here is adopted whole: its members come straight over, and its land
     // pieces with them (they join the same cells as before).

@@ -105,7 +105,7 @@ bool GridManager::CanHaveASquare(const DioramaGroup* group, Tile& tile, std::vec
 void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
     platform::Handle<Agrimo::GridObject> h(gridObject);
-    placed_.insert(h);
+    placed_.Insert(h);
     gridObject->registeredOn_ = platform::Handle<GridManager>(this);
     if (gridObject->State() != State::Placed) unsettled_.push_back(std::move(h));
     RefreshGrid();
@@ -113,7 +113,7 @@ void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
 
 void GridManager::UnregisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
-    placed_.erase(platform::Handle<Agrimo::GridObject>(gridObject));
+    placed_.Erase(platform::Handle<Agrimo::GridObject>(gridObject));
     if (gridObject->registeredOn_.Get() == this) gridObject->registeredOn_.Reset();
     RefreshGrid();
 }
@@ -155,7 +155,7 @@ void GridManager::ClearGrid(const std::function<void(Agrimo::GridObject&)>& send
     for (const auto& h : placed_) {
         if (Agrimo::GridObject* o = h.Get(); o && o->registeredOn_.Get() == this) o->registeredOn_.Reset();
     }
-    placed_.clear();
+    placed_.Clear();
     unsettled_.clear();
 }
 
@@ -188,7 +188,7 @@ void GridManager::SaveGrid() {
         record.Type = o->Type();
         _data->GridObjectDatas.push_back(record);
     }
-    // The set has no stable order; writing by tile keeps a restored game's save text identical.
+    // By tile: a restored game registers its pieces in another order, and must write the same save text.
     std::sort(_data->GridObjectDatas.begin(), _data->GridObjectDatas.end(),
               [](const GridObjectData& a, const GridObjectData& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
 }

@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/HandleSet.h"
 #include "platform/core/Template.h"
 #include "platform/events/Event.h"
 
@@ -18,7 +19,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -92,7 +92,7 @@ public:
     // --- Queries
     platform::Transform* Center() const;
     platform::Transform* ObjectsParent() const;
-    const std::unordered_set<platform::Handle<Agrimo::GridObject>>& PlacedObjects() const { return placed_; }
+    const platform::HandleSet<Agrimo::GridObject>& PlacedObjects() const { return placed_; }
     std::int32_t Columns() const { return columns_; }
     std::int32_t Rows() const { return rows_; }
     // The tile at (x, y), or nullptr outside the grid.
@@ -148,7 +148,7 @@ private:
     std::int32_t rows_ = 0;
     std::vector<platform::Handle<Tile>> _tiles;  // [x * rows + y]
     Data* _data = nullptr;                       // non-owning: the farm's record inside the save container
-    std::unordered_set<platform::Handle<Agrimo::GridObject>> placed_;
+    platform::HandleSet<Agrimo::GridObject> placed_;  // in registration order (a removal moves the last in)
     // Every registered object that is not Placed is in here (with repeats and stale entries): a refresh
     // costs what changed since the last one, not the size of the farm.
     std::vector<platform::Handle<Agrimo::GridObject>> unsettled_;

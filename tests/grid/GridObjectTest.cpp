@@ -77,7 +77,7 @@ TEST(GridObject_Press, HoldLiftsThePieceOffItsTilesButKeepsItRegistered) {
     EXPECT_EQ(piece.State(), State::Dragged);
     EXPECT_EQ(s.T(3, 3).GridObject(), nullptr) << "the units left their tile";
     EXPECT_EQ(piece.CurrentTile(), &s.T(3, 3));
-    EXPECT_EQ(s.grid->PlacedObjects().count(platform::Handle<Agrimo::GridObject>(&piece)), 1u);
+    EXPECT_TRUE(s.grid->PlacedObjects().Contains(platform::Handle<Agrimo::GridObject>(&piece)));
     EXPECT_EQ(s.game->CurrentState(), GameState::Selection);
     EXPECT_TRUE(s.gridLines->ActiveSelf());
 }
