@@ -76,6 +76,17 @@ class RunSummaries(unittest.TestCase):
         self.assertEqual(second["requestsClaimed"][1], 13)  # the median of 20 and 6, the third run left out
         self.assertEqual(balance.farm_stats(self.runs, 0)["took"], (54.0, 70.0, INF))
 
+    def test_a_farm_is_finished_at_its_top_level_or_the_next_farm(self):
+        # Farm 1 tops out at level 3 (index 2), farm 2 (the last) at level 5 (index 4).
+        played = report([(0, 60, 5, 2), (60, None, 9, 3)], {0: 0, 1: 10, 2: 55, 3: 80, 4: 130}, [])
+        farms = balance.summarize_run(played, [], {0: 3, 1: 5})["farms"]
+        self.assertEqual((farms[0]["finishedAt"], farms[1]["finishedAt"]), (55, 130))
+        self.assertEqual(farms[1]["took"], 70)
+        short = report([(0, 60, 5, 2), (60, None, 9, 3)], {0: 0, 1: 10, 3: 80}, [])
+        farms = balance.summarize_run(short, [], {0: 3, 1: 5})["farms"]
+        self.assertEqual(farms[0]["finishedAt"], 60, "the next farm reached before the top level was seen")
+        self.assertTrue(math.isinf(farms[1]["finishedAt"]))
+
     def test_milestones(self):
         self.assertEqual([r["tutorialEnd"] for r in self.runs], [40.0, 40.0, INF])
         self.assertEqual([r["firstLevelUp"] for r in self.runs], [12, 20, INF])
