@@ -57,7 +57,7 @@ int Misused(const std::string& reason) {
 }
 
 bool IsValueOption(std::string_view arg) {
-    for (const char* name : {"--seconds", "--dt", "--seed", "--bot", "--data-dir", "--events"}) {
+    for (const char* name : {"--seconds", "--dt", "--seed", "--bot", "--data-dir", "--events", "--heap-noise"}) {
         if (arg == name) return true;
     }
     return false;
