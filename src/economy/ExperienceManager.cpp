@@ -4,6 +4,7 @@
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/SaturatingMath.h"
 #include "dioramas/ItemObject.h"
 #include "grid/GridManager.h"
 #include "ui/UIItem.h"
@@ -56,7 +57,7 @@ void ExperienceManager::HandleFarmBegin(Farm& farm) {
     } else {
         bar->SetMaxLevel();
     }
-    bar->SetLevel(CurrentLevel() + 1);
+    bar->SetLevel(SaturatingAdd(CurrentLevel(), 1));
 }
 
 void ExperienceManager::SetCurrentLevel(std::int32_t value) {
@@ -71,7 +72,7 @@ void ExperienceManager::SetCurrentLevel(std::int32_t value) {
 
 void ExperienceManager::AddXP(std::int32_t amount) {
     if (!_data || IsMaxLevel()) return;
-    _data->currentXP = std::max(_data->currentXP + std::min(amount, INT32_MAX - _data->currentXP), 0);
+    _data->currentXP = std::max(SaturatingAdd(_data->currentXP, amount), 0);
     const std::int32_t target = LevelAt(CurrentLevel()).xpTarget;
     if (UIProgressBar* bar = Bar()) bar->SetCurrentCount(std::min(_data->currentXP, target));
     if (_data->currentXP >= target) LevelUp();
@@ -80,7 +81,7 @@ void ExperienceManager::AddXP(std::int32_t amount) {
 void ExperienceManager::LevelUp() {
     const std::int32_t L = CurrentLevel();
     UIProgressBar* bar = Bar();
-    if (L >= currentMaxLevel_ - 2) {
+    if (L >= SaturatingSub(currentMaxLevel_, 2)) {
         // The farm's last level: no popup and no reward; the farm's end starts from OnLevelUp.
         _data->currentXP = 0;
         SetCurrentLevel(L + 1);
@@ -90,7 +91,7 @@ void ExperienceManager::LevelUp() {
         }
         return;
     }
-    _data->currentXP -= LevelAt(L).xpTarget;
+    _data->currentXP = std::max(SaturatingSub(_data->currentXP, LevelAt(L).xpTarget), 0);
     SetCurrentLevel(L + 1);
     const ExperienceLevel& next = LevelAt(L + 1);
     if (auto* ui = UIManager::Instance()) {

@@ -5,6 +5,7 @@
 
 #include "core/DioramaData.h"
 #include "core/ResourceData.h"
+#include "core/SaturatingMath.h"
 #include "core/SaveRecords.h"
 
 #include "platform/core/Component.h"
@@ -48,7 +49,7 @@ public:
     std::int32_t CurrentLevel() const { return _data ? _data->currentLevel : 0; }
     std::int32_t CurrentXP() const { return _data ? _data->currentXP : 0; }
     std::int32_t CurrentMaxLevel() const { return currentMaxLevel_; }
-    bool IsMaxLevel() const { return CurrentLevel() >= currentMaxLevel_ - 1; }
+    bool IsMaxLevel() const { return CurrentLevel() >= SaturatingSub(currentMaxLevel_, 1); }
     const std::vector<ExperienceLevel>& Levels() const { return levels_; }
 
     platform::Event<std::int32_t> OnLevelUp;

@@ -1,5 +1,7 @@
 #include "economy/RequestInfo.h"
 
+#include "core/SaturatingMath.h"
+
 #include <cmath>
 
 namespace Agrimo {
@@ -7,9 +9,12 @@ namespace Agrimo {
 std::int32_t RequestInfo::MoneyReward() const {
     float sum = 0.f;
     for (const Request& r : currenciesCost) {
-        if (r.resourceData) sum += static_cast<float>(r.count) * static_cast<float>(r.resourceData->MoneyValue());
+        // Each target's product is exact in integers; only the sum is single precision.
+        if (r.resourceData) {
+            sum += static_cast<float>(SaturatingMul(std::int64_t{r.count}, r.resourceData->MoneyValue()));
+        }
     }
-    return static_cast<std::int32_t>(std::nearbyint(sum));
+    return SaturatingRound<std::int32_t>(sum);
 }
 
 }  // namespace Agrimo

@@ -4,6 +4,7 @@
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/SaturatingMath.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Request.h"
 #include "onboarding/Onboarding.h"
@@ -140,10 +141,10 @@ void RequestManager::ShowRequest(RequestInfo info, int slot) {
 }
 
 std::int32_t RequestManager::GetCountByTier(int tier, bool vip) {
-    const int t = _currentLevel - 2 * tier;
+    const int t = SaturatingSub(_currentLevel, SaturatingMul(2, tier));
     const int lower = vip ? VipMinimumCount : NormalMinimumCount;
-    const int upper = vip ? RareResourceBaseCost + RareResourceBonusCostPerLevel * t
-                          : NormalResourceBaseCost + NormalResourceBonusCostPerLevel * t;
+    const int upper = vip ? SaturatingAdd(RareResourceBaseCost, SaturatingMul(RareResourceBonusCostPerLevel, t))
+                          : SaturatingAdd(NormalResourceBaseCost, SaturatingMul(NormalResourceBonusCostPerLevel, t));
     if (upper <= lower) return lower;
     return GetEngine().GetRandom().Range(lower, upper);
 }
@@ -186,13 +187,13 @@ std::optional<RequestInfo> RequestManager::CreateNewRequest(int index) {
 
 void RequestManager::OnRequestCompleted(int index) {
     if (!_data) return;
-    if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackRequestCompleted(NextRequestIndex() - 4);
+    if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackRequestCompleted(SaturatingSub(NextRequestIndex(), 4));
     if (UIRequests* panel = Panel()) panel->Remove(index);
     auto& saved = _data->createdRequests;
     auto it = std::find_if(saved.begin(), saved.end(), [index](const CurrentRequestData& e) { return e.index == index; });
     if (it != saved.end()) saved.erase(it);
     if (std::optional<RequestInfo> info = CreateNewRequest(index)) ShowRequest(std::move(*info), index);
-    SetNextRequestIndex(NextRequestIndex() + 1);
+    SetNextRequestIndex(SaturatingAdd(NextRequestIndex(), 1));
 }
 
 void RequestManager::BoardingStepStarted(int step) {
@@ -201,7 +202,7 @@ void RequestManager::BoardingStepStarted(int step) {
     switch (step) {
         case Onboarding::ShowTapToSpeed:
             ShowRequest(firstRequest, 0);
-            SetNextRequestIndex(NextRequestIndex() + 1);
+            SetNextRequestIndex(SaturatingAdd(NextRequestIndex(), 1));
             break;
         case Onboarding::ShowClearFirstOrder:
             // A restart in this step finds no card (saved requests wait for the tutorial's end): the first

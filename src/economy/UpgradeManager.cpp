@@ -3,6 +3,7 @@
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameResources.h"
+#include "core/SaturatingMath.h"
 #include "ui/UIManager.h"
 #include "ui/UIUpgrade.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Agrimo {
 
@@ -33,11 +35,28 @@ std::int64_t UpgradeManager::CostOfNextLevel(Type type, std::int32_t level) {
     // The exponent is single precision and the exponential double, as the balancing sheet computed them.
     const float i = static_cast<float>(static_cast<int>(type));
     const float e = (i * BonusPerIndexExponentialCoefficient + BaseExponentialCoefficient) *
-                        static_cast<float>(level + 1) +
+                        static_cast<float>(SaturatingAdd(level, 1)) +
                     ExponentialConstant;
     const double c = std::exp(static_cast<double>(e)) / 100.0;
-    // nearbyint rounds ties to even under the default rounding mode.
-    return static_cast<std::int64_t>(std::nearbyint(c)) * 100;
+    // Rounded ties to even; a cost past what money can hold saturates (no level could be paid for).
+    return SaturatingMul(SaturatingRound<std::int64_t>(c), std::int64_t{100});
+}
+
+std::int32_t UpgradeManager::HighestPayableLevel(Type type) {
+    // Costs grow with the level, so the last level whose next cost still fits is found by bisection.
+    std::int32_t low = 0;
+    std::int32_t high = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t saturated = std::numeric_limits<std::int64_t>::max();
+    if (CostOfNextLevel(type, low) >= saturated) return 0;
+    while (low < high) {
+        const std::int32_t mid = low + (high - low) / 2 + 1;
+        if (CostOfNextLevel(type, mid) < saturated) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return low;
 }
 
 std::int64_t UpgradeManager::GetNextUpgradeCostByType(Type type) const {
@@ -52,7 +71,8 @@ const UpgradeInfo* UpgradeManager::FindInfo(Type type) const {
 bool UpgradeManager::CanUpgrade(Type type) const {
     if (!FindInfo(type)) return false;
     const Farm* farm = Farm::Current();
-    return farm && farm->Money() >= GetNextUpgradeCostByType(type);
+    const std::int64_t cost = GetNextUpgradeCostByType(type);
+    return farm && cost < std::numeric_limits<std::int64_t>::max() && farm->Money() >= cost;
 }
 
 void UpgradeManager::UpgradeByType(Type type) {
@@ -60,8 +80,8 @@ void UpgradeManager::UpgradeByType(Type type) {
     auto it = _data->upgradesData.find(type);
     if (it == _data->upgradesData.end() || !CanUpgrade(type)) return;
     Farm* farm = Farm::Current();
-    farm->SetMoney(farm->Money() - GetNextUpgradeCostByType(type));
-    const std::int32_t level = ++it->second;
+    farm->SetMoney(SaturatingSub(farm->Money(), GetNextUpgradeCostByType(type)));
+    const std::int32_t level = it->second = SaturatingAdd(it->second, 1);
     OnUpgrade.Raise(type, level);
     if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackUpgradeProgression(TypeName(type), level);
 }
@@ -81,7 +101,7 @@ std::string UpgradeManager::GetCurrentValueByType(Type type, UpgradeType line) c
     const std::int32_t level = GetUpgradeLevelByType(type);
     switch (line) {
         case UpgradeType::Productivity:
-            return fmt::format("<sprite name=\"{}\">{}", TypeName(type), level + 1);
+            return fmt::format("<sprite name=\"{}\">{}", TypeName(type), SaturatingAdd(level, 1));
         case UpgradeType::Speed:
             return fmt::format(" {}s", GetDioramaSpeedValue(type, level));
     }
@@ -92,9 +112,9 @@ std::string UpgradeManager::GetNextValueByType(Type type, UpgradeType line) cons
     const std::int32_t level = GetUpgradeLevelByType(type);
     switch (line) {
         case UpgradeType::Productivity:
-            return fmt::format("<sprite name=\"{}\"> {}", TypeName(type), level + 2);
+            return fmt::format("<sprite name=\"{}\"> {}", TypeName(type), SaturatingAdd(level, 2));
         case UpgradeType::Speed:
-            return fmt::format("{}s", GetDioramaSpeedValue(type, level + 1));
+            return fmt::format("{}s", GetDioramaSpeedValue(type, SaturatingAdd(level, 1)));
     }
     return {};
 }

@@ -53,7 +53,10 @@ public:
     std::string GetIconByType(Type type, UpgradeType line) const;
 
     // Cost of the level after `level` for a kind, independent of any record.
+    // Saturates at the largest signed 64-bit value, which no balance can pay.
     static std::int64_t CostOfNextLevel(Type type, std::int32_t level);
+    // The highest level whose next cost is still below saturation: saved levels above it are not sound.
+    static std::int32_t HighestPayableLevel(Type type);
     // Cycle length shown for a kind at `level`, rounded to one decimal.
     static float SpeedValue(float productionTime, std::int32_t level);
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace Agrimo;
@@ -144,4 +145,28 @@ TEST(ExperienceReward, SplitsIntoFifthsPlusRestOrSingleUnits) {
     EXPECT_EQ(ExperienceManager::SplitReward(10), V(5, 2));
     EXPECT_TRUE(ExperienceManager::SplitReward(0).empty());
     EXPECT_TRUE(ExperienceManager::SplitReward(-3).empty());
+}
+
+TEST_F(ExperienceFixture, Experience_AddingToExtremeSavedExperienceSaturates) {
+    struct Case {
+        std::int32_t saved;
+        std::int32_t added;
+        std::int32_t level;
+        std::int32_t xp;
+    };
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    const Case cases[] = {
+        {-5, 8, 0, 3},
+        {min, max, 0, 0},
+        {-1, min, 0, 0},
+        {max - 1, max, 1, max - 10},
+    };
+    for (const Case& c : cases) {
+        data = {c.saved, 0};
+        BeginFarm(6);
+        xp->AddXP(c.added);
+        EXPECT_EQ(xp->CurrentLevel(), c.level) << c.saved << " + " << c.added;
+        EXPECT_EQ(xp->CurrentXP(), c.xp) << c.saved << " + " << c.added;
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <utility>
 
 using namespace Agrimo;
@@ -47,6 +48,27 @@ TEST(Upgrades, CostOfTheFirstLevels) {
                 << TypeName(type) << " level " << level;
         }
     }
+}
+
+TEST(Upgrades, CostSaturatesPastTheHighestPayableLevelAndIsNeverPaid) {
+    constexpr std::int64_t saturated = std::numeric_limits<std::int64_t>::max();
+    for (Type type : {Type::Honey, Type::Fish, Type::Cow, Type::None}) {
+        const std::int32_t top = UpgradeManager::HighestPayableLevel(type);
+        EXPECT_GT(top, 10) << TypeName(type);
+        EXPECT_GT(UpgradeManager::CostOfNextLevel(type, top), UpgradeManager::CostOfNextLevel(type, top - 1));
+        EXPECT_LT(UpgradeManager::CostOfNextLevel(type, top), saturated) << TypeName(type);
+        EXPECT_EQ(UpgradeManager::CostOfNextLevel(type, top + 1), saturated) << TypeName(type);
+        EXPECT_EQ(UpgradeManager::CostOfNextLevel(type, std::numeric_limits<std::int32_t>::max()), saturated);
+    }
+    EXPECT_GT(UpgradeManager::HighestPayableLevel(Type::Honey), UpgradeManager::HighestPayableLevel(Type::Cow));
+
+    EconomyScene s;
+    EconomyScene::Progress().upgradesData.upgradesData = {{Type::Cow, UpgradeManager::HighestPayableLevel(Type::Cow) + 1}};
+    s.Start();
+    s.farm->SetMoney(saturated);
+    EXPECT_FALSE(s.upgrades->CanUpgrade(Type::Cow));
+    s.upgrades->UpgradeByType(Type::Cow);
+    EXPECT_EQ(s.farm->Money(), saturated);
 }
 
 TEST(Upgrades, PurchaseTakesExactlyTheCostRaisesTheLevelAndReportsIt) {
