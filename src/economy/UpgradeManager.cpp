@@ -3,6 +3,7 @@
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameResources.h"
+#include "core/SaveManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIUpgrade.h"
 
@@ -62,6 +63,7 @@ void UpgradeManager::UpgradeByType(Type type) {
     Farm* farm = Farm::Current();
     farm->SetMoney(farm->Money() - GetNextUpgradeCostByType(type));
     const std::int32_t level = ++it->second;
+    Corvel::SaveManager::Save(false);
     OnUpgrade.Raise(type, level);
     if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackUpgradeProgression(TypeName(type), level);
 }

@@ -2,6 +2,7 @@
 
 #include "analytics/StudioAnalytics.h"
 #include "core/GameManager.h"
+#include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "input/CameraController.h"
 #include "onboarding/Onboarding.h"
@@ -100,6 +101,7 @@ void GridExpansion::TryUnlock() {
 
 void GridExpansion::BeginUnlock() {
     _data->isUnlocked = true;
+    Corvel::SaveManager::Save(false);
     if (auto* camera = CameraController::Instance()) camera->ShowInGameCamera();
     if (auto* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowUnlockExpansion) {
         tutorial->NextStep(false);
