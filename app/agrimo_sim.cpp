@@ -3,11 +3,14 @@
 // goes to stdout. Consecutive runs on one --data-dir continue one save.
 //   agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR]
 //              [--quit|--pause] [--events FILE]
-// Exit status 0, or 1 with a one-line reason when the content is refused, the game logged an error or an
+// SIGINT, SIGTERM and SIGHUP end the run early the ordinary way (quit or pause, flush, report, exit status
+// 0). Exit status 0, or 1 with a one-line reason when the content is refused, the game logged an error or an
 // invariant broke.
 #include "sim/Simulation.h"
 
 #include "content/ContentLoader.h"
+
+#include "platform/app/QuitSignals.h"
 
 #include <unistd.h>
 
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
     Agrimo::Sim::SimOptions options;
     std::string error;
     if (!Parse(argc, argv, options, error)) return Fail(error);
+    platform::QuitSignals::Install();
 
     auto content = Agrimo::ContentLoader::Load(Agrimo::ContentLoader::DefaultDirectory());
     if (!content) return Fail(content.error);

@@ -265,3 +265,39 @@ TEST_F(SaveTiming, ThePlayerStillSeesTheCountersCountUpAsTheItemsArrive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveTiming, EveryChangeReachesTheStoreWithinThreeSecondsWithoutAPause) {
+    StartWith(TutorialDone());
+    const LandRecord& land = FirstLand();
+    auto onDisk = [&] { return StoredSave(); };
+
+    // A piece placed and confirmed: bought, standing on its tile.
+    Diorama* piece = DragFromBar(land.id, 2, 2);
+    ASSERT_NE(piece, nullptr);
+    TapValidate(*piece);
+    Seconds(3.1);
+    SaveContainer saved = onDisk();
+    ASSERT_EQ(saved.progression.farmsData[0].gridData.GridObjectDatas.size(), 1u);
+    EXPECT_EQ(saved.progression.farmsData[0].gridData.GridObjectDatas[0].X, 2);
+    EXPECT_EQ(saved.progression.farmsData[0].money, 50 - land.price);
+
+    // A harvest.
+    Seconds(land.productionTime);
+    Tap(ScreenOfTile(2, 2));
+    Seconds(3.1);
+    saved = onDisk();
+    EXPECT_EQ(Count(saved, land.resource) + Count(saved, land.rareResource), 1);
+    EXPECT_GT(saved.progression.experienceData.currentXP + saved.progression.experienceData.currentLevel, 0);
+
+    // A piece sent back to stock from its selection bar.
+    Lift(2, 2);
+    TapSelectionButton(*piece, &UIDioramaSelection::inventoryButton);
+    Seconds(3.1);
+    saved = onDisk();
+    EXPECT_TRUE(saved.progression.farmsData[0].gridData.GridObjectDatas.empty());
+    EXPECT_EQ(LandsInStock(saved), 1);
+}
+
+}  // namespace
