@@ -6,6 +6,7 @@
 // bottom left. --bot lets one of the simulator's bots (tutorial, player, monkey) play in the window instead
 // of the mouse; with --seconds the bot first plays that many game seconds headless on the same save, then
 // the window opens where it stopped.
+// SIGINT, SIGTERM and SIGHUP quit as the close button does (save, flush, exit status 0).
 // Exit status 0; 1 with a one-line reason (no display, refused content, unwritable screenshot); 2 for a
 // command line it cannot use.
 #include "content/ContentLoader.h"
@@ -15,6 +16,7 @@
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/JsonlAnalyticsSink.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/backend/GlfwBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
@@ -232,6 +234,9 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!Parse(argc, argv, options, error)) return Misused(error);
+    // Ctrl-C, kill and a closed terminal leave like the window's close button: the game saves, the store
+    // flushes, exit status 0.
+    platform::QuitSignals::Install();
     std::unique_ptr<Agrimo::Sim::SimBot> bot;
     if (!options.bot.empty() && !(bot = Agrimo::Sim::SimBot::Create(options.bot, 1)))
         return Misused("unknown bot " + options.bot + " (none, tutorial, player, monkey)");
@@ -247,6 +252,7 @@ int main(int argc, char** argv) {
         ahead.dataDir = options.dataDir;
         const auto result = Agrimo::Sim::Simulation(*content.content, ahead).Run();
         if (!result.failure.empty()) return Fail("playing ahead: " + result.failure);
+        if (platform::QuitSignals::Requested()) return 0;
     }
 
     platform::Engine engine;
@@ -273,7 +279,7 @@ int main(int argc, char** argv) {
 
     bool shotTaken = false, shotFailed = false;
     const double start = engine.GetClock().Now();
-    backend.Run([&] { return !shotTaken; },
+    backend.Run([&] { return !shotTaken && !platform::QuitSignals::Requested(); },
                 [&] {
                     if (finger && !bot) player.Update(*finger, engine.GetClock().Now() - start);
                     if (bot) {

@@ -3,11 +3,14 @@
 // goes to stdout. Consecutive runs on one --data-dir continue one save. `agrimo-sim --help` lists the options.
 // --heap-noise N allocates N blocks of assorted sizes before the game starts and keeps every other one, so
 // that the game's objects land elsewhere in memory: a check that play does not depend on addresses.
+// SIGINT, SIGTERM and SIGHUP end the run early the ordinary way (quit or pause, flush, report, exit status 0).
 // Exit status 0; 1 with a one-line reason when the content is refused, the game logged an error or an
 // invariant broke; 2 for a command line it cannot use.
 #include "sim/Simulation.h"
 
 #include "content/ContentLoader.h"
+
+#include "platform/app/QuitSignals.h"
 
 #include <unistd.h>
 
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
     std::size_t heapNoise = 0;
     if (!Parse(argc, argv, options, heapNoise, error)) return Misused(error);
     ShiftHeap(heapNoise);
+    platform::QuitSignals::Install();
 
     auto content = Agrimo::ContentLoader::Load(Agrimo::ContentLoader::DefaultDirectory());
     if (!content) return Fail(content.error);

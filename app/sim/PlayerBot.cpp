@@ -244,7 +244,7 @@ std::map<std::string, int> PlayerBot::Missing() {
         if (!r) continue;
         for (const auto& t : r->Targets()) {
             if (!t.resourceData) continue;
-            missing[t.resourceData->ID()] += std::max(0, t.count - stock->GetResourceCountById(t.resourceData->ID()));
+            missing[t.resourceData->ID()] += std::max(0, t.count - stock->ShownResourceCount(t.resourceData->ID()));
         }
     }
     return missing;

@@ -12,6 +12,7 @@
 #include "content/GameScene.h"
 
 #include "platform/analytics/AnalyticsHub.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/TouchInput.h"
@@ -70,7 +71,8 @@ SimResult Simulation::Run() {
         SimReport report(options_.timelineStep);
         SimContext context{engine, touch, screen, 0.0};
         double nextProgress = 0.0;
-        while (now() < options_.seconds) {
+        // A stop requested by the operating system ends the run like its planned end.
+        while (now() < options_.seconds && !platform::QuitSignals::Requested()) {
             context.now = now();
             if (bot) bot->Update(context);
             touch.Apply();
@@ -101,6 +103,7 @@ SimResult Simulation::Run() {
         const double gameSeconds = now();
         result.report = report.Build(events.Events(), gameSeconds, static_cast<long long>(engine.GetTime().FrameCount()),
                                      WallNow() - wallStart);
+        if (platform::QuitSignals::Requested()) result.report["stoppedBySignal"] = platform::QuitSignals::Signal();
         if (!options_.eventsFile.empty()) WriteEvents(options_.eventsFile, events.Events());
     }
     platform::Log::RemoveSink(sink);

@@ -1,6 +1,7 @@
 // One run of the real game scene headless on a manual clock, played by a bot through the scripted touch
-// source and checked after every frame. At the end the application is told it quits (or pauses), so the
-// game saves as it does on a phone, the store is flushed and a report is built. Consecutive runs on one data
+// source and checked after every frame. At the end (or when the operating system asks the process to stop)
+// the application is told it quits (or pauses), so the game saves as it does on a phone, the store is
+// flushed and a report is built. Consecutive runs on one data
 // folder continue one save.
 #pragma once
 

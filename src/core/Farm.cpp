@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/SaturatingMath.h"
+#include "core/SaveManager.h"
 #include "dioramas/Diorama.h"
 #include "economy/RequestManager.h"
 #include "grid/GridManager.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/pool/ObjectPool.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Agrimo {
@@ -90,17 +92,39 @@ void Farm::ClearFarm() {
     });
 }
 
-bool Farm::HasEnoughMoney(float value) const { return static_cast<float>(Money()) >= value; }
+bool Farm::HasEnoughMoney(float value) const { return static_cast<float>(ShownMoney()) >= value; }
 
 void Farm::SetMoney(std::int64_t value) {
     if (value < 0) value = 0;
-    if (_data) _data->money = value;
+    if (_data) {
+        if (_data->money != value) Corvel::SaveManager::Save(false);
+        _data->money = value;
+    }
+    moneyInFlight_ = std::clamp<std::int64_t>(moneyInFlight_, 0, Money());
+    ShowCounter();
+}
+
+void Farm::ShowCounter() {
     if (auto* ui = UIManager::Instance()) {
-        if (auto* counter = ui->MoneyItem()) counter->SetCount(value);
+        if (auto* counter = ui->MoneyItem()) counter->SetCount(ShownMoney());
     }
     MoneyChanged.Raise();
 }
 
 void Farm::AddMoney(std::int64_t amount) { SetMoney(SaturatingAdd(Money(), amount)); }
+
+void Farm::BookMoney(std::int64_t amount) {
+    if (amount <= 0 || !_data) return;
+    const std::int64_t before = Money();
+    _data->money = SaturatingAdd(before, amount);
+    moneyInFlight_ = SaturatingAdd(moneyInFlight_, _data->money - before);
+    Corvel::SaveManager::Save(false);
+}
+
+void Farm::ShowMoney(std::int64_t amount) {
+    if (amount <= 0 || moneyInFlight_ == 0) return;
+    moneyInFlight_ = std::max<std::int64_t>(moneyInFlight_ - amount, 0);
+    ShowCounter();
+}
 
 }  // namespace Agrimo

@@ -49,12 +49,20 @@ public:
     void LoadData(Data& data);
     // Sends every placed land piece back to stock and empties the grid; the saved record is not changed.
     void ClearFarm();
+    // Judged on the money the counter shows (the inventory bar's price check).
     bool HasEnoughMoney(float value) const;
 
+    // The booked money (what the save holds).
     std::int64_t Money() const { return _data ? _data->money : 0; }
     void SetMoney(std::int64_t value);
-    // Adds money with saturation at the type's limits.
+    // Adds money with saturation at the type's limits, and shows it at once.
     void AddMoney(std::int64_t amount);
+    // Books money now and keeps it off the counter until ShowMoney shows it (as its coins arrive): the
+    // counter may lag the wallet, never run ahead of it.
+    void BookMoney(std::int64_t amount);
+    void ShowMoney(std::int64_t amount);
+    // What the money counter shows: the booked money less what is still on its way.
+    std::int64_t ShownMoney() const { return Money() - moneyInFlight_; }
 
     std::int32_t Index() const { return a_.index; }
     std::int32_t MaxLevel() const { return a_.maxLevel; }
@@ -72,6 +80,7 @@ protected:
 
 private:
     void ApplyCameraSettings();
+    void ShowCounter();
 
     static inline platform::Handle<Farm> current_;
 
@@ -81,6 +90,8 @@ private:
     platform::Handle<RequestManager> requestManager_;
     // The farm's record inside the save container, which outlives the farm; not owned.
     Data* _data = nullptr;
+    // Booked money not shown yet; never above Money().
+    std::int64_t moneyInFlight_ = 0;
 };
 
 }  // namespace Agrimo

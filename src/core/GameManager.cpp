@@ -51,6 +51,16 @@ void WithCamera(Fn fn) {
 void GameManager::OnCreate() {
     SetInstance(this);
     GetEngine().GetService<platform::Tweens>().SetCapacity(TweenCapacity, SequenceCapacity);
+    // The placed pieces live on the grid, not in the container: every write takes them along.
+    Corvel::SaveManager::beforeWrite = [] {
+        Farm* farm = Farm::Current();
+        if (GridManager* grid = farm ? farm->GetGridManager() : nullptr) grid->SaveGrid();
+    };
+}
+
+void GameManager::OnDestroy() {
+    Corvel::SaveManager::beforeWrite = nullptr;
+    ClearInstance(this);
 }
 
 void GameManager::OnStart() { LoadData(); }
@@ -124,6 +134,7 @@ void GameManager::StartFarmSwitch(int value) {
                 _data->currentFarmIndex = value;
                 switchTarget_ = -1;
                 LoadFarmAndBegin(value);
+                Corvel::SaveManager::Save(false);
             })
             .WaitSeconds(SwitchWait)
             .Await([] { return HideTransition(); })
@@ -132,6 +143,7 @@ void GameManager::StartFarmSwitch(int value) {
                 WithCamera([](CameraController& c) { c.ShowInGameCamera(); });
                 if (FarmIndex() == SurveyFarmIndex && !_data->surveyShown) {
                     _data->surveyShown = true;
+                    Corvel::SaveManager::Save(false);
                     if (auto* ui = UIManager::Instance()) {
                         if (auto* survey = ui->SurveyPopup()) survey->Show();
                     }

@@ -72,7 +72,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override { ClearInstance(this); }
+    void OnDestroy() override;
     void OnPause(bool paused) override;
     void OnFocus(bool focused) override;
     void OnQuit() override;

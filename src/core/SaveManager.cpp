@@ -39,6 +39,7 @@ bool SaveManager::LoadContainer(SaveContainer& out) {
 }
 
 void SaveManager::WriteContainer() {
+    if (beforeWrite) beforeWrite();
     if (platform::Engine* engine = Engine()) {
         engine->GetService<platform::StorageService>().Store().Set(PlayerPrefKey, saveContainer.ToText());
     }

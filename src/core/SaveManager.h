@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GlobalInstance.h"
 
+#include <functional>
 #include <string_view>
 
 namespace Corvel {
@@ -23,7 +24,12 @@ public:
     static inline SaveContainer saveContainer;
 
     // Forced: writes now. Then registers one deferred write unless one is pending (a pending one is not moved).
+    // Every change of what the player owns or has reached asks for Save(false), so the store is never more
+    // than the deferral (and the store's flush) behind the game.
     static void Save(bool forceSave);
+    // Runs before every write (forced or deferred): copies what is not kept in the container as it changes
+    // (the grid's placed pieces). Set by the game manager.
+    static inline std::function<void()> beforeWrite;
     static void NewContainer();
     static bool SaveCallPending() { return _saveCallRegistered; }
 

@@ -40,8 +40,8 @@ const std::string& EmptyId() {
 
 Agrimo::GameManager* Game() { return Agrimo::GameManager::Instance(); }
 
-// Sends one item from position to target; onArrived books the gain. Without an item template or a HUD target
-// there is nothing to fly, and the gain is booked at once so that a scene without a HUD still plays.
+// Sends one item from position to target; onArrived shows the gain, which the caller booked already. Without
+// an item template or a HUD target there is nothing to fly, and the gain shows at once.
 void SendItem(platform::Engine& engine, const Agrimo::ResourceData* data, const glm::vec3& position,
               platform::SceneObject* target, int count, bool showCount, std::function<void()> onArrived) {
     const platform::TemplateRef tmpl = data ? data->PoolPrefab() : nullptr;
@@ -216,11 +216,16 @@ void Diorama::ProduceResource(int productivity) {
     const glm::vec3 position = GetTransform().Position();
     auto* ui = Agrimo::UIManager::Instance();
 
+    // The harvest is booked now, so a quit while the items fly loses nothing; their arrival only shows it.
+    auto* game = Game();
+    if (Agrimo::Inventory* inventory = game ? game->GetInventory() : nullptr) {
+        inventory->BookResource(*resource, productivity);
+    }
     SendItem(engine, resource.get(), position, ui ? ui->ItemsTarget() : nullptr, productivity, true,
              [resource, productivity] {
-                 auto* game = Game();
-                 if (Agrimo::Inventory* inventory = game ? game->GetInventory() : nullptr) {
-                     inventory->AddResource(*resource, productivity);
+                 auto* arrivedIn = Game();
+                 if (Agrimo::Inventory* inventory = arrivedIn ? arrivedIn->GetInventory() : nullptr) {
+                     inventory->ShowResource(*resource, productivity);
                  }
              });
 
@@ -231,11 +236,14 @@ void Diorama::ProduceResource(int productivity) {
     const auto xpGain = static_cast<std::int32_t>(
         gain > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max() : gain);
     platform::Handle<Agrimo::UIProgressBar> barHandle(bar);
+    if (Agrimo::ExperienceManager* experience = game ? game->GetExperienceManager() : nullptr) {
+        experience->BookXP(xpGain);
+    }
     SendItem(engine, xp, position, bar ? &bar->StarTransform().Owner() : nullptr, productivity, false,
              [xpGain, barHandle] {
-                 auto* game = Game();
-                 if (Agrimo::ExperienceManager* experience = game ? game->GetExperienceManager() : nullptr) {
-                     experience->AddXP(xpGain);
+                 auto* arrivedIn = Game();
+                 if (Agrimo::ExperienceManager* experience = arrivedIn ? arrivedIn->GetExperienceManager() : nullptr) {
+                     experience->ShowXP(xpGain);
                  }
                  if (Agrimo::UIProgressBar* arrivedAt = barHandle.Get()) arrivedAt->AnimateIcon();
              });

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/SaturatingMath.h"
+#include "core/SaveManager.h"
 #include "dioramas/ItemObject.h"
 #include "grid/GridManager.h"
 #include "ui/UIItem.h"
@@ -49,6 +50,8 @@ const ExperienceLevel& ExperienceManager::LevelAt(std::int32_t level) const {
 
 void ExperienceManager::HandleFarmBegin(Farm& farm) {
     currentMaxLevel_ = farm.MaxLevel();
+    // A farm switch drops the items of the old farm in the air: what they carried is booked and shown now.
+    xpInFlight_ = 0;
     UIProgressBar* bar = Bar();
     if (!bar) return;
     if (CurrentLevel() < currentMaxLevel_ - 1) {
@@ -72,10 +75,29 @@ void ExperienceManager::SetCurrentLevel(std::int32_t value) {
 
 void ExperienceManager::AddXP(std::int32_t amount) {
     if (!_data || IsMaxLevel()) return;
+    BookXP(amount);
+    ShowXP(std::max(amount, 0));
+}
+
+void ExperienceManager::BookXP(std::int32_t amount) {
+    if (!_data || IsMaxLevel()) return;
+    const std::int32_t before = _data->currentXP;
     _data->currentXP = std::max(SaturatingAdd(_data->currentXP, amount), 0);
+    xpInFlight_ = std::clamp(xpInFlight_ + std::max(_data->currentXP - before, 0), 0, _data->currentXP);
+    if (_data->currentXP != before) Corvel::SaveManager::Save(false);
+}
+
+void ExperienceManager::ShowXP(std::int32_t amount) {
+    if (!_data) return;
+    if (IsMaxLevel()) {
+        xpInFlight_ = 0;
+        return;
+    }
+    xpInFlight_ = std::clamp(xpInFlight_ - std::max(amount, 0), 0, _data->currentXP);
+    const std::int32_t shown = ShownXP();
     const std::int32_t target = LevelAt(CurrentLevel()).xpTarget;
-    if (UIProgressBar* bar = Bar()) bar->SetCurrentCount(std::min(_data->currentXP, target));
-    if (_data->currentXP >= target) LevelUp();
+    if (UIProgressBar* bar = Bar()) bar->SetCurrentCount(std::min(shown, target));
+    if (shown >= target) LevelUp();
 }
 
 void ExperienceManager::LevelUp() {
@@ -84,6 +106,8 @@ void ExperienceManager::LevelUp() {
     if (L >= SaturatingSub(currentMaxLevel_, 2)) {
         // The farm's last level: no popup and no reward; the farm's end starts from OnLevelUp.
         _data->currentXP = 0;
+        xpInFlight_ = 0;
+        Corvel::SaveManager::Save(false);
         SetCurrentLevel(L + 1);
         if ((bar = Bar())) {
             bar->SetLevel(L + 2);
@@ -93,13 +117,15 @@ void ExperienceManager::LevelUp() {
     }
     _data->currentXP = std::max(SaturatingSub(_data->currentXP, LevelAt(L).xpTarget), 0);
     SetCurrentLevel(L + 1);
+    BookReward(L + 1);
+    Corvel::SaveManager::Save(false);
     const ExperienceLevel& next = LevelAt(L + 1);
     if (auto* ui = UIManager::Instance()) {
         if (auto* popup = ui->LevelUpPopup()) popup->Show(L + 1, next, [this, level = L + 1] { GiveReward(level); });
     }
     if ((bar = Bar())) {
         bar->SetMaxCount(next.xpTarget);
-        bar->SetCurrentCount(std::min(_data->currentXP, next.xpTarget));
+        bar->SetCurrentCount(std::min(ShownXP(), next.xpTarget));
         bar->SetLevel(L + 2);
     }
     if (auto* analytics = StudioAnalytics::Instance()) {
@@ -119,14 +145,25 @@ std::vector<std::int64_t> ExperienceManager::SplitReward(std::int64_t reward) {
 
 void ExperienceManager::GiveReward() { GiveReward(CurrentLevel()); }
 
+void ExperienceManager::BookReward(std::int32_t level) {
+    const std::int32_t reward = LevelAt(level).moneyReward;
+    if (reward < 1) return;
+    Farm* farm = Farm::Current();
+    if (!farm) return;
+    farm->BookMoney(reward);
+    rewardsBooked_.insert(level);
+}
+
 void ExperienceManager::GiveReward(std::int32_t level) {
+    if (rewardsBooked_.count(level) == 0) BookReward(level);
+    rewardsBooked_.erase(level);
     for (std::int64_t amount : SplitReward(LevelAt(level).moneyReward)) SendMoneyItem(amount);
 }
 
 void ExperienceManager::SendMoneyItem(std::int64_t amount) {
-    // Booked on arrival, on the farm that is current then.
+    // Already booked: the coin shows its share on the farm that is current when it arrives.
     auto book = [amount] {
-        if (Farm* farm = Farm::Current()) farm->AddMoney(amount);
+        if (Farm* farm = Farm::Current()) farm->ShowMoney(amount);
     };
     auto* resources = GameResources::Instance();
     const ResourceData* money = resources ? resources->Money().get() : nullptr;

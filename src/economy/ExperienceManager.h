@@ -12,6 +12,7 @@
 #include "platform/events/Event.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace Agrimo {
@@ -31,16 +32,23 @@ public:
     ExperienceManager() = default;
     explicit ExperienceManager(std::vector<ExperienceLevel> levels) : levels_(std::move(levels)) {}
 
+    // Books the experience and shows it at once.
     void AddXP(std::int32_t amount);
+    // Books experience now (it is in the save from here on; nothing at the farm's last level) and keeps it
+    // off the progress bar until the item that carries it arrives and calls ShowXP with the same amount.
+    // Levels are reached as the player sees the bar fill: on ShowXP.
+    void BookXP(std::int32_t amount);
+    void ShowXP(std::int32_t amount);
     bool IsLandUnlocked(const DioramaData& data) const;
     std::int32_t GetLevelToUnlockLand(const DioramaData& data) const;
     std::vector<ResourceDataRef> GetAvailableBaseResources() const;
     std::vector<ResourceDataRef> GetAvailableRareResources() const;
     // Keeps the record (it lives in the save container).
     void LoadData(Data& data) { _data = &data; }
-    // The level-up popup's claim action: pays the current level's reward as flying money items.
+    // The level-up popup's claim action: the current level's reward flies in as money items. The reward was
+    // booked when the level was reached; the coins only show it (a reward not booked yet is booked here).
     void GiveReward();
-    // Pays the reward of the given level (the popup's claim action is bound to the level it shows).
+    // The same for the given level (the popup's claim action is bound to the level it shows).
     void GiveReward(std::int32_t level);
 
     // How a reward flies: five items of a fifth each plus one of the rest, or single units below 10.
@@ -48,6 +56,8 @@ public:
 
     std::int32_t CurrentLevel() const { return _data ? _data->currentLevel : 0; }
     std::int32_t CurrentXP() const { return _data ? _data->currentXP : 0; }
+    // What the progress bar shows: the booked experience less what is still on its way.
+    std::int32_t ShownXP() const { return CurrentXP() - xpInFlight_; }
     std::int32_t CurrentMaxLevel() const { return currentMaxLevel_; }
     bool IsMaxLevel() const { return CurrentLevel() >= SaturatingSub(currentMaxLevel_, 1); }
     const std::vector<ExperienceLevel>& Levels() const { return levels_; }
@@ -64,6 +74,7 @@ private:
     void SetCurrentLevel(std::int32_t value);
     void LevelUp();
     void SendMoneyItem(std::int64_t amount);
+    void BookReward(std::int32_t level);
     // The level's entry; levels past the table's end use its last entry so that a short table cannot
     // be read out of range.
     const ExperienceLevel& LevelAt(std::int32_t level) const;
@@ -71,6 +82,10 @@ private:
     std::vector<ExperienceLevel> levels_;
     Data* _data = nullptr;  // not owned: the record lives in the save container
     std::int32_t currentMaxLevel_ = 0;
+    // Booked experience not shown yet; never above currentXP.
+    std::int32_t xpInFlight_ = 0;
+    // Levels whose reward is booked and whose coins have not flown yet.
+    std::set<std::int32_t> rewardsBooked_;
     platform::SubscriptionId farmBeginSub_ = 0;
 };
 

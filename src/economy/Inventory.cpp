@@ -1,6 +1,7 @@
 #include "economy/Inventory.h"
 
 #include "core/SaturatingMath.h"
+#include "core/SaveManager.h"
 #include "dioramas/Diorama.h"
 #include "ui/UIInventory.h"
 #include "ui/UIManager.h"
@@ -33,7 +34,30 @@ void Inventory::AddResource(const ResourceData& data, std::int32_t count) {
     InventoryResourceData* entry = FindResource(data.ID());
     if (!entry) entry = &_data->resources.emplace_back(InventoryResourceData{data.ID(), 0});
     entry->count = std::max<std::int32_t>(SaturatingAdd(entry->count, count), 0);
-    ResourceChanged.Raise(data, entry->count);
+    Corvel::SaveManager::Save(false);
+    ResourceChanged.Raise(data, ShownResourceCount(data.ID()));
+}
+
+void Inventory::BookResource(const ResourceData& data, std::int32_t count) {
+    if (!_data || count <= 0) return;
+    InventoryResourceData* entry = FindResource(data.ID());
+    if (!entry) entry = &_data->resources.emplace_back(InventoryResourceData{data.ID(), 0});
+    const std::int32_t before = entry->count;
+    entry->count = SaturatingAdd(entry->count, count);
+    auto it = inFlight_.find(data.ID());
+    if (it == inFlight_.end()) it = inFlight_.emplace(data.ID(), 0).first;
+    it->second = SaturatingAdd(it->second, entry->count - before);
+    Corvel::SaveManager::Save(false);
+}
+
+void Inventory::ShowResource(const ResourceData& data, std::int32_t count) {
+    if (!_data) return;
+    auto it = inFlight_.find(data.ID());
+    // Nothing on its way (the stock was emptied meanwhile): there is nothing left to show.
+    if (it == inFlight_.end()) return;
+    it->second = std::max<std::int32_t>(it->second - std::max<std::int32_t>(count, 0), 0);
+    if (it->second == 0) inFlight_.erase(it);
+    if (FindResource(data.ID())) ResourceChanged.Raise(data, ShownResourceCount(data.ID()));
 }
 
 void Inventory::RemoveResource(const ResourceData& data, std::int32_t count) {
@@ -41,11 +65,22 @@ void Inventory::RemoveResource(const ResourceData& data, std::int32_t count) {
     if (!entry) return;
     const std::int64_t left = std::int64_t{entry->count} - count;
     entry->count = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, 0, INT32_MAX));
-    ResourceChanged.Raise(data, entry->count);
+    // Never show more than is booked.
+    if (auto it = inFlight_.find(data.ID()); it != inFlight_.end() && it->second > entry->count) it->second = entry->count;
+    Corvel::SaveManager::Save(false);
+    ResourceChanged.Raise(data, ShownResourceCount(data.ID()));
 }
 
 void Inventory::ClearResources() {
+    inFlight_.clear();
     if (_data) _data->resources.clear();
+    Corvel::SaveManager::Save(false);
+}
+
+std::int32_t Inventory::ShownResourceCount(std::string_view id) const {
+    const std::int32_t booked = GetResourceCountById(id);
+    const auto it = inFlight_.find(id);
+    return it == inFlight_.end() ? booked : std::max<std::int32_t>(booked - it->second, 0);
 }
 
 std::int32_t Inventory::GetResourceCountById(std::string_view id) const {
@@ -58,10 +93,12 @@ void Inventory::AddLandCount(std::string_view id, Type type) {
     for (auto& f : _data->farmObjects) {
         if (f.id == id) {
             f.count = SaturatingAdd<std::int32_t>(f.count, 1);
+            Corvel::SaveManager::Save(false);
             return;
         }
     }
     _data->farmObjects.push_back(FarmObjectData{std::string(id), type, 1});
+    Corvel::SaveManager::Save(false);
 }
 
 void Inventory::AddLand(Diorama& diorama) {
@@ -74,6 +111,7 @@ bool Inventory::TryRemoveLandFromInventory(std::string_view id) {
     for (auto& f : _data->farmObjects) {
         if (f.id == id && f.count > 0) {
             --f.count;
+            Corvel::SaveManager::Save(false);
             if (auto* bar = Bar()) bar->Refresh();
             return true;
         }

@@ -9,6 +9,8 @@
 #include "platform/events/Event.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 
 class Diorama;
@@ -19,10 +21,20 @@ class Inventory : public platform::Component {
 public:
     using Data = InventoryData;
 
+    // Books count and shows it at once.
     void AddResource(const ResourceData& data, std::int32_t count);
+    // Books count now (it is in the save from here on) and keeps it out of what the HUD shows until the
+    // item that carries it arrives and calls ShowResource with the same count.
+    void BookResource(const ResourceData& data, std::int32_t count);
+    void ShowResource(const ResourceData& data, std::int32_t count);
     void RemoveResource(const ResourceData& data, std::int32_t count);
+    // Empties the stock, including what is still on its way.
     void ClearResources();
+    // The booked count (what the save holds).
     std::int32_t GetResourceCountById(std::string_view id) const;
+    // What the player has seen arrive: the booked count less what is still on its way. Request cards and
+    // their claims go by it, and ResourceChanged carries it.
+    std::int32_t ShownResourceCount(std::string_view id) const;
 
     // One more land of the piece's kind in stock, and the piece goes back to the object pool.
     void AddLand(Diorama& diorama);
@@ -42,6 +54,8 @@ private:
 
     // Not owned: the record lives in the save container for the whole run.
     Data* _data = nullptr;
+    // Booked resources whose items are still flying, by resource id.
+    std::map<std::string, std::int32_t, std::less<>> inFlight_;
 };
 
 }  // namespace Agrimo

@@ -23,8 +23,8 @@ Inventory* GameInventory() {
     return gm ? gm->GetInventory() : nullptr;
 }
 
-void AddToCurrentFarm(std::int64_t amount) {
-    if (Farm* farm = Farm::Current()) farm->AddMoney(amount);
+void ShowOnCurrentFarm(std::int64_t amount) {
+    if (Farm* farm = Farm::Current()) farm->ShowMoney(amount);
 }
 
 }  // namespace
@@ -51,13 +51,22 @@ bool Request::CheckCompleteRequest() const {
     const Inventory* inventory = inventory_ ? inventory_.Get() : GameInventory();
     for (const auto& target : Targets()) {
         if (!target.resourceData) continue;
-        const std::int32_t have = inventory ? inventory->GetResourceCountById(target.resourceData->ID()) : 0;
+        const std::int32_t have = inventory ? inventory->ShownResourceCount(target.resourceData->ID()) : 0;
         if (have < target.count) return false;
     }
     return true;
 }
 
+void Request::BookClaim() {
+    if (claimBooked_) return;
+    claimBooked_ = true;
+    if (Farm* farm = Farm::Current()) farm->BookMoney(Reward());
+    if (auto booking = std::move(claimBooking_)) booking();
+    claimBooking_ = nullptr;
+}
+
 void Request::ClaimReward(const platform::Transform& spawn) {
+    BookClaim();
     const std::vector<std::int64_t> parts = ExperienceManager::SplitReward(Reward());
     auto* resources = GameResources::Instance();
     auto* ui = UIManager::Instance();
@@ -72,10 +81,10 @@ void Request::ClaimReward(const platform::Transform& spawn) {
             if (!item) pool.Release(object);
         }
         if (item) {
-            item->MoveTo(*counter, [amount] { AddToCurrentFarm(amount); });
+            item->MoveTo(*counter, [amount] { ShowOnCurrentFarm(amount); });
         } else {
-            // Without a flying item to carry it (a scene without the HUD), the money is booked at once.
-            AddToCurrentFarm(amount);
+            // Without a flying item to carry it (a scene without the HUD), the money shows at once.
+            ShowOnCurrentFarm(amount);
         }
     }
     StopWatching();

@@ -8,6 +8,7 @@
 #include "platform/events/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -34,8 +35,14 @@ public:
     void ActivateMission();
     // True when the stock covers every target (always for a request without targets).
     bool CheckCompleteRequest() const;
-    // Sends the reward as money items flying from spawn to the money counter; each adds its share to the
-    // current farm's money on arrival. Then stops watching the inventory.
+    // What the request manager books when this request is claimed (its slot's next request, the counter).
+    void SetClaimBooking(std::function<void()> booking) { claimBooking_ = std::move(booking); }
+    // Books the claim at the moment it is made: the reward goes into the current farm's money (kept off the
+    // counter until its coins arrive) and the manager's booking runs. Once; later calls do nothing.
+    void BookClaim();
+    bool ClaimBooked() const { return claimBooked_; }
+    // Books the claim if that has not happened, then sends the reward as money items flying from spawn to
+    // the money counter, which shows each share as it arrives. Then stops watching the inventory.
     void ClaimReward(const platform::Transform& spawn);
 
 private:
@@ -43,6 +50,8 @@ private:
 
     RequestInfo info_;
     bool claimable_ = false;
+    bool claimBooked_ = false;
+    std::function<void()> claimBooking_;
     platform::Handle<Inventory> inventory_;
     platform::SubscriptionId resourceSub_ = 0;
 };

@@ -1,10 +1,13 @@
 #include "economy/RequestManager.h"
 
+#include "core/SaveManager.h"
+
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/SaturatingMath.h"
+#include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Request.h"
 #include "onboarding/Onboarding.h"
@@ -67,6 +70,7 @@ void RequestManager::OnLevelUp(std::int32_t level) {
 
 void RequestManager::LoadData(Data& data) {
     _data = &data;
+    bookedNext_.clear();
     ExperienceManager* xp = Experience();
     OnLevelUp(xp ? xp->CurrentLevel() : 0);
     if (UIRequests* panel = Panel()) panel->Clear();
@@ -131,6 +135,10 @@ void RequestManager::FillEmptySlots() {
 
 void RequestManager::ShowRequest(RequestInfo info, int slot) {
     auto request = std::make_shared<Request>(std::move(info));
+    platform::Handle<RequestManager> manager(this);
+    request->SetClaimBooking([manager, slot] {
+        if (RequestManager* m = manager.Get()) m->BookClaim(slot);
+    });
     request->ActivateMission();
     if (UIRequests* panel = Panel()) {
         platform::Handle<RequestManager> self(this);
@@ -185,15 +193,25 @@ std::optional<RequestInfo> RequestManager::CreateNewRequest(int index) {
     return info;
 }
 
-void RequestManager::OnRequestCompleted(int index) {
-    if (!_data) return;
+void RequestManager::BookClaim(int index) {
+    if (!_data || bookedNext_.count(index)) return;
     if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackRequestCompleted(SaturatingSub(NextRequestIndex(), 4));
-    if (UIRequests* panel = Panel()) panel->Remove(index);
     auto& saved = _data->createdRequests;
     auto it = std::find_if(saved.begin(), saved.end(), [index](const CurrentRequestData& e) { return e.index == index; });
     if (it != saved.end()) saved.erase(it);
-    if (std::optional<RequestInfo> info = CreateNewRequest(index)) ShowRequest(std::move(*info), index);
+    bookedNext_[index] = CreateNewRequest(index);
     SetNextRequestIndex(SaturatingAdd(NextRequestIndex(), 1));
+    Corvel::SaveManager::Save(false);
+}
+
+void RequestManager::OnRequestCompleted(int index) {
+    if (!_data) return;
+    if (!bookedNext_.count(index)) BookClaim(index);
+    std::optional<RequestInfo> next = std::move(bookedNext_[index]);
+    bookedNext_.erase(index);
+    if (UIRequests* panel = Panel()) panel->Remove(index);
+    if (next) ShowRequest(std::move(*next), index);
+}
 }
 
 void RequestManager::BoardingStepStarted(int step) {

@@ -12,6 +12,7 @@
 #include "platform/events/Event.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     // handed to the panel with each request (called once the card was claimed).
     void OnLevelUp(std::int32_t level);
     void BoardingStepStarted(int step);
+    // The claim of the request in slot index, booked the moment it is made: analytics, its saved entry out,
+    // the slot's next request created and saved, the counter raised. The panel shows the next request when
+    // the claimed card is gone (OnRequestCompleted).
+    void BookClaim(int index);
+    // The claimed card has left: its slot shows the next request (booked first if that had not happened).
     void OnRequestCompleted(int index);
 
     // A new random request for a slot, with its save entry appended to the record; nothing when no resource
@@ -73,6 +79,8 @@ protected:
 
 private:
     void ShowRequest(RequestInfo info, int slot);
+    // Next requests booked by a claim, by slot, until their card is shown.
+    std::map<int, std::optional<RequestInfo>> bookedNext_;
     // Rebuilds the saved requests; drops targets whose resource is gone and entries left without a target.
     void ShowSavedRequests();
     bool HasSavedEntry(int slot) const;

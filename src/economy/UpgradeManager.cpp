@@ -4,6 +4,7 @@
 #include "core/Farm.h"
 #include "core/GameResources.h"
 #include "core/SaturatingMath.h"
+#include "core/SaveManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIUpgrade.h"
 
@@ -82,6 +83,7 @@ void UpgradeManager::UpgradeByType(Type type) {
     Farm* farm = Farm::Current();
     farm->SetMoney(SaturatingSub(farm->Money(), GetNextUpgradeCostByType(type)));
     const std::int32_t level = it->second = SaturatingAdd(it->second, 1);
+    Corvel::SaveManager::Save(false);
     OnUpgrade.Raise(type, level);
     if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackUpgradeProgression(TypeName(type), level);
 }

@@ -3,6 +3,7 @@
 #include "analytics/StudioAnalytics.h"
 #include "animation/PropAnimation.h"
 #include "core/GameManager.h"
+#include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "input/CameraController.h"
 #include "onboarding/Onboarding.h"
@@ -104,6 +105,7 @@ void GridExpansion::TryUnlock() {
 
 void GridExpansion::BeginUnlock() {
     _data->isUnlocked = true;
+    Corvel::SaveManager::Save(false);
     if (auto* camera = CameraController::Instance()) camera->ShowInGameCamera();
     if (auto* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowUnlockExpansion) {
         tutorial->NextStep(false);

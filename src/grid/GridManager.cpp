@@ -106,6 +106,7 @@ void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
     platform::Handle<Agrimo::GridObject> h(gridObject);
     placed_.Insert(h);
+    ForgetPending(gridObject);
     gridObject->registeredOn_ = platform::Handle<GridManager>(this);
     if (gridObject->State() != State::Placed) unsettled_.push_back(std::move(h));
     RefreshGrid();
@@ -114,8 +115,27 @@ void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
 void GridManager::UnregisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
     placed_.Erase(platform::Handle<Agrimo::GridObject>(gridObject));
+    ForgetPending(gridObject);
     if (gridObject->registeredOn_.Get() == this) gridObject->registeredOn_.Reset();
     RefreshGrid();
+}
+
+void GridManager::ForgetPending(const Agrimo::GridObject* gridObject) {
+    if (pending_.empty()) return;
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [gridObject](const PendingPiece& p) {
+                                      const Agrimo::GridObject* o = p.piece.Get();
+                                      return !o || o == gridObject;
+                                  }),
+                   pending_.end());
+}
+
+std::vector<Agrimo::GridObject*> GridManager::PendingObjects() const {
+    std::vector<Agrimo::GridObject*> out;
+    for (const PendingPiece& p : pending_) {
+        if (Agrimo::GridObject* o = p.piece.Get()) out.push_back(o);
+    }
+    return out;
 }
 
 void GridManager::NoteUnsettled(Agrimo::GridObject& gridObject) { unsettled_.emplace_back(&gridObject); }
@@ -138,6 +158,10 @@ void GridManager::ClearGrid() {
 
 void GridManager::ClearGrid(const std::function<void(Agrimo::GridObject&)>& sendBack) {
     std::vector<platform::Handle<Agrimo::GridObject>> objects(placed_.begin(), placed_.end());
+    // Pieces still in their load delay leave too, or a clear right after a load would leave them behind.
+    for (const PendingPiece& p : pending_) {
+        if (p.piece.Get()) objects.push_back(p.piece);
+    }
     std::vector<platform::SceneObject*> sceneObjects;
     sceneObjects.reserve(objects.size());
     for (auto& h : objects) {
@@ -157,6 +181,7 @@ void GridManager::ClearGrid(const std::function<void(Agrimo::GridObject&)>& send
     }
     placed_.Clear();
     unsettled_.clear();
+    pending_.clear();
 }
 
 void GridManager::LoadData(Data& data) {
@@ -171,7 +196,8 @@ void GridManager::LoadData(Data& data) {
                                    record.Y, columns_, rows_);
             continue;
         }
-        if (spawner) spawner->SpawnOnLoad(record.Type, record.YRotation, *tile);
+        Agrimo::GridObject* piece = spawner ? spawner->SpawnOnLoad(record.Type, record.YRotation, *tile) : nullptr;
+        if (piece) pending_.push_back({platform::Handle<Agrimo::GridObject>(piece), record});
     }
 }
 
@@ -187,6 +213,9 @@ void GridManager::SaveGrid() {
         record.YRotation = o->LatestRotation().y;
         record.Type = o->Type();
         _data->GridObjectDatas.push_back(record);
+    }
+    for (const PendingPiece& p : pending_) {
+        if (p.piece.Get()) _data->GridObjectDatas.push_back(p.record);
     }
     // By tile: a restored game registers its pieces in another order, and must write the same save text.
     std::sort(_data->GridObjectDatas.begin(), _data->GridObjectDatas.end(),

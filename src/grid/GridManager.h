@@ -117,7 +117,9 @@ public:
     // --- Registration (null is ignored); each change settles every registered object to Placed.
     void RegisterObject(Agrimo::GridObject* gridObject);
     void UnregisterObject(Agrimo::GridObject* gridObject);
-    // Releases every registered object to the pool (the release hook unregisters it).
+    // Saved pieces spawned by LoadData that have not registered yet (they wait out their load delay).
+    std::vector<Agrimo::GridObject*> PendingObjects() const;
+    // Releases every registered or pending object to the pool (the release hook unregisters it).
     void ClearGrid();
     // The same with sendBack doing the release (it must send the object to the pool). The objects first
     // gather at the end of the objects parent and leave from there, and IsClearing holds meanwhile, so that
@@ -126,7 +128,9 @@ public:
     bool IsClearing() const { return clearing_; }
 
     // --- Save record. LoadData keeps a reference to data (it lives in the save container) and respawns the
-    // saved pieces; records outside the grid are skipped with a warning. SaveGrid before LoadData does nothing.
+    // saved pieces; records outside the grid are skipped with a warning. SaveGrid before LoadData does nothing;
+    // a piece still waiting to register is written with the record it was restored from, so a save in the
+    // first moments after a load keeps every piece.
     void LoadData(Data& data);
     void SaveGrid();
 
@@ -152,6 +156,13 @@ private:
     // Every registered object that is not Placed is in here (with repeats and stale entries): a refresh
     // costs what changed since the last one, not the size of the farm.
     std::vector<platform::Handle<Agrimo::GridObject>> unsettled_;
+    // Restored pieces until they register or leave, with the record each came from.
+    struct PendingPiece {
+        platform::Handle<Agrimo::GridObject> piece;
+        GridObjectData record;
+    };
+    std::vector<PendingPiece> pending_;
+    void ForgetPending(const Agrimo::GridObject* gridObject);
     bool clearing_ = false;
     platform::SubscriptionId stateSub_ = 0;
     bool subscribed_ = false;

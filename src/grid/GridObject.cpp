@@ -2,6 +2,7 @@
 
 #include "core/Farm.h"
 #include "core/Layer.h"
+#include "core/SaveManager.h"
 #include "grid/GridObjectUnit.h"
 #include "input/InputManager.h"
 #include "onboarding/Onboarding.h"
@@ -248,6 +249,8 @@ void GridObject::MoveTo(const glm::vec3& position, const glm::vec3& rotation, bo
             }
             o->LatestPosition = o->GetTransform().Position();
             o->latestRotation_ = rotation;
+            // A placement confirmed or a piece moved: the next write takes the grid along.
+            Corvel::SaveManager::Save(false);
             o->_currentRotation = rotation;
             o->_canBeDragged = true;
             o->OnEndDrag();

@@ -29,11 +29,11 @@ GridObject* SpawnManager::SpawnObject(const platform::TemplateRef& diorama, cons
     return piece;
 }
 
-void SpawnManager::SpawnOnLoad(Agrimo::Type type, float yRotation, GridManager::Tile& tile) {
+GridObject* SpawnManager::SpawnOnLoad(Agrimo::Type type, float yRotation, GridManager::Tile& tile) {
     const std::optional<FarmObjectList> entry = GetGridObjectsByType(type);
     if (!entry || !entry->farmButton) {
         platform::Log::Warning("saved grid piece of kind {} has no template; skipped", static_cast<int>(type));
-        return;
+        return nullptr;
     }
     auto& pool = GetEngine().GetService<platform::ObjectPool>();
     platform::SceneObject& object =
@@ -42,10 +42,11 @@ void SpawnManager::SpawnOnLoad(Agrimo::Type type, float yRotation, GridManager::
     if (!piece) {
         platform::Log::Warning("template \"{}\" has no grid object; not spawned", entry->farmButton->Name());
         pool.Release(object);
-        return;
+        return nullptr;
     }
     piece->InitializeOnGrid(tile, yRotation);
     ObjectSpawned.Raise();
+    return piece;
 }
 
 std::optional<FarmObjectList> SpawnManager::GetGridObjectsByType(Agrimo::Type type) const {

@@ -25,8 +25,9 @@ public:
     // Spawns the piece template at position, unrotated, with no parent; returns its grid object (nullptr
     // when the template carries none; the spawned object then goes back to the pool).
     GridObject* SpawnObject(const platform::TemplateRef& diorama, const glm::vec3& position);
-    // Restores one saved piece on tile; a kind without a template spawns nothing and raises nothing.
-    void SpawnOnLoad(Agrimo::Type type, float yRotation, GridManager::Tile& tile);
+    // Restores one saved piece on tile and returns it (it registers after its load delay); a kind without a
+    // template spawns nothing, raises nothing and gives nullptr.
+    GridObject* SpawnOnLoad(Agrimo::Type type, float yRotation, GridManager::Tile& tile);
 
 private:
     std::optional<FarmObjectList> GetGridObjectsByType(Agrimo::Type type) const;

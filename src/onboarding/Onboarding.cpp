@@ -18,7 +18,11 @@ namespace Agrimo {
 
 int Onboarding::GetCurrentStep() const { return Corvel::SaveManager::saveContainer.progression.onBoardingStep; }
 
-void Onboarding::SetCurrentStep(int value) { Corvel::SaveManager::saveContainer.progression.onBoardingStep = value; }
+void Onboarding::SetCurrentStep(int value) {
+    int& step = Corvel::SaveManager::saveContainer.progression.onBoardingStep;
+    if (step != value) Corvel::SaveManager::Save(false);
+    step = value;
+}
 
 void Onboarding::OnCreate() { SetInstance(this); }
 

@@ -37,7 +37,7 @@ void UIRequest::Initialize(std::shared_ptr<Request> request, int index, std::fun
             item->SetResource(target.resourceData);
             item->SetTarget(target.count);
             const std::int32_t stock =
-                inventory && target.resourceData ? inventory->GetResourceCountById(target.resourceData->ID()) : 0;
+                inventory && target.resourceData ? inventory->ShownResourceCount(target.resourceData->ID()) : 0;
             item->SetCurrentCount(stock);
             _items.push_back(platform::Handle<UIRequestItem>(item));
         }
@@ -97,6 +97,8 @@ void UIRequest::OnPointerDown(const platform::PointerEventData&) {
             if (target.resourceData) inventory->RemoveResource(*target.resourceData, target.count);
         }
     }
+    // The resources and the reward change hands in this one step; the card and the coins only show it.
+    if (_request) _request->BookClaim();
     // The removals refreshed the card; a stock that covers it twice must not make it claimable again.
     _canCompleteRequest = false;
     if (Onboarding* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowClearFirstOrder) {

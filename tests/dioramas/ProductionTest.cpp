@@ -95,7 +95,7 @@ TEST(DioramaGroup_Cycle, PopupStaysHiddenDuringSelectionAndReturnsWithGameplay) 
     EXPECT_TRUE(g->dioramaCooldown->Shown());
 }
 
-TEST(DioramaGroup_Harvest, TapOnReadyGroupSendsItemsPerMemberAndBooksOnArrival) {
+TEST(DioramaGroup_Harvest, TapOnReadyGroupBooksAtOnceAndSendsItemsPerMemberThatShowOnArrival) {
     Scene s;
     s.upgradesData.upgradesData[Agrimo::Type::Wheat] = 1;  // productivity 2
     Diorama& a = s.Wheat(1, 1);
@@ -114,10 +114,15 @@ TEST(DioramaGroup_Harvest, TapOnReadyGroupSendsItemsPerMemberAndBooksOnArrival) 
     EXPECT_EQ(s.Pool().InUseCount(s.wheat->PoolPrefab()), 1u);
     EXPECT_EQ(s.Pool().InUseCount(s.rareWheat->PoolPrefab()), 1u);
     EXPECT_EQ(s.Pool().InUseCount(s.xp->PoolPrefab()), 2u);
-    EXPECT_EQ(s.inventory->GetResourceCountById("Wheat"), 0) << "nothing is booked before the items arrive";
-    EXPECT_EQ(s.experience->CurrentXP(), 0);
+    EXPECT_EQ(s.inventory->GetResourceCountById("Wheat"), 2) << "booked at the harvest";
+    EXPECT_EQ(s.experience->CurrentXP(), 2 * 2 + 2 * 10);
+    EXPECT_EQ(s.inventory->ShownResourceCount("Wheat"), 0) << "nothing is shown before the items arrive";
+    EXPECT_EQ(s.experience->ShownXP(), 0);
 
     s.Seconds(1.5);
+    EXPECT_EQ(s.inventory->ShownResourceCount("Wheat"), 2);
+    EXPECT_EQ(s.inventory->ShownResourceCount("GoldenWheat"), 2);
+    EXPECT_EQ(s.experience->ShownXP(), 2 * 2 + 2 * 10);
     EXPECT_EQ(s.inventory->GetResourceCountById("Wheat"), 2);
     EXPECT_EQ(s.inventory->GetResourceCountById("GoldenWheat"), 2);
     EXPECT_EQ(s.experience->CurrentXP(), 2 * 2 + 2 * 10) << "the experience follows the resource drawn";

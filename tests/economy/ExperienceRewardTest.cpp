@@ -71,22 +71,24 @@ struct RewardScene : ::testing::Test {
         farm = engine.Instantiate(farmTemplate).GetComponent<Farm>();
         farm->LoadData(farmData);
         GameManager::Instance()->FarmBegin.Raise(*farm);
-        farm->MoneyChanged.Subscribe([this] { balances.push_back(farm->Money()); });
+        farm->MoneyChanged.Subscribe([this] { balances.push_back(farm->ShownMoney()); });
         engine.Step(0.02);
     }
 };
 
 }  // namespace
 
-TEST_F(RewardScene, Experience_ClaimedRewardFliesFromTheGridCentreAndIsBookedPieceByPieceOnArrival) {
+TEST_F(RewardScene, Experience_RewardIsBookedAtTheLevelAndItsCoinsCountUpFromTheGridCentre) {
     xp->AddXP(10);
     ASSERT_TRUE(popup->IsShown());
+    EXPECT_EQ(farm->Money(), 50 + 23) << "the reward is booked when the level is reached";
+    EXPECT_EQ(counter->Count(), 50) << "the counter waits for the coins";
     popup->Claim();
     auto& pool = engine.GetService<platform::ObjectPool>();
     EXPECT_EQ(pool.InUseCount(moneyItem), 6u) << "23 flies as five items of 4 and one of 3";
-    EXPECT_EQ(farm->Money(), 50) << "nothing is paid at the claim";
     engine.StepSeconds(0.3, 0.02);
-    EXPECT_EQ(farm->Money(), 50);
+    EXPECT_EQ(farm->ShownMoney(), 50);
+    EXPECT_EQ(farm->Money(), 50 + 23);
 
     engine.StepSeconds(1.5, 0.02);
     EXPECT_EQ(pool.InUseCount(moneyItem), 0u);
@@ -105,12 +107,14 @@ TEST_F(RewardScene, Experience_ALevelUpWhileThePopupIsOpenLosesNoReward) {
     xp->AddXP(100);  // items still arriving after the popup opened
     ASSERT_EQ(xp->CurrentLevel(), 2);
     EXPECT_EQ(popup->ShownLevel(), 2);
+    EXPECT_EQ(farm->Money(), 50 + 23 + 7) << "both rewards are booked as their levels are reached";
     engine.StepSeconds(2.0, 0.02);
-    EXPECT_EQ(farm->Money(), 50 + 23) << "the level the popup showed before is paid when it moves on";
+    EXPECT_EQ(farm->ShownMoney(), 50 + 23) << "the level the popup showed before flies in when it moves on";
     popup->Claim();
     engine.StepSeconds(2.0, 0.02);
-    EXPECT_EQ(farm->Money(), 50 + 23 + 7);
+    EXPECT_EQ(farm->ShownMoney(), 50 + 23 + 7);
     popup->Claim();
     engine.StepSeconds(2.0, 0.02);
     EXPECT_EQ(farm->Money(), 50 + 23 + 7) << "each reward once";
+    EXPECT_EQ(farm->ShownMoney(), 50 + 23 + 7);
 }

@@ -214,7 +214,7 @@ TEST(Requests, ClaimableFollowsTheStock) {
     EXPECT_TRUE(Request(RequestInfo{}).CheckCompleteRequest());
 }
 
-TEST(Requests, RewardFliesAsFiveItemsAndTheRest) {
+TEST(Requests, RewardIsBookedAtTheClaimAndFliesAsFiveItemsAndTheRest) {
     EconomyScene s;
     s.Start();
     Request request(RequestInfo{{{s.honey, 3}, {s.wheat, 2}}, false});
@@ -224,9 +224,11 @@ TEST(Requests, RewardFliesAsFiveItemsAndTheRest) {
     auto& pool = s.engine.GetService<platform::ObjectPool>();
     request.ClaimReward(s.panel->GetSceneObject().GetTransform());
     EXPECT_EQ(pool.InUseCount(GameResources::Instance()->Money()->PoolPrefab()), 6u);
-    EXPECT_EQ(s.farm->Money(), before);  // booked on arrival, not at spawn
+    EXPECT_EQ(s.farm->Money(), before + 38) << "booked at once";
+    EXPECT_EQ(s.farm->ShownMoney(), before) << "shown as the coins arrive";
     s.Step(3.f);
     EXPECT_EQ(s.farm->Money(), before + 38);
+    EXPECT_EQ(s.farm->ShownMoney(), before + 38);
     EXPECT_EQ(pool.InUseCount(GameResources::Instance()->Money()->PoolPrefab()), 0u);
     // Unsubscribed: stock changes no longer reach it.
     s.inventory->AddResource(*s.honey, 3);

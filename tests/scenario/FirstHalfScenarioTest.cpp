@@ -99,10 +99,11 @@ TEST_F(Scenario, PlaceMergeHarvestLevelUpSaveAndRestore) {
     EXPECT_EQ(first.Group()->MemberCount(), 2u);
     EXPECT_EQ(first.Group()->SpawnedParts().size(), 1u) << "one bridge between the two cells";
 
-    // Harvest until the first level-up; each harvest books only when its items have arrived.
+    // Harvest until the first level-up; each harvest is booked at the tap and shown as its items arrive.
     const std::string normal = entry.landData->ResourceData()->ID();
     const std::string rare = entry.landData->RareResourceData()->ID();
     auto produced = [&] { return Stock().GetResourceCountById(normal) + Stock().GetResourceCountById(rare); };
+    auto shown = [&] { return Stock().ShownResourceCount(normal) + Stock().ShownResourceCount(rare); };
     std::int32_t expectedXp = 0;
     int harvests = 0;
     auto* popup = Hud().LevelUpPopup();
@@ -113,9 +114,10 @@ TEST_F(Scenario, PlaceMergeHarvestLevelUpSaveAndRestore) {
         const std::int32_t normalBefore = Stock().GetResourceCountById(normal);
         Tap(ScreenOfTile(2, 2));
         EXPECT_FALSE(first.Group()->CanHarvest());
-        EXPECT_EQ(produced(), before) << "nothing is booked while the items fly";
+        ASSERT_EQ(produced(), before + 2) << "one item per member, productivity 1, booked at the tap";
+        EXPECT_EQ(shown(), before) << "nothing is shown while the items fly";
         Seconds(1.5);
-        ASSERT_EQ(produced(), before + 2) << "one item per member, productivity 1";
+        EXPECT_EQ(shown(), before + 2);
         const int normals = Stock().GetResourceCountById(normal) - normalBefore;
         expectedXp += normals * entry.landData->ResourceData()->ExpValue() +
                       (2 - normals) * entry.landData->RareResourceData()->ExpValue();
@@ -131,16 +133,17 @@ TEST_F(Scenario, PlaceMergeHarvestLevelUpSaveAndRestore) {
     EXPECT_EQ(UIManager::Instance()->UIProgressBar()->LevelText(), "2");
     ASSERT_TRUE(popup && popup->IsShown());
 
-    // The popup's claim button closes it; the level's reward then flies to the money counter and is booked
-    // on arrival.
-    const std::int64_t moneyBefore = CurrentFarm().Money();
+    // The reward was booked with the level; the popup's claim button closes it, and the reward flies to the
+    // money counter, which counts it as it arrives.
+    const std::int64_t moneyBefore = CurrentFarm().ShownMoney();
     const std::int64_t reward = Experience().Levels()[1].moneyReward;
     ASSERT_GT(reward, 0);
+    EXPECT_EQ(CurrentFarm().Money(), moneyBefore + reward);
     platform::Button* claim = LevelUpCloseButton();
     ASSERT_NE(claim, nullptr);
     Tap(ScreenOf(*claim));
     EXPECT_FALSE(popup->IsShown());
-    EXPECT_EQ(CurrentFarm().Money(), moneyBefore) << "paid when the popup has closed and the money has flown";
+    EXPECT_EQ(UIManager::Instance()->MoneyItem()->Count(), moneyBefore) << "shown once the money has flown";
     Seconds(1.5);
     EXPECT_EQ(CurrentFarm().Money(), moneyBefore + reward);
     EXPECT_EQ(UIManager::Instance()->MoneyItem()->Count(), moneyBefore + reward);

@@ -67,6 +67,12 @@ struct GameSession : ::testing::Test {
 
     // A new engine over the store contents left by the previous one (a restart of the application).
     void Start() {
+        Boot();
+        // The first load waits, then the covering transition takes a second, then the camera blend settles.
+        Seconds(3.0);
+    }
+    // The same, stopped before the first frame.
+    void Boot() {
         if (engine) {
             store->Flush();
             persisted = store->Persisted();
@@ -78,8 +84,17 @@ struct GameSession : ::testing::Test {
         engine->GetService<platform::StorageService>().SetStore(std::move(s));
         input = &engine->GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
         GameScene::Build(*engine, Content());
-        // The first load waits, then the covering transition takes a second, then the camera blend settles.
-        Seconds(3.0);
+    }
+    // The save the store holds on disk (what a restart would read).
+    Corvel::SaveContainer StoredSave() const {
+        Corvel::SaveContainer c;
+        platform::ReadErrors errors;
+        const auto& values = store->Persisted();
+        const auto it = values.find(Corvel::SaveManager::PlayerPrefKey);
+        if (it == values.end() || !Corvel::SaveContainer::FromText(it->second, c, errors)) {
+            throw std::runtime_error("no readable save in the store");
+        }
+        return c;
     }
     // A restart over the given save text instead of the one the store holds.
     void StartWith(const Corvel::SaveContainer& container) {

@@ -224,14 +224,15 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     ASSERT_TRUE(popup->IsShown());
     const std::int64_t reward = popup->ShownReward();
     ASSERT_GT(reward, 0);
-    const std::int64_t moneyBefore = CurrentFarm().Money();
+    const std::int64_t moneyBefore = CurrentFarm().ShownMoney();
+    EXPECT_EQ(CurrentFarm().Money(), moneyBefore + reward) << "the level's reward is booked with the level";
     before = PlayTime();
     ClaimFirstRequest();
     Collect(before);
     ASSERT_EQ(Step(), Onboarding::ShowUnlockExpansion);
     EXPECT_FALSE(tutorial->clearFirstOrderStep.Get()->GetSceneObject().ActiveSelf());
     EXPECT_TRUE(popup->IsShown()) << "the claim went to the card, not to the popup's backdrop";
-    const std::int64_t requestReward = CurrentFarm().Money() - moneyBefore;
+    const std::int64_t requestReward = CurrentFarm().ShownMoney() - moneyBefore;
     EXPECT_EQ(requestReward, first.MoneyReward()) << "the request paid on its own";
     CloseLevelUpPopup();
     EXPECT_FALSE(popup->IsShown());
