@@ -1,5 +1,6 @@
 #include "economy/ExperienceManager.h"
 
+#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
@@ -71,6 +72,7 @@ void ExperienceManager::SetCurrentLevel(std::int32_t value) {
 
 void ExperienceManager::AddXP(std::int32_t amount) {
     if (!_data || IsMaxLevel()) return;
+    if (amount > 0) GameCues::Raise(Cue::StarArrived, amount);
     _data->currentXP = std::max(_data->currentXP + std::min(amount, INT32_MAX - _data->currentXP), 0);
     const std::int32_t target = LevelAt(CurrentLevel()).xpTarget;
     if (UIProgressBar* bar = Bar()) bar->SetCurrentCount(std::min(_data->currentXP, target));

@@ -1,5 +1,6 @@
 #include "grid/GridExpansion.h"
 
+#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "core/GameManager.h"
 #include "economy/ExperienceManager.h"
@@ -100,6 +101,7 @@ void GridExpansion::TryUnlock() {
 
 void GridExpansion::BeginUnlock() {
     _data->isUnlocked = true;
+    GameCues::Raise(Cue::ExpansionUnlocked);
     if (auto* camera = CameraController::Instance()) camera->ShowInGameCamera();
     if (auto* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowUnlockExpansion) {
         tutorial->NextStep(false);

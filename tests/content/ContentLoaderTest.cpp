@@ -92,6 +92,11 @@ TEST_F(ContentFixture, Content_EachFaultGivesOneMessageNamingFileRecordAndField)
         {"farms.json", [](Json& j) { j[0]["maxLevel"] = 500; }, "farms.json: farm 0: field 'maxLevel': 500 needs more than the 22 levels of levels.json"},
         {"resources.json", [](Json& j) { j["resources"][0]["expValue"] = "2"; }, "resources.json: resource \"Honey\": field 'expValue': expected a whole number"},
         {"inventory_bar.json", [](Json& j) { j[3] = "Nope"; }, "inventory_bar.json: button 3: no land \"Nope\" in lands.json"},
+        {"feedback.json", [](Json& j) { j["cues"].erase("merge"); }, "feedback.json: cues: field 'merge': missing"},
+        {"feedback.json", [](Json& j) { j["cues"]["sneeze"] = Json::object(); }, "feedback.json: cues: field 'sneeze': is not a cue of the game"},
+        {"feedback.json", [](Json& j) { j["cues"]["claim"]["sound"] = "kazoo"; }, "feedback.json: cue \"claim\": field 'sound': no sound \"kazoo\" in the sound bank"},
+        {"feedback.json", [](Json& j) { j["cues"]["claim"]["vibrateMs"] = 5000; }, "feedback.json: cue \"claim\": field 'vibrateMs': must be at most 400"},
+        {"feedback.json", [](Json& j) { j["music"]["gain"] = 3; }, "feedback.json: music: field 'gain': must be at most 1"},
     };
     for (const Case& c : cases) {
         SetUp();
