@@ -40,6 +40,7 @@ target_link_options(agrimo-web PRIVATE
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     -sEXIT_RUNTIME=0
+    -lopenal
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
     "SHELL:--preload-file ${_font}@/assets/ui.font")
 

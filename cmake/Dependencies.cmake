@@ -26,6 +26,8 @@ else()
     # The desktop window and renderer: GLFW with an EGL context for OpenGL ES 3.
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(AGRIMO_GL REQUIRED IMPORTED_TARGET glfw3 glesv2 egl)
+    # Sound output: OpenAL (the browser build uses emscripten's own, linked with -lopenal).
+    pkg_check_modules(AGRIMO_AL REQUIRED IMPORTED_TARGET openal)
     if(AGRIMO_BUILD_TESTS)
         find_package(GTest REQUIRED)
     endif()

@@ -13,6 +13,10 @@
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/app/QuitSignals.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/RecordingAudioDevice.h"
+#include "platform/haptics/HapticsService.h"
+#include "platform/haptics/RecordingVibrationDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/TouchInput.h"
@@ -61,6 +65,13 @@ SimResult Simulation::Run() {
         engine.GetService<platform::StorageService>().SetStore(std::make_unique<platform::SqliteKeyValueStore>(
             options_.dataDir / platform::SqliteKeyValueStore::kFileName));
         engine.GetService<platform::AnalyticsHub>().SetService(std::move(analytics));
+        // Sounds and vibrations are recorded, not played, and listed in the report.
+        auto speaker = std::make_unique<platform::RecordingAudioDevice>();
+        const auto sounds = speaker->Recorded();
+        engine.GetService<platform::AudioService>().SetDevice(std::move(speaker));
+        auto buzzer = std::make_unique<platform::RecordingVibrationDevice>();
+        const auto vibrations = buzzer->Recorded();
+        engine.GetService<platform::HapticsService>().SetDevice(std::move(buzzer));
         auto& input = engine.GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
         SimTouch touch(input);
         SimScreen screen(engine);
@@ -105,6 +116,10 @@ SimResult Simulation::Run() {
                                      WallNow() - wallStart);
         if (platform::QuitSignals::Requested()) result.report["stoppedBySignal"] = platform::QuitSignals::Signal();
         if (!options_.eventsFile.empty()) WriteEvents(options_.eventsFile, events.Events());
+        result.report["sounds"] = sounds->CountsByName();
+        result.report["vibrations"] = vibrations->CountsByName();
+        result.sounds = sounds->Names();
+        for (const auto& pulse : vibrations->pulses) result.vibrations.push_back(pulse.name);
     }
     platform::Log::RemoveSink(sink);
     if (result.failure.empty() && !firstError.empty()) result.failure = "the game logged an error: " + firstError;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Agrimo {
 struct GameContent;
@@ -35,6 +36,9 @@ struct SimResult {
     nlohmann::ordered_json report;
     // Empty when the run was sound; else the first invariant broken or error logged, in one line.
     std::string failure;
+    // Sounds played (music included) and vibrations pulsed, by name, in order.
+    std::vector<std::string> sounds;
+    std::vector<std::string> vibrations;
 };
 
 class Simulation {

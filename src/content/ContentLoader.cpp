@@ -1,5 +1,8 @@
 #include "content/ContentLoader.h"
 
+#include "content/SoundBank.h"
+#include "core/GameCues.h"
+
 #include "platform/json/Json.h"
 
 #include <fmt/format.h>
@@ -380,6 +383,39 @@ void ReadRequests(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
+// One sound of the sound bank (or none), with its loudness.
+void ReadSound(const Fields& f, std::string& sound, float& gain) {
+    sound = f.Has("sound") ? f.Text("sound", true) : std::string();
+    if (!sound.empty() && !SoundBank::Has(sound)) f.Fail("sound", fmt::format("no sound \"{}\" in the sound bank", sound));
+    gain = f.Has("gain") ? f.Number("gain", 0.0) : 1.f;
+    if (gain > 1.f) f.Fail("gain", "must be at most 1");
+}
+
+// Every cue of the game has one entry, and only those.
+void ReadFeedback(const std::filesystem::path& dir, GameContent& c) {
+    const std::string file = "feedback.json";
+    const Json doc = ReadFile(dir, file);
+    Fields top(doc, file, "document");
+    Fields music(top.Get("music"), file, "music");
+    ReadSound(music, c.feedback.music, c.feedback.musicGain);
+    const Json& cues = top.Get("cues");
+    Fields table(cues, file, "cues");
+    for (const auto& [name, value] : cues.items()) {
+        if (!GameCues::FromName(name)) table.Fail(name, "is not a cue of the game");
+    }
+    for (std::string_view cueName : GameCues::Names) {
+        const std::string name(cueName);
+        if (!table.Has(name.c_str())) table.Fail(name, "missing");
+        Fields f(cues[name], file, fmt::format("cue \"{}\"", name));
+        FeedbackRecord::Cue cue;
+        cue.name = name;
+        ReadSound(f, cue.sound, cue.gain);
+        cue.streak = f.Has("streak") && f.Bool("streak");
+        cue.vibrateMs = f.Has("vibrateMs") ? static_cast<std::int32_t>(f.Integer("vibrateMs", 0, 400)) : 0;
+        c.feedback.cues.push_back(std::move(cue));
+    }
+}
+
 }  // namespace
 
 std::filesystem::path ContentLoader::DefaultDirectory() {
@@ -397,6 +433,7 @@ ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory
         ReadFarms(directory, c);
         ReadRequests(directory, c);
         ReadInventoryBar(directory, c);
+        ReadFeedback(directory, c);
         result.content = std::move(c);
     } catch (const ContentError& e) {
         result.error = e.what();

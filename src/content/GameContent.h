@@ -77,6 +77,21 @@ struct RequestRecord {
     std::vector<Cost> currenciesCost;
 };
 
+// What the game answers to each moment of play (sound, vibration), keyed by the cue names of GameCues, and
+// the music loop.
+struct FeedbackRecord {
+    struct Cue {
+        std::string name;
+        std::string sound;  // empty: silent
+        float gain = 1.f;
+        bool streak = false;
+        std::int32_t vibrateMs = 0;
+    };
+    std::vector<Cue> cues;  // in GameCues order
+    std::string music;
+    float musicGain = 0.f;
+};
+
 struct GameContent {
     ResourceRecord money;
     ResourceRecord xp;
@@ -87,6 +102,7 @@ struct GameContent {
     std::vector<std::string> inventoryBar;  // land IDs in bar order
     RequestRecord requestInfoTemplate;  // copied for every generated request
     RequestRecord firstRequest;         // the tutorial's first request
+    FeedbackRecord feedback;
 
     const ResourceRecord* FindResource(const std::string& id) const;
     const LandRecord* FindLand(const std::string& id) const;

@@ -24,7 +24,10 @@
 #include "ui/UITransition.h"
 #include "ui/UIUpgrade.h"
 
+#include "content/HudFeedback.h"
 #include "content/HudTutorial.h"
+#include "content/SoundBank.h"
+#include "core/GameCues.h"
 #include "content/HudFrame.h"
 #include "content/HudPanels.h"
 #include "content/SpriteArt.h"
@@ -35,6 +38,7 @@
 #include "dioramas/DioramaGroupManager.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioService.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
@@ -261,6 +265,7 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         // the managers and widgets after it can subscribe to its events.
         child("Persistence").AddComponent<Corvel::SaveManager>();
         child("Analytics").AddComponent<StudioAnalytics>();
+        child("Cues").AddComponent<GameCues>();
         child("GameResources").AddComponent<GameResources>(*resources);
         auto& gameManager = child("GameManager").AddComponent<GameManager>();
 
@@ -303,6 +308,7 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         HudPanels::Build(hudCanvas, hud);
         ui.AddComponent<UIManager>(std::move(hud));
         HudTutorial::Build(ui);
+        HudFeedback::Build(child("Feedback", &ui), hudCanvas, content.feedback);
 
         gameManager.SetAuthored({levelParent.GetHandle(), HandleOf(spawner), HandleOf(experience),
                                  HandleOf(upgrades), HandleOf(inventory)});
@@ -319,6 +325,8 @@ platform::SceneObject& GameScene::Build(platform::Engine& engine, const GameCont
     SpriteArt::Install(engine, SpriteTable::Build(content));
     // Presses reach the pieces under the finger through the pointer events.
     engine.GetService<platform::PointerEvents>();
+    // Rendered a slice per frame from now on; the short sounds are ready long before anyone plays them.
+    SoundBank::Install(engine.GetService<platform::AudioService>());
     return engine.Instantiate(SceneTemplate(content, parts));
 }
 

@@ -1,5 +1,6 @@
 #include "dioramas/Diorama.h"
 
+#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "animation/DioramaAnimation.h"
 #include "core/Farm.h"
@@ -200,6 +201,7 @@ void Diorama::CheckBuyOrInventory() {
             farm->SetMoney(money > Price() ? money - Price() : 0);
         }
         if (auto* analytics = Agrimo::StudioAnalytics::Instance()) analytics->TrackLandBought(ID());
+        Agrimo::GameCues::Raise(Agrimo::Cue::Purchase);
     }
     fromInventory_ = false;
 }
@@ -318,6 +320,7 @@ void Diorama::OnEndDrag() {
     if (auto* a = animator.Get()) a->OnEndDrag();
     SetState(Agrimo::State::Placed);
     if (auto* manager = Agrimo::DioramaGroupManager::Instance()) manager->TryMergeDiorama(*this);
+    if (LandedOnNewPlace() && Group() && Group()->Dioramas().size() > 1) Agrimo::GameCues::Raise(Agrimo::Cue::Merge);
     if (auto* root = parentToChangeLayerOnDrag.Get()) SetLayerRecursively(*root, Agrimo::Layer::GridObject());
     CheckBuyOrInventory();
 }

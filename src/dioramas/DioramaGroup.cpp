@@ -1,5 +1,6 @@
 #include "dioramas/DioramaGroup.h"
 
+#include "core/GameCues.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "dioramas/Diorama.h"
@@ -162,6 +163,7 @@ void DioramaGroup::ShowPopup(bool show) {
 }
 
 void DioramaGroup::OnTap() {
+    GameCues::Raise(_canHarvest ? Cue::Harvest : Cue::Touch);
     SpeedUpProduction();
     if (_canHarvest) ProduceResource();
 }

@@ -1,5 +1,6 @@
 #include "economy/ExperienceManager.h"
 
+#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
@@ -93,6 +94,7 @@ void ExperienceManager::ShowXP(std::int32_t amount) {
         xpInFlight_ = 0;
         return;
     }
+    if (amount > 0) GameCues::Raise(Cue::StarArrived, amount);
     xpInFlight_ = std::clamp(xpInFlight_ - std::max(amount, 0), 0, _data->currentXP);
     const std::int32_t shown = ShownXP();
     const std::int32_t target = LevelAt(CurrentLevel()).xpTarget;

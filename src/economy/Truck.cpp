@@ -1,5 +1,6 @@
 #include "economy/Truck.h"
 
+#include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "input/CameraController.h"
 #include "onboarding/OnboardingHand.h"
@@ -56,6 +57,7 @@ void Truck::ShowHand() {
 void Truck::OnPointerDown(const platform::PointerEventData&) {
     auto* gm = GameManager::Instance();
     if (leaving_ || !gm || !gm->IsMaxLevel() || gm->IsLastFarm()) return;
+    GameCues::Raise(Cue::Truck);
     StartLeaving();
 }
 

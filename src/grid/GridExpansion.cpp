@@ -1,5 +1,6 @@
 #include "grid/GridExpansion.h"
 
+#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "animation/PropAnimation.h"
 #include "core/GameManager.h"
@@ -106,6 +107,7 @@ void GridExpansion::TryUnlock() {
 void GridExpansion::BeginUnlock() {
     _data->isUnlocked = true;
     Corvel::SaveManager::Save(false);
+    GameCues::Raise(Cue::ExpansionUnlocked);
     if (auto* camera = CameraController::Instance()) camera->ShowInGameCamera();
     if (auto* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowUnlockExpansion) {
         tutorial->NextStep(false);

@@ -1,5 +1,6 @@
 #include "grid/GridObject.h"
 
+#include "core/GameCues.h"
 #include "core/Farm.h"
 #include "core/Layer.h"
 #include "core/SaveManager.h"
@@ -211,6 +212,7 @@ void GridObject::EndDrag() {
     for (std::size_t i = 0; valid && i < units.size(); ++i) {
         if (auto* u = units[i].Get()) valid = u->CheckPosition();
     }
+    if (!valid) GameCues::Raise(Cue::DropInvalid, static_cast<int>(PlaceFaultHere()));
     if (valid) {
         currentTile_ = platform::Handle<Tile>(tile);
         GridManager* grid = CurrentGrid();
@@ -225,6 +227,19 @@ void GridObject::EndDrag() {
         return;
     }
     MoveTo(LatestPosition, latestRotation_, false);
+}
+
+PlaceFault GridObject::PlaceFaultHere() const {
+    bool anyTaken = false;
+    for (const auto& unit : units) {
+        const GridObjectUnit* u = unit.Get();
+        if (!u) continue;
+        const Tile* t = u->TileBelow();
+        if (!t) return PlaceFault::OffGrid;
+        if (t->Block()) return PlaceFault::Locked;
+        anyTaken = anyTaken || !t->IsAvailable(this);
+    }
+    return anyTaken ? PlaceFault::Taken : PlaceFault::None;
 }
 
 void GridObject::MoveTo(const glm::vec3& position, const glm::vec3& rotation, bool registerToGrid) {
@@ -253,6 +268,8 @@ void GridObject::MoveTo(const glm::vec3& position, const glm::vec3& rotation, bo
             Corvel::SaveManager::Save(false);
             o->_currentRotation = rotation;
             o->_canBeDragged = true;
+            o->landedOnNewPlace_ = registerToGrid;
+            if (registerToGrid) GameCues::Raise(Cue::DropValid);
             o->OnEndDrag();
             if (auto* tutorial = Onboarding::Instance();
                 tutorial && tutorial->GetCurrentStep() == Onboarding::ShowValidatePosition) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "core/GameCues.h"
 #include "grid/GridManager.h"
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"
@@ -76,6 +77,8 @@ public:
     // Validation: on free tiles the piece moves there and registers; otherwise it flies back to its last
     // place, or goes back to the pool when it never had one.
     void EndDrag();
+    // Why the piece could not be put down where it is now (None when it can).
+    PlaceFault PlaceFaultHere() const;
     virtual void OnTap() = 0;
 
     void OnPointerDown(const platform::PointerEventData& e) final;
@@ -104,6 +107,9 @@ protected:
         if (touching) PauseUpdates(false);
     }
 
+    // True in OnEndDrag when the move that ended put the piece on a new place (not back on its old one).
+    bool LandedOnNewPlace() const { return landedOnNewPlace_; }
+
     bool Touching = false;
     float HoldTime = 0.f;
     bool IsInitialized = false;
@@ -124,6 +130,7 @@ private:
     GridManager* CurrentGrid() const;
 
     bool _canBeDragged = false;
+    bool landedOnNewPlace_ = false;
     glm::vec3 _touchPosition{0.f};
     Agrimo::State _state = Agrimo::State::Inventory;
     glm::vec3 _currentRotation{0.f};

@@ -33,6 +33,8 @@ public:
     void OnDrag();
     // True when the tile straight below is free for Parent; it then becomes the hovered tile.
     bool CheckPosition();
+    // The tile straight below, free or not (nullptr off the grid).
+    Tile* TileBelow() const { return CastHoverRay(); }
     void OnEndDrag();
     void InitOnGrid(platform::Handle<GridObject> parent);
     void Clear();

@@ -1,6 +1,8 @@
 #include "ui/InventoryButton.h"
+#include "ui/UiNudge.h"
 
 #include "core/Farm.h"
+#include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "core/UnitPrefix.h"
 #include "dioramas/Diorama.h"
@@ -183,11 +185,32 @@ void InventoryButton::OnPointerDown(const platform::PointerEventData& data) {
 
 void InventoryButton::OnPointerUp(const platform::PointerEventData&) {
     if (Ignored()) return;
+    if (!_isInteractable && !_isDragging) AnswerLockedTouch();
+    EndPress();
+}
+
+void InventoryButton::OnPointerExit(const platform::PointerEventData&) {
+    if (Ignored()) return;
+    EndPress();
+}
+
+void InventoryButton::EndPress() {
     _isDragging = false;
     DeselectAnimation();
 }
 
-void InventoryButton::OnPointerExit(const platform::PointerEventData& data) { OnPointerUp(data); }
+void InventoryButton::AnswerLockedTouch() {
+    for (auto* part : {lockGo.Get(), landIcon.Get() ? &landIcon.Get()->GetSceneObject() : nullptr}) {
+        if (part) UiNudge::Shake(*part);
+    }
+    GameCues::Raise(Cue::LockedCard, LevelToUnlock() + 1);
+}
+
+int InventoryButton::LevelToUnlock() const {
+    auto* game = GameManager::Instance();
+    ExperienceManager* experience = game ? game->GetExperienceManager() : nullptr;
+    return experience && _landData ? experience->GetLevelToUnlockLand(*_landData) : 0;
+}
 
 void InventoryButton::OnBeginDrag(const platform::PointerEventData& data) {
     if (Ignored()) return;

@@ -88,6 +88,11 @@ public:
 private:
     // Pointer events are ignored without a land, and while a piece is selected.
     bool Ignored() const;
+    void EndPress();
+    // A tap on a locked card: it shakes and tells the level that unlocks it.
+    void AnswerLockedTouch();
+    // Zero-based.
+    int LevelToUnlock() const;
 
     platform::Handle<UIInventory> _uiParent;
     platform::TemplateRef _diorama;

@@ -1,5 +1,6 @@
 #include "ui/UILevelUpPopup.h"
 
+#include "core/GameCues.h"
 #include "core/GameResources.h"
 #include "core/Types.h"
 #include "core/UnitPrefix.h"
@@ -82,6 +83,7 @@ void UILevelUpPopup::Show(std::int32_t level, const ExperienceLevel& info, std::
 }
 
 void UILevelUpPopup::Hide() {
+    GameCues::Raise(Cue::PopupClose);
     shown_ = false;
     closing_ = true;
     SetActive(a_.closeBackground, false);

@@ -1,5 +1,8 @@
 #include "ui/UIRequest.h"
 
+#include "core/GameCues.h"
+#include "ui/UiNudge.h"
+
 #include "core/GameManager.h"
 #include "core/UnitPrefix.h"
 #include "economy/Inventory.h"
@@ -88,7 +91,11 @@ void UIRequest::Refresh(const ResourceData& resource, std::int32_t count) {
 }
 
 void UIRequest::OnPointerDown(const platform::PointerEventData&) {
-    if (!_canCompleteRequest) return;
+    if (!_canCompleteRequest) {
+        AnswerUnfinishedTouch();
+        return;
+    }
+    GameCues::Raise(Cue::Claim);
     SetClaimable(false);
     if (Inventory* inventory = _inventory.Get(); inventory && _request) {
         // Copied: each removal refreshes this card.
@@ -112,6 +119,15 @@ void UIRequest::OnPointerDown(const platform::PointerEventData&) {
     animator->Remove([self = platform::Handle<UIRequest>(this)] {
         if (auto* card = self.Get()) card->Claimed();
     });
+}
+
+void UIRequest::AnswerUnfinishedTouch() {
+    if (auto* animator = a_.animator.Get()) UiNudge::Pulse(animator->GetSceneObject(), UiNudge::PulseAmount / 2.f);
+    for (const auto& line : _items) {
+        UIRequestItem* item = line.Get();
+        if (item && !item->TargetAchieved()) UiNudge::Pulse(item->GetSceneObject());
+    }
+    GameCues::Raise(Cue::UnfinishedRequest);
 }
 
 void UIRequest::Claimed() {

@@ -1,5 +1,6 @@
 #include "ui/UISurveyPopup.h"
 
+#include "core/GameCues.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -26,6 +27,7 @@ void UISurveyPopup::ShowContent(bool withSurvey) {
 }
 
 void UISurveyPopup::Show() {
+    GameCues::Raise(Cue::PopupOpen);
     GetSceneObject().SetActive(true);
     // Without a usable address there is nothing to accept; the popup thanks the player instead.
     ShowContent(platform::Browser::IsAcceptedUrl(surveyUrl));
@@ -36,6 +38,7 @@ void UISurveyPopup::Show() {
 }
 
 void UISurveyPopup::Hide() {
+    GameCues::Raise(Cue::PopupClose);
     auto* body = popup.Get();
     if (!body) {
         GetSceneObject().SetActive(false);

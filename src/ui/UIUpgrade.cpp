@@ -1,5 +1,6 @@
 #include "ui/UIUpgrade.h"
 
+#include "core/GameCues.h"
 #include "core/UnitPrefix.h"
 #include "economy/UpgradeManager.h"
 #include "ui/UIInventory.h"
@@ -35,6 +36,7 @@ void UIUpgrade::Initialize(UpgradeManager& manager) {
 }
 
 void UIUpgrade::Show(Type type) {
+    GameCues::Raise(Cue::PopupOpen);
     _currentType = type;
     auto& self = GetSceneObject();
     auto& tweens = GetEngine().GetService<platform::Tweens>();
@@ -80,6 +82,7 @@ void UIUpgrade::OnButtonUpgrade() {
 }
 
 void UIUpgrade::Hide() {
+    GameCues::Raise(Cue::PopupClose);
     auto& self = GetSceneObject();
     auto& tweens = GetEngine().GetService<platform::Tweens>();
     tweens.Kill(self);

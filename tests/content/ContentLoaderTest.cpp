@@ -100,6 +100,11 @@ TEST_F(ContentFixture, Content_EachFaultGivesOneMessageNamingFileRecordAndField)
          "lands.json: land \"Wheat\\nLand\": field 'price': must not be negative"},
         {"lands.json", [](Json& j) { j[3]["rareResource"] = "Go\"ld\\\x01"; },
          "lands.json: land \"AppleLand\": field 'rareResource': no resource \"Go\\\"ld\\\\\\u0001\" in resources.json"},
+        {"feedback.json", [](Json& j) { j["cues"].erase("merge"); }, "feedback.json: cues: field 'merge': missing"},
+        {"feedback.json", [](Json& j) { j["cues"]["sneeze"] = Json::object(); }, "feedback.json: cues: field 'sneeze': is not a cue of the game"},
+        {"feedback.json", [](Json& j) { j["cues"]["claim"]["sound"] = "kazoo"; }, "feedback.json: cue \"claim\": field 'sound': no sound \"kazoo\" in the sound bank"},
+        {"feedback.json", [](Json& j) { j["cues"]["claim"]["vibrateMs"] = 5000; }, "feedback.json: cue \"claim\": field 'vibrateMs': must be at most 400"},
+        {"feedback.json", [](Json& j) { j["music"]["gain"] = 3; }, "feedback.json: music: field 'gain': must be at most 1"},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -1,0 +1,43 @@
+// A one-line hint over the lower middle of the HUD that says why a touch did nothing (a locked card, a piece
+// that cannot go where it was let go). It pops in, stays a moment and hides; a new hint replaces the shown one.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/tween/TweenHandle.h"
+
+#include <string>
+
+namespace platform {
+class SceneObject;
+class TextLabel;
+}  // namespace platform
+
+namespace Agrimo {
+
+class UIHint : public platform::Component {
+public:
+    static constexpr float ShowSeconds = 1.8f;
+
+    struct Authored {
+        platform::Handle<platform::SceneObject> body;  // shown while the hint is
+        platform::Handle<platform::TextLabel> text;
+    };
+
+    UIHint() = default;
+    explicit UIHint(Authored authored) : a_(std::move(authored)) {}
+
+    void Show(const std::string& text);
+    bool IsShown() const;
+    const std::string& Text() const { return text_; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    Authored a_;
+    std::string text_;
+    platform::TweenHandle hideCall_;
+};
+
+}  // namespace Agrimo
