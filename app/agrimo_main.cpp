@@ -1,11 +1,13 @@
 // The game in a desktop window: the real game scene on the real clock, saving to the SQLite store and
 // logging analytics to a JSON-lines file in the data folder ($AGRIMO_DATA_DIR, else the user's data folder).
 //   agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT] [--bot NAME [--seconds S]]
+//          [--lang en|zh]
 // With --screenshot it writes a PNG of the window after that many seconds of play and quits. --touches plays
 // one finger instead of the mouse, for staged screenshots: steps "SECONDS press X Y", "SECONDS glide X Y
 // DURATION", "SECONDS release", separated by ';', in screen pixels from the bottom left. --bot lets one of
 // the simulator's bots (tutorial, player, monkey) play in the window instead of the mouse; with --seconds the
 // bot first plays that many game seconds headless on the same save, then the window opens where it stopped.
+// --lang picks the language for this run over the one chosen in the settings and the system's (LANG, LC_ALL).
 // Exit status 0, or 1 with a one-line reason (no display, refused content, unwritable screenshot).
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
@@ -14,6 +16,7 @@
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/JsonlAnalyticsSink.h"
+#include "platform/app/Locale.h"
 #include "platform/backend/GlfwBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
@@ -49,6 +52,7 @@ struct Options {
     std::vector<TouchStep> touches;
     std::string bot;
     double seconds = 0.0;
+    std::string lang;
 };
 
 bool ParseTouches(const std::string& script, std::vector<TouchStep>& steps, std::string& error) {
@@ -142,6 +146,12 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             o.dataDir = value;
         } else if (arg == "--bot") {
             o.bot = value;
+        } else if (arg == "--lang") {
+            o.lang = value;
+            if (o.lang != "en" && o.lang != "zh") {
+                error = "unknown language " + o.lang + " for --lang (en, zh)";
+                return false;
+            }
         } else if (arg == "--seconds") {
             char* end = nullptr;
             o.seconds = std::strtod(value, &end);
@@ -159,7 +169,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         } else {
             error = "unknown option " + std::string(arg) +
                     " (usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT]"
-                    " [--bot NAME [--seconds S]])";
+                    " [--bot NAME [--seconds S]] [--lang en|zh])";
             return false;
         }
     }
@@ -193,11 +203,13 @@ int main(int argc, char** argv) {
         ahead.seconds = options.seconds;
         ahead.bot = options.bot;
         ahead.dataDir = options.dataDir;
+        ahead.lang = options.lang;
         const auto result = Agrimo::Sim::Simulation(*content.content, ahead).Run();
         if (!result.failure.empty()) return Fail("playing ahead: " + result.failure);
     }
 
     platform::Engine engine;
+    engine.GetService<platform::Locale>().SetRequested(options.lang);
     platform::GlfwBackend backend(engine);
     if (!backend.Open(platform::GlfwBackend::Options{}, error)) {
         const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;

@@ -2,7 +2,7 @@
 // every frame; at the end the application quits (the game saves), the store is flushed and one JSON report
 // goes to stdout. Consecutive runs on one --data-dir continue one save.
 //   agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR]
-//              [--quit|--pause] [--events FILE]
+//              [--quit|--pause] [--events FILE] [--lang en|zh]
 // Exit status 0, or 1 with a one-line reason when the content is refused, the game logged an error or an
 // invariant broke.
 #include "sim/Simulation.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR] "
-    "[--quit|--pause] [--events FILE]";
+    "[--quit|--pause] [--events FILE] [--lang en|zh]";
 
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "agrimo-sim: %s\n", reason.c_str());
@@ -62,6 +62,12 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::string& error
             o.dataDir = value;
         } else if (arg == "--events") {
             o.eventsFile = value;
+        } else if (arg == "--lang") {
+            o.lang = value;
+            if (o.lang != "en" && o.lang != "zh") {
+                error = "unknown language " + o.lang + " for --lang (en, zh)";
+                return false;
+            }
         } else {
             error = "unknown option " + std::string(arg) + "\n" + Usage;
             return false;

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,12 @@ struct RequestRecord {
     std::vector<Cost> currenciesCost;
 };
 
+// The texts the player reads in one language, by key. Every language has the same keys.
+struct TextTable {
+    std::string language;  // "en", "zh"
+    std::map<std::string, std::string> entries;
+};
+
 struct GameContent {
     ResourceRecord money;
     ResourceRecord xp;
@@ -87,9 +94,12 @@ struct GameContent {
     std::vector<std::string> inventoryBar;  // land IDs in bar order
     RequestRecord requestInfoTemplate;  // copied for every generated request
     RequestRecord firstRequest;         // the tutorial's first request
+    std::vector<TextTable> texts;       // English first
+
 
     const ResourceRecord* FindResource(const std::string& id) const;
     const LandRecord* FindLand(const std::string& id) const;
+    const TextTable* FindTexts(const std::string& language) const;
 };
 
 }  // namespace Agrimo

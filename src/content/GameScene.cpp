@@ -4,6 +4,7 @@
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/Layer.h"
+#include "core/Localization.h"
 #include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
@@ -144,6 +145,14 @@ CameraRig BuildCameras(platform::SceneObject& cameras) {
 
 }  // namespace
 
+Localization::Authored GameScene::Texts(const GameContent& content) {
+    Localization::Authored a;
+    for (const auto& table : content.texts) {
+        a.languages.push_back({table.language, Localization::Table(table.entries.begin(), table.entries.end())});
+    }
+    return a;
+}
+
 void GameScene::DefineLayers(platform::LayerTable& table) {
     int index = 8;
     for (const char* name : Layer::Names) table.Define(index++, name);
@@ -259,6 +268,8 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         };
         // Creation runs in this order: persistence and the registry first, then the game manager so that
         // the managers and widgets after it can subscribe to its events.
+        // The texts first: every widget after it writes its labels in the player's language.
+        child("Localization").AddComponent<Localization>(Texts(content));
         child("Persistence").AddComponent<Corvel::SaveManager>();
         child("Analytics").AddComponent<StudioAnalytics>();
         child("GameResources").AddComponent<GameResources>(*resources);

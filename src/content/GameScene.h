@@ -7,6 +7,7 @@
 #include "content/GameContent.h"
 #include "core/DioramaData.h"
 #include "core/GameResources.h"
+#include "core/Localization.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/LayerTable.h"
@@ -38,6 +39,8 @@ public:
     static void DefineLayers(platform::LayerTable& table);
     // The registry's records and templates built from the content.
     static GameResources::Authored BuildResources(const GameContent& content, const Parts& parts);
+    // The text tables of the content, for the scene's Localization.
+    static Localization::Authored Texts(const GameContent& content);
     // A farm root with its grid (tile centres at whole multiples of the tile size from the root), grid
     // progression and requests.
     static platform::TemplateRef FarmTemplate(const FarmRecord& farm);

@@ -5,6 +5,7 @@
 #include "ui/InventoryButton.h"
 #include "ui/UIInventory.h"
 #include "ui/UIItem.h"
+#include "ui/UILocalizedText.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UISurveyPopup.h"
 #include "ui/UITransition.h"
@@ -104,6 +105,15 @@ platform::TextLabel& AddLabel(SceneObject& object, std::string text, float size,
     label.alignX = align;
     label.raycastTarget = false;
     label.SetText(std::move(text));
+    return label;
+}
+
+// A label whose text is a key of the text tables, written in the player's language.
+platform::TextLabel& AddTextLabel(SceneObject& object, const char* key, float size,
+                                  platform::HorizontalAlign align = platform::HorizontalAlign::Center,
+                                  const glm::vec4& color = kInkText) {
+    auto& label = AddLabel(object, "", size, align, color);
+    object.AddComponent<UILocalizedText>(key);
     return label;
 }
 
@@ -252,15 +262,16 @@ struct SurveyFaceParts {
     platform::Button& button;
 };
 
+// The texts are keys of the text tables.
 SurveyFaceParts SurveyFace(SceneObject& body, const char* name, const char* title, const char* text,
                            const char* button) {
     auto& face = Stretched(body, name);
-    AddLabel(Centered(face, "Title", V2(0.f, 250.f), V2(820.f, 100.f)), title, 64.f);
-    AddLabel(Centered(face, "Text", V2(0.f, 70.f), V2(780.f, 200.f)), text, 48.f);
+    AddTextLabel(Centered(face, "Title", V2(0.f, 250.f), V2(820.f, 100.f)), title, 64.f);
+    AddTextLabel(Centered(face, "Text", V2(0.f, 70.f), V2(780.f, 200.f)), text, 48.f);
     auto& control = Centered(face, "Button", V2(0.f, -170.f), V2(560.f, 150.f));
     AddSliced(control, SpriteTable::ButtonAccept, true);
-    AddLabel(Element(control, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), button, 56.f,
-             platform::HorizontalAlign::Center, kLightText);
+    AddTextLabel(Element(control, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), button, 56.f,
+                 platform::HorizontalAlign::Center, kLightText);
     return {face, control.AddComponent<platform::Button>()};
 }
 
@@ -273,12 +284,11 @@ UISurveyPopup& HudFrame::BuildSurveyPopup(SceneObject& canvas) {
     auto& survey = root.AddComponent<UISurveyPopup>();
     auto& body = Centered(root, "Body", V2(0.f), V2(900.f, 760.f));
     AddSliced(body, SpriteTable::Panel, true);
-    const SurveyFaceParts invitation = SurveyFace(body, "Invitation", "Tell us what you think!",
-                                                  "A few questions about\nthe farm help us grow it.", "Take the survey");
+    const SurveyFaceParts invitation = SurveyFace(body, "Invitation", "survey.title", "survey.text", "survey.accept");
     survey.invitation = invitation.face.GetHandle();
     survey.acceptButton = H(invitation.button);
     const SurveyFaceParts thanks =
-        SurveyFace(body, "Thanks", "Thank you for playing!", "Your third farm is ready:\nhappy harvesting!", "OK");
+        SurveyFace(body, "Thanks", "survey.thanksTitle", "survey.thanksText", "survey.ok");
     survey.thanks = thanks.face.GetHandle();
     survey.okButton = H(thanks.button);
     auto& close = Element(body, "Close", V2(1.f), V2(1.f), kCenter, V2(-30.f), V2(120.f));

@@ -5,6 +5,7 @@
 #include "ui/UILevelUpItem.h"
 #include "ui/LayoutItemAnimation.h"
 #include "ui/UILevelUpPopup.h"
+#include "ui/UILocalizedText.h"
 #include "ui/UIRequest.h"
 #include "ui/UIRequestItem.h"
 #include "ui/UIRequests.h"
@@ -83,6 +84,9 @@ platform::TextLabel& LabelOn(SceneObject& o, float fontSize, platform::Horizonta
     return label;
 }
 
+// The label shows the text of `key` in the player's language.
+void Localize(platform::TextLabel& label, const char* key) { label.GetSceneObject().AddComponent<UILocalizedText>(key); }
+
 platform::Button& ButtonOn(SceneObject& o, const std::string& sprite) {
     SlicedOn(o, sprite, true);
     return o.AddComponent<platform::Button>();
@@ -98,7 +102,7 @@ UILevelUpItem& LevelUpLine(SceneObject& parent, const std::string& name, float y
     if (withNewBadge) {
         SceneObject& badge = Rect(line, "New", Centred({250.f, 62.f}, {150.f, 64.f}));
         SlicedOn(badge, SpriteTable::NewBadge);
-        LabelOn(badge, 40.f, platform::HorizontalAlign::Center, kLightText).SetText("New!");
+        Localize(LabelOn(badge, 40.f, platform::HorizontalAlign::Center, kLightText), "levelUp.new");
         a.newText = badge.GetHandle();
     }
     return line.AddComponent<UILevelUpItem>(std::move(a));
@@ -209,16 +213,16 @@ UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
     SceneObject& body = Rect(root, "Layout", Centred({0.f, 60.f}, {760.f, 900.f}));
     SlicedOn(body, SpriteTable::Panel, true);  // swallows taps so that only the backdrop closes
     a.layout = body.GetHandle();
-    LabelOn(Rect(body, "Title", Centred({0.f, 360.f}, {700.f, 110.f})), 72.f).SetText("Level Up!");
+    Localize(LabelOn(Rect(body, "Title", Centred({0.f, 360.f}, {700.f, 110.f})), 72.f), "levelUp.title");
     SceneObject& star = Rect(body, "Star", Centred({0.f, 180.f}, {220.f, 220.f}));
     ImageOn(star, SpriteTable::LevelStar);
     a.levelText = Handle<platform::TextLabel>(&LabelOn(Rect(star, "Level", Stretched()), 96.f));
     a.items.push_back(Handle<UILevelUpItem>(&LevelUpLine(body, "MoneyReward", -40.f, false)));
     a.items.push_back(Handle<UILevelUpItem>(&LevelUpLine(body, "UnlockedLand", -210.f, true)));
     auto& ok = ButtonOn(Rect(body, "CloseButton", Centred({0.f, -370.f}, {360.f, 120.f})), SpriteTable::ButtonAccept);
-    LabelOn(Rect(ok.GetSceneObject(), "Text", Centred({0.f, 6.f}, {360.f, 120.f})), 64.f, platform::HorizontalAlign::Center,
-            kLightText)
-        .SetText("Claim");
+    Localize(LabelOn(Rect(ok.GetSceneObject(), "Text", Centred({0.f, 6.f}, {360.f, 120.f})), 64.f,
+                     platform::HorizontalAlign::Center, kLightText),
+             "levelUp.claim");
     a.closeButtons.push_back(Handle<platform::Button>(&ok));
 
     return root.AddComponent<UILevelUpPopup>(std::move(a));
