@@ -21,6 +21,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UIRequests.h"
+#include "ui/UISettings.h"
 #include "ui/UISurveyPopup.h"
 #include "ui/UITransition.h"
 #include "ui/UIUpgrade.h"
@@ -43,6 +44,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/storage/StorageService.h"
 #include "platform/ui/Image.h"
 
 #include <glm/vec3.hpp>
@@ -261,7 +263,8 @@ platform::TemplateRef GameScene::FarmTemplate(const FarmRecord& f) {
 platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const Parts& parts) {
     auto resources = std::make_shared<GameResources::Authored>(BuildResources(content, parts));
     auto group = parts.group;
-    return platform::MakeTemplate("Game", [resources, content, group](platform::SceneObject& root) {
+    auto shared = std::make_shared<const GameContent>(content);
+    return platform::MakeTemplate(SceneName, [resources, content, group, shared, parts](platform::SceneObject& root) {
         auto& engine = root.GetEngine();
         auto child = [&](const char* name, platform::SceneObject* parent = nullptr) -> platform::SceneObject& {
             return engine.CreateObject(name, parent ? parent : &root);
@@ -312,11 +315,29 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         auto& hudCanvas = HudFrame::BuildCanvas(ui, rig.mainCamera);
         HudFrame::Build(ui, hudCanvas, resources->farmObjects.size(), hud);
         HudPanels::Build(hudCanvas, hud);
+        if (auto* settings = hudCanvas.GetComponentInChildren<UISettings>(true)) {
+            settings->startOver = [&engine, shared, parts] { StartOver(engine, shared, parts); };
+        }
         ui.AddComponent<UIManager>(std::move(hud));
         HudTutorial::Build(ui);
 
         gameManager.SetAuthored({levelParent.GetHandle(), HandleOf(spawner), HandleOf(experience),
                                  HandleOf(upgrades), HandleOf(inventory)});
+    });
+}
+
+void GameScene::StartOver(platform::Engine& engine, std::shared_ptr<const GameContent> content, Parts parts) {
+    // The game put aside holds the latest progress, as a pause would have saved it.
+    if (auto* game = GameManager::Instance()) game->SaveData();
+    Corvel::SaveManager::PutStoredGameAside();
+    engine.GetService<platform::StorageService>().FlushNow();
+    if (platform::SceneObject* root = engine.Find(SceneName)) engine.Destroy(*root);
+    // The new scene is built once the old one is gone (after this frame's destroy queue), so no manager of
+    // the old game holds a record of the new one.
+    auto hook = std::make_shared<platform::Engine::HookId>();
+    *hook = engine.AddFrameHook(platform::FramePhase::EndOfFrame, [&engine, content, parts, hook] {
+        engine.RemoveFrameHook(*hook);
+        engine.Instantiate(SceneTemplate(*content, parts));
     });
 }
 

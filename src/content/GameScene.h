@@ -14,6 +14,7 @@
 #include "platform/core/Template.h"
 
 #include <functional>
+#include <memory>
 
 namespace Agrimo {
 
@@ -35,6 +36,9 @@ public:
         platform::TemplateRef tileMarker;
     };
 
+    // The name of the scene's root object.
+    static constexpr const char* SceneName = "Game";
+
     // Layer indices of the scene; fixed so that saved and tested values agree.
     static void DefineLayers(platform::LayerTable& table);
     // The registry's records and templates built from the content.
@@ -50,6 +54,9 @@ public:
     // game's own templates are used.
     static platform::SceneObject& Build(platform::Engine& engine, const GameContent& content);
     static platform::SceneObject& Build(platform::Engine& engine, const GameContent& content, const Parts& parts);
+    // A new game in place of the running one: the stored game is put aside under a backup key, the scene is
+    // destroyed and, at the end of the frame, built again from a new save.
+    static void StartOver(platform::Engine& engine, std::shared_ptr<const GameContent> content, Parts parts);
 };
 
 }  // namespace Agrimo
