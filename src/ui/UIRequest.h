@@ -75,8 +75,6 @@ public:
     const Authored& Parts() const { return a_; }
 
 private:
-    // The lines share the width of their row, so one or two lines leave their counts room at full size.
-    void ShareRowWidth();
     void Claimed();
     void StopListening();
     void SetClaimable(bool enabled);
