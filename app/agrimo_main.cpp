@@ -5,7 +5,8 @@
 // press X Y", "SECONDS glide X Y DURATION", "SECONDS release", separated by ';', in screen pixels from the
 // bottom left. --bot lets one of the simulator's bots (tutorial, player, monkey) play in the window instead
 // of the mouse; with --seconds the bot first plays that many game seconds headless on the same save, then
-// the window opens where it stopped.
+// the window opens where it stopped. --lang picks the language for this run over the one chosen in the
+// settings and the system's (LANG, LC_ALL).
 // SIGINT, SIGTERM and SIGHUP quit as the close button does (save, flush, exit status 0).
 // Exit status 0; 1 with a one-line reason (no display, refused content, unwritable screenshot); 2 for a
 // command line it cannot use.
@@ -17,6 +18,7 @@
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/JsonlAnalyticsSink.h"
 #include "platform/app/QuitSignals.h"
+#include "platform/app/Locale.h"
 #include "platform/backend/GlfwBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
@@ -52,6 +54,7 @@ struct Options {
     std::vector<TouchStep> touches;
     std::string bot;
     double seconds = 0.0;
+    std::string lang;
 };
 
 bool ParseTouches(const std::string& script, std::vector<TouchStep>& steps, std::string& error) {
@@ -125,7 +128,7 @@ private:
 };
 
 constexpr const char* Usage =
-    "usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT] [--bot NAME [--seconds S]]";
+    "usage: agrimo [--screenshot FILE --after SECONDS] [--data-dir DIR] [--touches SCRIPT] [--bot NAME [--seconds S]] [--lang en|zh]";
 
 constexpr const char* Help =
     "Plays the game in a portrait window: the mouse is the finger, the wheel zooms, F11 toggles fullscreen.\n"
@@ -139,6 +142,7 @@ constexpr const char* Help =
     "                      \"S release\" separated by ';' (S seconds from start, X Y pixels from the bottom left)\n"
     "  --bot NAME          a bot plays in the window: tutorial, player or monkey\n"
     "  --seconds S         with --bot: the bot first plays S game seconds headless on the save\n"
+    "  --lang en|zh        the language of this run (default: the one chosen in the settings, else LANG)\n"
     "  --help              this text\n"
     "\n"
     "Exit status: 0; 1 with a one-line reason; 2 for a command line that cannot be used.\n";
@@ -155,7 +159,7 @@ int Misused(const std::string& reason) {
 }
 
 bool IsOption(std::string_view arg) {
-    for (const char* name : {"--screenshot", "--touches", "--data-dir", "--bot", "--seconds", "--after"}) {
+    for (const char* name : {"--screenshot", "--touches", "--data-dir", "--bot", "--seconds", "--after", "--lang"}) {
         if (arg == name) return true;
     }
     return false;
@@ -192,6 +196,12 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             o.dataDir = value;
         } else if (arg == "--bot") {
             o.bot = value;
+        } else if (arg == "--lang") {
+            o.lang = value;
+            if (o.lang != "en" && o.lang != "zh") {
+                error = "unknown language " + o.lang + " for --lang (en, zh)";
+                return false;
+            }
         } else if (arg == "--seconds") {
             char* end = nullptr;
             o.seconds = std::strtod(value, &end);
@@ -250,12 +260,14 @@ int main(int argc, char** argv) {
         ahead.seconds = options.seconds;
         ahead.bot = options.bot;
         ahead.dataDir = options.dataDir;
+        ahead.lang = options.lang;
         const auto result = Agrimo::Sim::Simulation(*content.content, ahead).Run();
         if (!result.failure.empty()) return Fail("playing ahead: " + result.failure);
         if (platform::QuitSignals::Requested()) return 0;
     }
 
     platform::Engine engine;
+    engine.GetService<platform::Locale>().SetRequested(options.lang);
     platform::GlfwBackend backend(engine);
     if (!backend.Open(platform::GlfwBackend::Options{}, error)) {
         const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR] "
-    "[--quit|--pause] [--events FILE] [--heap-noise N]";
+    "[--quit|--pause] [--events FILE] [--heap-noise N] [--lang en|zh]";
 
 constexpr const char* Help =
     "Plays the game headless on a manual clock and prints a JSON report of the run on stdout.\n"
@@ -43,6 +43,7 @@ constexpr const char* Help =
     "  --pause         end the run as the application pausing\n"
     "  --events FILE   also write the run's design events to FILE, one JSON object a line\n"
     "  --heap-noise N  allocate N blocks before the game starts (a check that play ignores addresses)\n"
+    "  --lang en|zh    the language of the run (default: the stored choice, else LANG)\n"
     "  --help          this text\n"
     "\n"
     "Exit status: 0; 1 when the content is refused, the game logged an error or an invariant broke;\n"
@@ -60,7 +61,7 @@ int Misused(const std::string& reason) {
 }
 
 bool IsValueOption(std::string_view arg) {
-    for (const char* name : {"--seconds", "--dt", "--seed", "--bot", "--data-dir", "--events", "--heap-noise"}) {
+    for (const char* name : {"--seconds", "--dt", "--seed", "--bot", "--data-dir", "--events", "--heap-noise", "--lang"}) {
         if (arg == name) return true;
     }
     return false;
@@ -121,6 +122,12 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::size_t& heapN
             o.dataDir = value;
         } else if (arg == "--events") {
             o.eventsFile = value;
+        } else if (arg == "--lang") {
+            o.lang = value;
+            if (o.lang != "en" && o.lang != "zh") {
+                error = "unknown language " + o.lang + " for --lang (en, zh)";
+                return false;
+            }
         }
     }
     if (!(o.dt > 0.0)) {

@@ -17,6 +17,7 @@
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/haptics/RecordingVibrationDevice.h"
+#include "platform/app/Locale.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/TouchInput.h"
@@ -58,6 +59,7 @@ SimResult Simulation::Run() {
     const double wallStart = WallNow();
     {
         platform::Engine engine{std::make_unique<platform::ManualClock>(), options_.seed};
+        engine.GetService<platform::Locale>().SetRequested(options_.lang);
         const double start = engine.GetTime().GameTime();
         auto now = [&engine, start] { return engine.GetTime().GameTime() - start; };
         auto analytics = std::make_unique<SimAnalytics>(options_.dataDir, now, [] { return GameSight::FarmIndex(); });

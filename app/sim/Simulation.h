@@ -27,6 +27,8 @@ struct SimOptions {
     bool endWithPause = false;
     // Design events of this run as JSON lines, when set.
     std::filesystem::path eventsFile;
+    // The language of the run's texts; empty: the stored choice or the system's.
+    std::string lang;
     double timelineStep = 10.0;
     // A progress line on stderr, kept up to date.
     bool progress = false;

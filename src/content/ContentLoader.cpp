@@ -29,6 +29,13 @@ const LandRecord* GameContent::FindLand(const std::string& id) const {
     return nullptr;
 }
 
+const TextTable* GameContent::FindTexts(const std::string& language) const {
+    for (const auto& t : texts) {
+        if (t.language == language) return &t;
+    }
+    return nullptr;
+}
+
 namespace {
 
 using platform::Json;
@@ -416,6 +423,56 @@ void ReadFeedback(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
+// The placeholders of a text ("{0}", "{1}"), which every language must use alike.
+std::set<std::string> Placeholders(const std::string& text) {
+    std::set<std::string> out;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        out.insert(text.substr(open, close - open + 1));
+    }
+    return out;
+}
+
+TextTable ReadTextTable(const std::filesystem::path& dir, const std::string& language) {
+    const std::string file = "texts." + language + ".json";
+    const Json doc = ReadFile(dir, file);
+    if (!doc.is_object() || doc.empty()) throw ContentError(fmt::format("{}: expected an object of texts by key", file));
+    TextTable table{language, {}};
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (!it.value().is_string() || it.value().get<std::string>().empty()) {
+            throw ContentError(fmt::format("{}: key '{}': expected a non-empty text", file, it.key()));
+        }
+        table.entries.emplace(it.key(), it.value().get<std::string>());
+    }
+    return table;
+}
+
+// Every table has the keys of the first and no others, with the same placeholders.
+void CheckSameKeys(const TextTable& first, const TextTable& other) {
+    const std::string firstFile = "texts." + first.language + ".json";
+    const std::string otherFile = "texts." + other.language + ".json";
+    for (const auto& [key, text] : first.entries) {
+        auto it = other.entries.find(key);
+        if (it == other.entries.end()) {
+            throw ContentError(fmt::format("{}: key '{}': missing ({} has it)", otherFile, key, firstFile));
+        }
+        if (Placeholders(it->second) != Placeholders(text)) {
+            throw ContentError(fmt::format("{}: key '{}': its placeholders differ from {}", otherFile, key, firstFile));
+        }
+    }
+    for (const auto& [key, text] : other.entries) {
+        if (!first.entries.count(key)) {
+            throw ContentError(fmt::format("{}: key '{}': missing ({} has it)", firstFile, key, otherFile));
+        }
+    }
+}
+
+void ReadTexts(const std::filesystem::path& dir, GameContent& c) {
+    for (const char* language : ContentLoader::Languages) c.texts.push_back(ReadTextTable(dir, language));
+    for (std::size_t i = 1; i < c.texts.size(); ++i) CheckSameKeys(c.texts.front(), c.texts[i]);
+}
+
 }  // namespace
 
 std::filesystem::path ContentLoader::DefaultDirectory() {
@@ -434,6 +491,7 @@ ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory
         ReadRequests(directory, c);
         ReadInventoryBar(directory, c);
         ReadFeedback(directory, c);
+        ReadTexts(directory, c);
         result.content = std::move(c);
     } catch (const ContentError& e) {
         result.error = e.what();

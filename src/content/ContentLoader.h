@@ -1,6 +1,6 @@
 // Reads the authored JSON files of the data folder and checks them before the game starts: missing files,
 // records or fields, names that point nowhere, negative prices or times, zoom limits the wrong way round,
-// farms out of order. The first fault found is reported as one message naming the file, record and field.
+// farms out of order, text tables whose keys or placeholders differ. The first fault found is reported as one message naming the file, record and field.
 #pragma once
 
 #include "content/GameContent.h"
@@ -23,6 +23,9 @@ public:
         std::string error;  // "farms.json: farm 2: field 'index': ..."
         explicit operator bool() const { return content.has_value(); }
     };
+
+    // The languages of the text tables (texts.<code>.json), English first.
+    static constexpr const char* Languages[] = {"en", "zh"};
 
     // The folder given at run time, else $AGRIMO_CONTENT_DIR, else the source tree's data folder.
     static std::filesystem::path DefaultDirectory();

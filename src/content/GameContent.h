@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ struct FeedbackRecord {
     std::vector<Cue> cues;  // in GameCues order
     std::string music;
     float musicGain = 0.f;
+// The texts the player reads in one language, by key. Every language has the same keys.
+struct TextTable {
+    std::string language;  // "en", "zh"
+    std::map<std::string, std::string> entries;
 };
 
 struct GameContent {
@@ -103,9 +108,12 @@ struct GameContent {
     RequestRecord requestInfoTemplate;  // copied for every generated request
     RequestRecord firstRequest;         // the tutorial's first request
     FeedbackRecord feedback;
+    std::vector<TextTable> texts;       // English first
+
 
     const ResourceRecord* FindResource(const std::string& id) const;
     const LandRecord* FindLand(const std::string& id) const;
+    const TextTable* FindTexts(const std::string& language) const;
 };
 
 }  // namespace Agrimo

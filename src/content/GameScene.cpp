@@ -4,6 +4,7 @@
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/Layer.h"
+#include "core/Localization.h"
 #include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
@@ -20,6 +21,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UIRequests.h"
+#include "ui/UISettings.h"
 #include "ui/UISurveyPopup.h"
 #include "ui/UITransition.h"
 #include "ui/UIUpgrade.h"
@@ -46,6 +48,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/storage/StorageService.h"
 #include "platform/ui/Image.h"
 
 #include <glm/vec3.hpp>
@@ -147,6 +150,14 @@ CameraRig BuildCameras(platform::SceneObject& cameras) {
 }
 
 }  // namespace
+
+Localization::Authored GameScene::Texts(const GameContent& content) {
+    Localization::Authored a;
+    for (const auto& table : content.texts) {
+        a.languages.push_back({table.language, Localization::Table(table.entries.begin(), table.entries.end())});
+    }
+    return a;
+}
 
 void GameScene::DefineLayers(platform::LayerTable& table) {
     int index = 8;
@@ -256,13 +267,16 @@ platform::TemplateRef GameScene::FarmTemplate(const FarmRecord& f) {
 platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const Parts& parts) {
     auto resources = std::make_shared<GameResources::Authored>(BuildResources(content, parts));
     auto group = parts.group;
-    return platform::MakeTemplate("Game", [resources, content, group](platform::SceneObject& root) {
+    auto shared = std::make_shared<const GameContent>(content);
+    return platform::MakeTemplate(SceneName, [resources, content, group, shared, parts](platform::SceneObject& root) {
         auto& engine = root.GetEngine();
         auto child = [&](const char* name, platform::SceneObject* parent = nullptr) -> platform::SceneObject& {
             return engine.CreateObject(name, parent ? parent : &root);
         };
         // Creation runs in this order: persistence and the registry first, then the game manager so that
         // the managers and widgets after it can subscribe to its events.
+        // The texts first: every widget after it writes its labels in the player's language.
+        child("Localization").AddComponent<Localization>(Texts(content));
         child("Persistence").AddComponent<Corvel::SaveManager>();
         child("Analytics").AddComponent<StudioAnalytics>();
         child("Cues").AddComponent<GameCues>();
@@ -306,12 +320,30 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         auto& hudCanvas = HudFrame::BuildCanvas(ui, rig.mainCamera);
         HudFrame::Build(ui, hudCanvas, resources->farmObjects.size(), hud);
         HudPanels::Build(hudCanvas, hud);
+        if (auto* settings = hudCanvas.GetComponentInChildren<UISettings>(true)) {
+            settings->startOver = [&engine, shared, parts] { StartOver(engine, shared, parts); };
+        }
         ui.AddComponent<UIManager>(std::move(hud));
         HudTutorial::Build(ui);
         HudFeedback::Build(child("Feedback", &ui), hudCanvas, content.feedback);
 
         gameManager.SetAuthored({levelParent.GetHandle(), HandleOf(spawner), HandleOf(experience),
                                  HandleOf(upgrades), HandleOf(inventory)});
+    });
+}
+
+void GameScene::StartOver(platform::Engine& engine, std::shared_ptr<const GameContent> content, Parts parts) {
+    // The game put aside holds the latest progress, as a pause would have saved it.
+    if (auto* game = GameManager::Instance()) game->SaveData();
+    Corvel::SaveManager::PutStoredGameAside();
+    engine.GetService<platform::StorageService>().FlushNow();
+    if (platform::SceneObject* root = engine.Find(SceneName)) engine.Destroy(*root);
+    // The new scene is built once the old one is gone (after this frame's destroy queue), so no manager of
+    // the old game holds a record of the new one.
+    auto hook = std::make_shared<platform::Engine::HookId>();
+    *hook = engine.AddFrameHook(platform::FramePhase::EndOfFrame, [&engine, content, parts, hook] {
+        engine.RemoveFrameHook(*hook);
+        engine.Instantiate(SceneTemplate(*content, parts));
     });
 }
 

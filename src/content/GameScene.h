@@ -7,12 +7,14 @@
 #include "content/GameContent.h"
 #include "core/DioramaData.h"
 #include "core/GameResources.h"
+#include "core/Localization.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/LayerTable.h"
 #include "platform/core/Template.h"
 
 #include <functional>
+#include <memory>
 
 namespace Agrimo {
 
@@ -34,10 +36,15 @@ public:
         platform::TemplateRef tileMarker;
     };
 
+    // The name of the scene's root object.
+    static constexpr const char* SceneName = "Game";
+
     // Layer indices of the scene; fixed so that saved and tested values agree.
     static void DefineLayers(platform::LayerTable& table);
     // The registry's records and templates built from the content.
     static GameResources::Authored BuildResources(const GameContent& content, const Parts& parts);
+    // The text tables of the content, for the scene's Localization.
+    static Localization::Authored Texts(const GameContent& content);
     // A farm root with its grid (tile centres at whole multiples of the tile size from the root), grid
     // progression and requests.
     static platform::TemplateRef FarmTemplate(const FarmRecord& farm);
@@ -47,6 +54,9 @@ public:
     // game's own templates are used.
     static platform::SceneObject& Build(platform::Engine& engine, const GameContent& content);
     static platform::SceneObject& Build(platform::Engine& engine, const GameContent& content, const Parts& parts);
+    // A new game in place of the running one: the stored game is put aside under a backup key, the scene is
+    // destroyed and, at the end of the frame, built again from a new save.
+    static void StartOver(platform::Engine& engine, std::shared_ptr<const GameContent> content, Parts parts);
 };
 
 }  // namespace Agrimo

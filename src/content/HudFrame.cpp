@@ -5,7 +5,9 @@
 #include "ui/InventoryButton.h"
 #include "ui/UIInventory.h"
 #include "ui/UIItem.h"
+#include "ui/UILocalizedText.h"
 #include "ui/UIProgressBar.h"
+#include "ui/UISettings.h"
 #include "ui/UISurveyPopup.h"
 #include "ui/UITransition.h"
 
@@ -27,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Agrimo {
 
@@ -43,9 +46,11 @@ constexpr float kButtonHeight = 280.f;
 constexpr float kButtonSpacing = 20.f;
 // Above the shelf: the upgrade button at its highest, arrow included.
 constexpr float kUpgradeRoom = 140.f;
+constexpr float kGearSize = 110.f;
 // Above the HUD panels: the survey over everything but the cover, the cover over all, the tutorial's lifted
 // requests row and its hand included (a restart during that step loads under the cover).
 constexpr int kSurveyOrder = 50;
+constexpr int kSettingsOrder = 60;
 constexpr int kTransitionOrder = 200;
 static_assert(kTransitionOrder > OnboardingStep::SortingOrder + 1);
 // Close to the camera, so no land piece passes between the camera and the HUD.
@@ -104,6 +109,15 @@ platform::TextLabel& AddLabel(SceneObject& object, std::string text, float size,
     label.alignX = align;
     label.raycastTarget = false;
     label.SetText(std::move(text));
+    return label;
+}
+
+// A label whose text is a key of the text tables, written in the player's language.
+platform::TextLabel& AddTextLabel(SceneObject& object, const char* key, float size,
+                                  platform::HorizontalAlign align = platform::HorizontalAlign::Center,
+                                  const glm::vec4& color = kInkText) {
+    auto& label = AddLabel(object, "", size, align, color);
+    object.AddComponent<UILocalizedText>(key);
     return label;
 }
 
@@ -195,8 +209,13 @@ UIProgressBar& HudFrame::BuildTopBar(SceneObject& canvas, UIManager::Authored& h
                                 "0", 56.f, platform::HorizontalAlign::Left, kLightText));
     hud.moneyItem = H(item);
 
-    auto& track = Element(layout, "Experience", V2(1.f, 0.5f), V2(1.f, 0.5f), V2(1.f, 0.5f), V2(-20.f, 0.f),
-                          V2(520.f, 80.f));
+    // The gear of the settings sits at the bar's right end, the experience track left of it.
+    auto& gear = Element(layout, "SettingsButton", V2(1.f, 0.5f), V2(1.f, 0.5f), V2(1.f, 0.5f), V2(-10.f, 0.f),
+                         V2(kGearSize));
+    AddImage(gear, SpriteTable::ButtonGear, true);
+    gear.AddComponent<platform::Button>();
+    auto& track = Element(layout, "Experience", V2(1.f, 0.5f), V2(1.f, 0.5f), V2(1.f, 0.5f),
+                          V2(-30.f - kGearSize, 0.f), V2(440.f, 80.f));
     AddSliced(track, SpriteTable::BarBackground);
     // The fill sits inside the track's rim; the star overlaps the track's left end.
     auto& fill = AddImage(Element(track, "Fill", V2(0.f), V2(1.f), kCenter, V2(0.f), V2(-12.f)), SpriteTable::BarFill);
@@ -252,15 +271,16 @@ struct SurveyFaceParts {
     platform::Button& button;
 };
 
+// The texts are keys of the text tables.
 SurveyFaceParts SurveyFace(SceneObject& body, const char* name, const char* title, const char* text,
                            const char* button) {
     auto& face = Stretched(body, name);
-    AddLabel(Centered(face, "Title", V2(0.f, 250.f), V2(820.f, 100.f)), title, 64.f);
-    AddLabel(Centered(face, "Text", V2(0.f, 70.f), V2(780.f, 200.f)), text, 48.f);
+    AddTextLabel(Centered(face, "Title", V2(0.f, 250.f), V2(820.f, 100.f)), title, 64.f);
+    AddTextLabel(Centered(face, "Text", V2(0.f, 70.f), V2(780.f, 200.f)), text, 48.f);
     auto& control = Centered(face, "Button", V2(0.f, -170.f), V2(560.f, 150.f));
     AddSliced(control, SpriteTable::ButtonAccept, true);
-    AddLabel(Element(control, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), button, 56.f,
-             platform::HorizontalAlign::Center, kLightText);
+    AddTextLabel(Element(control, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), button, 56.f,
+                 platform::HorizontalAlign::Center, kLightText);
     return {face, control.AddComponent<platform::Button>()};
 }
 
@@ -273,12 +293,11 @@ UISurveyPopup& HudFrame::BuildSurveyPopup(SceneObject& canvas) {
     auto& survey = root.AddComponent<UISurveyPopup>();
     auto& body = Centered(root, "Body", V2(0.f), V2(900.f, 760.f));
     AddSliced(body, SpriteTable::Panel, true);
-    const SurveyFaceParts invitation = SurveyFace(body, "Invitation", "Tell us what you think!",
-                                                  "A few questions about\nthe farm help us grow it.", "Take the survey");
+    const SurveyFaceParts invitation = SurveyFace(body, "Invitation", "survey.title", "survey.text", "survey.accept");
     survey.invitation = invitation.face.GetHandle();
     survey.acceptButton = H(invitation.button);
     const SurveyFaceParts thanks =
-        SurveyFace(body, "Thanks", "Thank you for playing!", "Your third farm is ready:\nhappy harvesting!", "OK");
+        SurveyFace(body, "Thanks", "survey.thanksTitle", "survey.thanksText", "survey.ok");
     survey.thanks = thanks.face.GetHandle();
     survey.okButton = H(thanks.button);
     auto& close = Element(body, "Close", V2(1.f), V2(1.f), kCenter, V2(-30.f), V2(120.f));
@@ -287,6 +306,73 @@ UISurveyPopup& HudFrame::BuildSurveyPopup(SceneObject& canvas) {
     survey.popup = body.GetHandle();
     root.SetActive(false);
     return survey;
+}
+
+namespace {
+
+// A row of the settings: its name at the left, the button that changes it at the right.
+std::pair<platform::Button*, platform::TextLabel*> SettingsRow(SceneObject& body, const char* name, const char* key,
+                                                              float y) {
+    auto& row = Centered(body, name, V2(0.f, y), V2(760.f, 130.f));
+    AddTextLabel(Element(row, "Name", V2(0.f), V2(0.5f, 1.f), kCenter, V2(0.f), V2(0.f)), key, 56.f,
+                 platform::HorizontalAlign::Left);
+    auto& control = Element(row, "Button", V2(1.f, 0.5f), V2(1.f, 0.5f), V2(1.f, 0.5f), V2(0.f), V2(320.f, 120.f));
+    AddSliced(control, SpriteTable::ButtonAccept, true);
+    auto& label = AddLabel(Element(control, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), "", 52.f,
+                           platform::HorizontalAlign::Center, kLightText);
+    return {&control.AddComponent<platform::Button>(), &label};
+}
+
+platform::Button& WideButton(SceneObject& parent, const char* name, const char* key, V2 position, V2 size,
+                             const char* sprite) {
+    auto& control = Centered(parent, name, position, size);
+    AddSliced(control, sprite, true);
+    AddTextLabel(Element(control, "Label", V2(0.f), V2(1.f), kCenter, V2(0.f, 6.f), V2(0.f)), key, 52.f,
+                 platform::HorizontalAlign::Center, kLightText);
+    return control.AddComponent<platform::Button>();
+}
+
+}  // namespace
+
+UISettings& HudFrame::BuildSettings(SceneObject& canvas) {
+    auto& root = Stretched(canvas, "Settings");
+    OnTop(root, kSettingsOrder);
+    auto& backdrop = AddImage(root, SpriteTable::Backdrop, true);
+    backdrop.color = kDim;
+    auto& settings = root.AddComponent<UISettings>();
+    settings.gearButton = H(*canvas.FindChild("TopBar/SettingsButton")->GetComponent<platform::Button>());
+
+    auto& body = Centered(root, "Body", V2(0.f, 40.f), V2(880.f, 1040.f));
+    AddSliced(body, SpriteTable::Panel, true);
+    settings.body = body.GetHandle();
+    AddTextLabel(Centered(body, "Title", V2(0.f, 420.f), V2(700.f, 110.f)), "settings.title", 72.f);
+    auto sound = SettingsRow(body, "Sound", "settings.sound", 250.f);
+    settings.soundButton = H(*sound.first);
+    settings.soundText = H(*sound.second);
+    auto vibration = SettingsRow(body, "Vibration", "settings.vibration", 100.f);
+    settings.vibrationButton = H(*vibration.first);
+    settings.vibrationText = H(*vibration.second);
+    auto language = SettingsRow(body, "Language", "settings.language", -50.f);
+    settings.languageButton = H(*language.first);
+    settings.languageText = H(*language.second);
+    settings.startOverButton =
+        H(WideButton(body, "StartOver", "settings.startOver", V2(0.f, -240.f), V2(520.f, 130.f), SpriteTable::ButtonWarn));
+    settings.versionText = H(AddLabel(Centered(body, "Version", V2(0.f, -420.f), V2(700.f, 80.f)), "", 40.f));
+    auto& close = Element(body, "Close", V2(1.f), V2(1.f), kCenter, V2(-30.f), V2(120.f));
+    AddImage(close, SpriteTable::ButtonClose, true);
+    settings.closeButton = H(close.AddComponent<platform::Button>());
+
+    // The question before starting over covers the panel's rows.
+    auto& confirm = Stretched(body, "Confirm");
+    AddSliced(confirm, SpriteTable::Panel, true);
+    AddTextLabel(Centered(confirm, "Title", V2(0.f, 300.f), V2(760.f, 110.f)), "settings.confirmTitle", 68.f);
+    AddTextLabel(Centered(confirm, "Text", V2(0.f, 110.f), V2(780.f, 220.f)), "settings.confirmText", 48.f);
+    settings.confirmYes =
+        H(WideButton(confirm, "Yes", "settings.confirmYes", V2(0.f, -120.f), V2(520.f, 130.f), SpriteTable::ButtonWarn));
+    settings.confirmNo = H(
+        WideButton(confirm, "No", "settings.confirmNo", V2(0.f, -290.f), V2(520.f, 130.f), SpriteTable::ButtonAccept));
+    settings.confirm = confirm.GetHandle();
+    return settings;
 }
 
 UITransition& HudFrame::BuildTransition(SceneObject& canvas) {
@@ -303,6 +389,7 @@ void HudFrame::Build(SceneObject& parent, SceneObject& canvas, std::size_t butto
     hud.progressBar = H(BuildTopBar(canvas, hud));
     hud.uiInventory = H(BuildInventoryBar(canvas, buttonCount));
     hud.uiSurveyPopup = H(BuildSurveyPopup(canvas));
+    BuildSettings(canvas);
     hud.uiTransition = H(BuildTransition(canvas));
     auto& world = parent.GetEngine().CreateObject("HudWorldCanvas", &parent);
     world.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::ScreenSpaceCamera;

@@ -1,6 +1,6 @@
 // Builds the HUD frame for a 1080 x 1920 portrait reference: the screen canvas with its scaler, the
 // experience bar with the money counter and level star at the top, the inventory bar at the bottom, the
-// survey popup and the covering transition; and the camera-bound canvas the UI camera draws.
+// survey popup, the settings panel and the covering transition; and the camera-bound canvas the UI camera draws.
 #pragma once
 
 #include "ui/UIManager.h"
@@ -17,6 +17,7 @@ namespace Agrimo {
 
 class UIInventory;
 class UIProgressBar;
+class UISettings;
 class UISurveyPopup;
 class UITransition;
 
@@ -32,6 +33,8 @@ public:
     static UIInventory& BuildInventoryBar(platform::SceneObject& canvas, std::size_t buttonCount);
     // Opens hidden; its accept control shows only with a survey address.
     static UISurveyPopup& BuildSurveyPopup(platform::SceneObject& canvas);
+    // Opens hidden, from the gear button at the right end of the top bar (built before it).
+    static UISettings& BuildSettings(platform::SceneObject& canvas);
     // Starts active, covering the screen, in front of everything else.
     static UITransition& BuildTransition(platform::SceneObject& canvas);
     // Everything above on `canvas` plus the camera-bound canvas under `parent`, entered in `hud`.

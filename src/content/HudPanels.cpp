@@ -5,6 +5,7 @@
 #include "ui/UILevelUpItem.h"
 #include "ui/LayoutItemAnimation.h"
 #include "ui/UILevelUpPopup.h"
+#include "ui/UILocalizedText.h"
 #include "ui/UIRequest.h"
 #include "ui/UIRequestItem.h"
 #include "ui/UIRequests.h"
@@ -35,6 +36,11 @@ using platform::SceneObject;
 constexpr glm::vec4 kInkText{0.36f, 0.22f, 0.11f, 1.f};
 constexpr glm::vec4 kLightText{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kDoneText{0.22f, 0.6f, 0.12f, 1.f};
+// A request line's row and count, in reference pixels (a 540-pixel-wide screen halves them): three rows fill the
+// card above its reward, and the count's smallest size still draws its digits 12 pixels tall there.
+constexpr float kRequestRowHeight = 52.f;
+constexpr float kRequestCountSize = 38.f;
+constexpr float kRequestCountMinSize = 34.f;
 
 struct Place {
     glm::vec2 anchorMin{0.5f};
@@ -83,6 +89,9 @@ platform::TextLabel& LabelOn(SceneObject& o, float fontSize, platform::Horizonta
     return label;
 }
 
+// The label shows the text of `key` in the player's language.
+void Localize(platform::TextLabel& label, const char* key) { label.GetSceneObject().AddComponent<UILocalizedText>(key); }
+
 platform::Button& ButtonOn(SceneObject& o, const std::string& sprite) {
     SlicedOn(o, sprite, true);
     return o.AddComponent<platform::Button>();
@@ -98,7 +107,7 @@ UILevelUpItem& LevelUpLine(SceneObject& parent, const std::string& name, float y
     if (withNewBadge) {
         SceneObject& badge = Rect(line, "New", Centred({250.f, 62.f}, {150.f, 64.f}));
         SlicedOn(badge, SpriteTable::NewBadge);
-        LabelOn(badge, 40.f, platform::HorizontalAlign::Center, kLightText).SetText("New!");
+        Localize(LabelOn(badge, 40.f, platform::HorizontalAlign::Center, kLightText), "levelUp.new");
         a.newText = badge.GetHandle();
     }
     return line.AddComponent<UILevelUpItem>(std::move(a));
@@ -115,21 +124,27 @@ UIUpgradeItem& UpgradeLine(SceneObject& parent, const std::string& name, float y
     return line.AddComponent<UIUpgradeItem>(std::move(a));
 }
 
-// One resource line of a request card: the icon with the stock against the need below it.
+// One resource line of a request card, a row under the ones before it: the icon with the green check on its
+// corner, and the count right of it. The count keeps to its row however large the stock (a met line shows its
+// need, see UIRequestItem), at a size that stays readable on a 540-pixel-wide screen.
 void BuildRequestLine(SceneObject& line) {
+    const float row = float(line.Parent() ? line.Parent()->ChildCount() - 1 : 0);
     auto& rt = platform::RectTransform::Of(line);
-    rt.SetSizeDelta({78.f, 130.f});
+    rt.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    rt.SetPivot({0.5f, 1.f});
+    rt.SetSizeDelta({0.f, kRequestRowHeight});
+    rt.SetAnchoredPosition({0.f, -row * kRequestRowHeight});
     UIRequestItem::Authored a;
-    a.icon = Handle<platform::Image>(&ImageOn(Rect(line, "Icon", Centred({0.f, 24.f}, {80.f, 80.f})), ""));
-    SceneObject& check = Rect(line, "GreenCheck", Centred({28.f, 52.f}, {40.f, 40.f}));
+    a.icon = Handle<platform::Image>(
+        &ImageOn(Rect(line, "Icon", {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {2.f, 0.f}, {48.f, 48.f}}), ""));
+    SceneObject& check = Rect(line, "GreenCheck", {{0.f, 0.5f}, {0.f, 0.5f}, {0.5f, 0.5f}, {44.f, -12.f}, {28.f, 28.f}});
     ImageOn(check, SpriteTable::GreenCheck);
     check.SetActive(false);
     a.greenCheck = check.GetHandle();
-    // As wide as the line (the card shares its width out between its lines) less a gap to the next; long
-    // counts ("8741/29") shrink to fit rather than run into the next line.
-    auto& count = LabelOn(Rect(line, "Count", {{0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {-8.f, 44.f}}), 31.f);
+    auto& count = LabelOn(Rect(line, "Count", {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {29.f, 0.f}, {-58.f, 0.f}}),
+                          kRequestCountSize, platform::HorizontalAlign::Left);
     count.shrinkToFit = true;
-    count.minFontSize = 18.f;
+    count.minFontSize = kRequestCountMinSize;
     a.countText = Handle<platform::TextLabel>(&count);
     a.achievedColor = kDoneText;
     a.unAchievedColor = kInkText;
@@ -152,13 +167,11 @@ void BuildRequestCard(SceneObject& card, const platform::TemplateRef& lineTempla
     glide.parent = Handle<platform::RectTransform>(&platform::RectTransform::Of(card));
     a.animator = Handle<LayoutItemAnimation>(&glide);
 
-    // A little narrower than the card, so the outer counts keep clear of its border.
-    SceneObject& lines = Rect(visible, "Items", Centred({0.f, 40.f}, {228.f, 140.f}));
-    auto& row = lines.AddComponent<platform::HorizontalLayoutGroup>();
-    row.childAlignX = platform::HorizontalAlign::Center;
+    // The lines stack from the top, inside the card's border; the check mark sits on the card's corner above them.
+    SceneObject& lines = Rect(visible, "Items", Centred({0.f, 106.f - 1.5f * kRequestRowHeight}, {224.f, 3.f * kRequestRowHeight}));
     a.itemTemplate = lineTemplate;
     a.itemsParent = lines.GetHandle();
-    SceneObject& check = Rect(visible, "CheckMark", Centred({95.f, 125.f}, {64.f, 64.f}));
+    SceneObject& check = Rect(visible, "CheckMark", Centred({98.f, 136.f}, {60.f, 60.f}));
     ImageOn(check, SpriteTable::CheckMark);
     check.SetActive(false);
     a.checkMark = check.GetHandle();
@@ -209,16 +222,16 @@ UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
     SceneObject& body = Rect(root, "Layout", Centred({0.f, 60.f}, {760.f, 900.f}));
     SlicedOn(body, SpriteTable::Panel, true);  // swallows taps so that only the backdrop closes
     a.layout = body.GetHandle();
-    LabelOn(Rect(body, "Title", Centred({0.f, 360.f}, {700.f, 110.f})), 72.f).SetText("Level Up!");
+    Localize(LabelOn(Rect(body, "Title", Centred({0.f, 360.f}, {700.f, 110.f})), 72.f), "levelUp.title");
     SceneObject& star = Rect(body, "Star", Centred({0.f, 180.f}, {220.f, 220.f}));
     ImageOn(star, SpriteTable::LevelStar);
     a.levelText = Handle<platform::TextLabel>(&LabelOn(Rect(star, "Level", Stretched()), 96.f));
     a.items.push_back(Handle<UILevelUpItem>(&LevelUpLine(body, "MoneyReward", -40.f, false)));
     a.items.push_back(Handle<UILevelUpItem>(&LevelUpLine(body, "UnlockedLand", -210.f, true)));
     auto& ok = ButtonOn(Rect(body, "CloseButton", Centred({0.f, -370.f}, {360.f, 120.f})), SpriteTable::ButtonAccept);
-    LabelOn(Rect(ok.GetSceneObject(), "Text", Centred({0.f, 6.f}, {360.f, 120.f})), 64.f, platform::HorizontalAlign::Center,
-            kLightText)
-        .SetText("Claim");
+    Localize(LabelOn(Rect(ok.GetSceneObject(), "Text", Centred({0.f, 6.f}, {360.f, 120.f})), 64.f,
+                     platform::HorizontalAlign::Center, kLightText),
+             "levelUp.claim");
     a.closeButtons.push_back(Handle<platform::Button>(&ok));
 
     return root.AddComponent<UILevelUpPopup>(std::move(a));

@@ -448,6 +448,21 @@ VectorImage CloseButton() {
     return img;
 }
 
+// A round blue button with a white cog.
+VectorImage GearButton() {
+    VectorImage img = RoundButton(kBlue, kBlueDark);
+    std::vector<V> cog;
+    constexpr int kTeeth = 8;
+    for (int i = 0; i < kTeeth * 4; ++i) {
+        const float t = glm::radians(360.f * (float(i) - 0.5f) / float(kTeeth * 4));
+        const float r = (i % 4 < 2) ? 30.f : 22.f;
+        cog.push_back(V(50.f, 48.f) + V(std::cos(t), std::sin(t)) * r);
+    }
+    Mark(img.Polygon(cog, kWhite));
+    Ink(img.Circle({50, 48}, 10, kBlueDark), 3.f);
+    return img;
+}
+
 VectorImage CheckButton(const C& top, const C& bottom) {
     VectorImage img = RoundButton(top, bottom);
     Mark(img.Stroke({{28, 48}, {43, 33}, {72, 64}}, 11.f, kWhite));
@@ -681,6 +696,8 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         p[SpriteTable::TransitionCover] = TransitionCover;
         p[SpriteTable::ButtonAccept] = [] { return Button(Hex(0x9ee35e), Hex(0x5cb82f), Hex(0x3d8a1e)); };
         p[SpriteTable::ButtonClose] = CloseButton;
+        p[SpriteTable::ButtonGear] = GearButton;
+        p[SpriteTable::ButtonWarn] = [] { return Button(Hex(0xffa27a), kRed, kRedDark); };
         p[SpriteTable::UpgradeButton] = [] { return RoundButton(kGreenLight, kGreen); };
         p[SpriteTable::UpgradeArrow] = UpgradeArrow;
         p[SpriteTable::Lock] = Lock;

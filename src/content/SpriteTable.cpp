@@ -21,7 +21,7 @@ glm::vec4 ColorOf(std::string_view name) {
 SpriteTable SpriteTable::Build(const GameContent& content) {
     SpriteTable t;
     for (const char* name : {CanBuyPanel, CannotBuyPanel, Lock, UpgradeButton, UpgradeArrow, BarBackground, BarFill,
-                             LevelStar, Panel, Backdrop, TransitionCover, ButtonAccept, ButtonClose, HandPoint,
+                             LevelStar, Panel, Backdrop, TransitionCover, ButtonAccept, ButtonClose, ButtonGear, ButtonWarn, HandPoint,
                              HandDrag, Confetti, NewBadge, RequestPanel, RequestPanelFinished, RequestPanelVip,
                              CheckMark, GreenCheck, HandIdle, TutorialVeil, HarvestBubble, Rotate, Validate,
                              Inventory, HoldArrow}) {

@@ -31,6 +31,8 @@ public:
     static constexpr const char* TransitionCover = "transition_cover";
     static constexpr const char* ButtonAccept = "button_accept";
     static constexpr const char* ButtonClose = "button_close";
+    static constexpr const char* ButtonGear = "button_gear";
+    static constexpr const char* ButtonWarn = "button_warn";
     static constexpr const char* HandPoint = "hand_point";
     static constexpr const char* HandDrag = "hand_drag";
     static constexpr const char* HandIdle = "hand_idle";

@@ -45,6 +45,25 @@ void SaveManager::WriteContainer() {
     }
 }
 
+std::string SaveManager::PutStoredGameAside() {
+    platform::Engine* engine = Engine();
+    if (!engine) return {};
+    auto& store = engine->GetService<platform::StorageService>().Store();
+    std::string backupKey;
+    if (auto text = store.Get(PlayerPrefKey); text && !IsBlank(*text)) {
+        for (int n = 1;; ++n) {
+            backupKey = std::string(BackupKeyPrefix) + std::to_string(n);
+            if (!store.Get(backupKey)) break;
+        }
+        store.Set(backupKey, *text);
+    }
+    SaveContainer fresh;
+    fresh.appVersion = std::string(platform::AppInfo::Version());
+    store.Set(PlayerPrefKey, fresh.ToText());
+    CancelDeferredWrite();
+    return backupKey;
+}
+
 void SaveManager::Save(bool forceSave) {
     if (forceSave) WriteContainer();
     if (_saveCallRegistered) return;

@@ -9,6 +9,7 @@
 #include "platform/core/GlobalInstance.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace Corvel {
@@ -18,6 +19,8 @@ public:
     static constexpr std::string_view PlayerPrefKey = "Studio.Save";
     // Where unreadable stored text is kept before a new container replaces it.
     static constexpr std::string_view DamagedKey = "Studio.Save.damaged";
+    // Old games put aside by starting over: "Studio.Save.backup.1", ".2", ...; never deleted.
+    static constexpr std::string_view BackupKeyPrefix = "Studio.Save.backup.";
     static constexpr std::string_view SupportedVersion = "0.4";
     static constexpr double DeferredDelay = 2.0;
 
@@ -37,6 +40,13 @@ public:
     static bool LoadContainer(SaveContainer& out);
     // Writes the live container under PlayerPrefKey.
     static void WriteContainer();
+    // Starting over: the stored text is copied under the first free backup key, and a new game's text takes
+    // its place in the store. The live container is left alone (its records are still in use until the scene
+    // that holds them is gone); the next SaveManager to be created loads the new game. Returns the backup key,
+    // or empty when nothing was stored.
+    static std::string PutStoredGameAside();
+    // A pending deferred write is dropped, so the game being left cannot overwrite the new one.
+    static void CancelDeferredWrite() { _saveCallRegistered = false; }
 
 protected:
     void OnCreate() override;

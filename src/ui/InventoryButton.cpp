@@ -4,6 +4,7 @@
 #include "core/Farm.h"
 #include "core/GameCues.h"
 #include "core/GameManager.h"
+#include "core/Localization.h"
 #include "core/UnitPrefix.h"
 #include "dioramas/Diorama.h"
 #include "economy/ExperienceManager.h"
@@ -76,6 +77,11 @@ void InventoryButton::Initialize(UIInventory& parent, Inventory& inventory, cons
                 if (panel && _landData) panel->Show(_landData->Type());
             });
         }
+        if (auto* texts = Localization::Instance()) {
+            texts->Changed.Subscribe(*this, [this] {
+                if (!_isInteractable && _landData) WriteLockText();
+            });
+        }
     }
 
     if (!_landData) return;
@@ -102,10 +108,14 @@ void InventoryButton::LockState() {
     SetActive(countGo, false);
     if (auto* p = panel.Get()) p->sprite = cannotBuyPanel;
     _isInteractable = false;
+    WriteLockText();
+}
+
+void InventoryButton::WriteLockText() {
     const auto* game = GameManager::Instance();
     const auto* experience = game ? game->GetExperienceManager() : nullptr;
     const int level = experience && _landData ? experience->GetLevelToUnlockLand(*_landData) : 0;
-    SetText(priceText, fmt::format("等级.{}", level + 1));
+    SetText(priceText, Localization::Format("inventory.locked", level + 1));
 }
 
 void InventoryButton::Refresh() {

@@ -86,6 +86,8 @@ public:
     const DioramaDataRef& LandData() const { return _landData; }
 
 private:
+    // The lock label in the current language: the level that unlocks the land, shown plus one.
+    void WriteLockText();
     // Pointer events are ignored without a land, and while a piece is selected.
     bool Ignored() const;
     void EndPress();

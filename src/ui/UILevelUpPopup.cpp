@@ -2,6 +2,7 @@
 
 #include "core/GameCues.h"
 #include "core/GameResources.h"
+#include "core/Localization.h"
 #include "core/Types.h"
 #include "core/UnitPrefix.h"
 #include "ui/UILevelUpItem.h"
@@ -66,7 +67,7 @@ void UILevelUpPopup::Show(std::int32_t level, const ExperienceLevel& info, std::
         if (auto* land = a_.items[1].Get()) {
             land->GetSceneObject().SetActive(info.dioramaUnlocked != nullptr);
             if (info.dioramaUnlocked) {
-                land->Refresh(info.dioramaUnlocked->Icon(), std::string(TypeName(info.dioramaUnlocked->Type())));
+                land->Refresh(info.dioramaUnlocked->Icon(), Localization::LandName(info.dioramaUnlocked->Type()));
             }
         }
     }

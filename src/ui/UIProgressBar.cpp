@@ -3,6 +3,7 @@
 #include "ui/HudSlide.h"
 
 #include "core/GameManager.h"
+#include "core/Localization.h"
 #include "ui/UIItem.h"
 
 #include "platform/core/Engine.h"
@@ -20,6 +21,13 @@ void UIProgressBar::OnCreate() {
     if (auto* game = GameManager::Instance()) {
         game->StateChanged.Subscribe(*this, [this](GameState s) { GameStateChanged(s); });
     }
+    if (auto* texts = Localization::Instance()) {
+        texts->Changed.Subscribe(*this, [this] {
+            if (!atMaxLevel_) return;
+            progressText_ = Localization::Text("progress.maxLevel");
+            if (auto* label = progressText.Get()) label->SetText(progressText_);
+        });
+    }
 }
 
 void UIProgressBar::SetFill(float value) {
@@ -28,6 +36,7 @@ void UIProgressBar::SetFill(float value) {
 }
 
 void UIProgressBar::SetCurrentCount(std::int32_t value) {
+    atMaxLevel_ = false;
     _currentCount = value;
     progressText_ = fmt::format("{} / {}", value, maxCount_);
     if (auto* label = progressText.Get()) label->SetText(progressText_);
@@ -50,7 +59,8 @@ void UIProgressBar::SetLevel(std::int32_t value) {
 }
 
 void UIProgressBar::SetMaxLevel() {
-    progressText_ = "Max Level";
+    atMaxLevel_ = true;
+    progressText_ = Localization::Text("progress.maxLevel");
     if (auto* label = progressText.Get()) label->SetText(progressText_);
     _fillAmount = 1.f;
 }

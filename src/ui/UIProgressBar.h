@@ -76,6 +76,7 @@ private:
     platform::TweenHandle _starTween;
     std::string progressText_;
     std::string levelText_;
+    bool atMaxLevel_ = false;  // the progress text reads the max-level text, written again on a language switch
 };
 
 }  // namespace Agrimo

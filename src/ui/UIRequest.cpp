@@ -44,7 +44,6 @@ void UIRequest::Initialize(std::shared_ptr<Request> request, int index, std::fun
             item->SetCurrentCount(stock);
             _items.push_back(platform::Handle<UIRequestItem>(item));
         }
-        ShareRowWidth();
     }
     if (auto* label = a_.rewardText.Get()) {
         label->SetText("<sprite name=\"Money\">" + UnitPrefix::SetMetricPrefix(_request ? _request->Reward() : 0));
@@ -155,18 +154,6 @@ void UIRequest::Clear() {
     // A visible part that is gliding hangs outside the card and would outlive it.
     if (auto* animator = a_.animator.Get()) animator->GetSceneObject().Destroy();
     GetSceneObject().Destroy();
-}
-
-void UIRequest::ShareRowWidth() {
-    auto* row = a_.itemsParent.Get();
-    if (!row || _items.empty()) return;
-    const float width = platform::RectTransform::Of(*row).Size().x / static_cast<float>(_items.size());
-    for (const auto& h : _items) {
-        if (auto* item = h.Get()) {
-            auto& rect = platform::RectTransform::Of(item->GetSceneObject());
-            rect.SetSizeDelta({width, rect.SizeDelta().y});
-        }
-    }
 }
 
 }  // namespace Agrimo

@@ -75,8 +75,6 @@ public:
     const Authored& Parts() const { return a_; }
 
 private:
-    // The lines share the width of their row, so one or two lines leave their counts room at full size.
-    void ShareRowWidth();
     void Claimed();
     // A touch on a card that cannot be claimed yet: the card nudges and its missing lines pulse.
     void AnswerUnfinishedTouch();

@@ -1,5 +1,7 @@
 #include "ui/UIRequestItem.h"
 
+#include "core/UnitPrefix.h"
+
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 
@@ -17,9 +19,16 @@ void UIRequestItem::SetResource(ResourceDataRef resource) {
 
 void UIRequestItem::SetCurrentCount(double value) {
     _currentCount = value;
-    // Whole counts print without decimals.
-    if (auto* label = a_.countText.Get()) label->SetText(fmt::format("{}/{}", value, target_));
-    SetTargetAchieved(value >= target_);
+    const bool achieved = value >= target_;
+    // A met line reads its need twice ("51/51", with the check): the stock beyond it does not matter to the
+    // card, and the text keeps one width however large the stock grows.
+    const double shown = achieved ? target_ : value;
+    if (auto* label = a_.countText.Get()) label->SetText(fmt::format("{}/{}", Count(shown), Count(target_)));
+    SetTargetAchieved(achieved);
+}
+
+std::string UIRequestItem::Count(double value) {
+    return UnitPrefix::SetMetricPrefix(static_cast<std::int64_t>(value));
 }
 
 void UIRequestItem::SetTargetAchieved(bool value) {

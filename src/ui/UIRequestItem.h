@@ -2,6 +2,8 @@
 // needed, in the achieved colour with a green check once the stock covers it.
 #pragma once
 
+#include <string>
+
 #include "core/ResourceData.h"
 
 #include "platform/core/Component.h"
@@ -45,6 +47,8 @@ public:
     const Authored& Parts() const { return a_; }
 
 private:
+    // A count as the card prints it: plain digits below 1,000, then 1.2k, 15M and so on.
+    static std::string Count(double value);
     Authored a_;
     ResourceDataRef _resource;
     double target_ = 0.0;

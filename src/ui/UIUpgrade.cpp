@@ -1,6 +1,8 @@
 #include "ui/UIUpgrade.h"
 
 #include "core/GameCues.h"
+#include "core/Localization.h"
+
 #include "core/UnitPrefix.h"
 #include "economy/UpgradeManager.h"
 #include "ui/UIInventory.h"
@@ -57,7 +59,8 @@ void UIUpgrade::Refresh() {
                        UnitPrefix::SetMetricPrefix(manager->GetNextUpgradeCostByType(_currentType)));
     }
     if (auto* label = a_.title.Get()) {
-        label->SetText(fmt::format("<sprite name=\"{0}\"> {0} <sprite name=\"{0}\">", TypeName(_currentType)));
+        label->SetText(fmt::format("<sprite name=\"{0}\"> {1} <sprite name=\"{0}\">", TypeName(_currentType),
+                                   Localization::LandName(_currentType)));
     }
     for (const auto& item : a_.upgradeItems) {
         if (auto* line = item.Get()) line->Refresh(_currentType);

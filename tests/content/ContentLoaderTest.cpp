@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -105,6 +106,10 @@ TEST_F(ContentFixture, Content_EachFaultGivesOneMessageNamingFileRecordAndField)
         {"feedback.json", [](Json& j) { j["cues"]["claim"]["sound"] = "kazoo"; }, "feedback.json: cue \"claim\": field 'sound': no sound \"kazoo\" in the sound bank"},
         {"feedback.json", [](Json& j) { j["cues"]["claim"]["vibrateMs"] = 5000; }, "feedback.json: cue \"claim\": field 'vibrateMs': must be at most 400"},
         {"feedback.json", [](Json& j) { j["music"]["gain"] = 3; }, "feedback.json: music: field 'gain': must be at most 1"},
+        {"texts.zh.json", [](Json& j) { j.erase("settings.title"); }, "texts.zh.json: key 'settings.title': missing (texts.en.json has it)"},
+        {"texts.en.json", [](Json& j) { j.erase("tutorial.drag"); }, "texts.en.json: key 'tutorial.drag': missing (texts.zh.json has it)"},
+        {"texts.zh.json", [](Json& j) { j["inventory.locked"] = "等级"; }, "texts.zh.json: key 'inventory.locked': its placeholders differ from texts.en.json"},
+        {"texts.en.json", [](Json& j) { j["survey.ok"] = 3; }, "texts.en.json: key 'survey.ok': expected a non-empty text"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -123,6 +128,26 @@ TEST_F(ContentFixture, Content_TheLargestAcceptedFarmLoads) {
     auto r = ContentLoader::Load(dir);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(r.content->farms[3].columns, 64);
+}
+
+TEST_F(ContentFixture, Content_TextTablesShareTheirKeysAndKeepTheSystemsOwnChineseText) {
+    auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
+    ASSERT_TRUE(r) << r.error;
+    const auto* en = r.content->FindTexts("en");
+    const auto* zh = r.content->FindTexts("zh");
+    ASSERT_TRUE(en && zh);
+    EXPECT_EQ(r.content->texts.front().language, "en") << "English is the fallback";
+    std::set<std::string> enKeys, zhKeys;
+    for (const auto& [key, text] : en->entries) enKeys.insert(key);
+    for (const auto& [key, text] : zh->entries) zhKeys.insert(key);
+    EXPECT_EQ(enKeys, zhKeys);
+    // The lock label's text, byte for byte (U+7B49 U+7EA7, a full stop, the level).
+    EXPECT_EQ(zh->entries.at("inventory.locked"), "\xE7\xAD\x89\xE7\xBA\xA7.{0}");
+    EXPECT_EQ(en->entries.at("progress.maxLevel"), "Max Level");
+    for (const auto& [key, text] : en->entries) {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        EXPECT_TRUE(ascii) << key << ": the English table is plain ASCII";
+    }
 }
 
 TEST_F(ContentFixture, Content_MissingOrDamagedFileIsNamed) {

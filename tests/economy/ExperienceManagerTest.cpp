@@ -1,5 +1,7 @@
 #include "economy/ExperienceManager.h"
 
+#include "core/TextTablesScene.h"
+
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "ui/UILevelUpPopup.h"
@@ -27,6 +29,7 @@ DioramaDataRef Land(const char* id) {
 
 struct ExperienceFixture : ::testing::Test {
     platform::Engine engine{std::make_unique<platform::ManualClock>()};
+    Localization& texts = test::AddTexts(engine);
     DioramaDataRef honey = Land("Honey");
     DioramaDataRef wheat = Land("Wheat");
     ExperienceData data;

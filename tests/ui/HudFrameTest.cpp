@@ -3,6 +3,7 @@
 // a land out of the bar, a sideways one scrolls it.
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "core/Localization.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
@@ -172,7 +173,10 @@ TEST_F(HudFrame_Game, ButtonsShowStockPriceAndLock) {
     ASSERT_GE(locked, 0) << "some land kind opens later";
     auto& lockedButton = Button(locked);
     const int level = Game().GetExperienceManager()->GetLevelToUnlockLand(*lockedButton.LandData());
-    EXPECT_EQ(Price(locked), "等级." + std::to_string(level + 1));
+    EXPECT_EQ(Price(locked), "Level " + std::to_string(level + 1));
+    Localization::Instance()->SetLanguage("zh");
+    EXPECT_EQ(Price(locked), "等级." + std::to_string(level + 1)) << "written again in the language switched to";
+    Localization::Instance()->SetLanguage("en");
     EXPECT_TRUE(lockedButton.lockGo.Get()->ActiveSelf());
     EXPECT_FALSE(lockedButton.countGo.Get()->ActiveSelf());
     EXPECT_EQ(lockedButton.landIcon.Get()->color, glm::vec4(0.f, 0.f, 0.f, 1.f));

@@ -5,6 +5,7 @@
 
 #include "analytics/StudioAnalytics.h"
 #include "content/HudPanels.h"
+#include "core/TextTablesScene.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
@@ -82,6 +83,7 @@ struct HudPanelsScene {
         engine.GetService<platform::AnalyticsHub>().SetService(std::make_unique<platform::RecordingAnalytics>());
         engine.GetService<platform::PointerEvents>();
         engine.GetService<platform::UiSystem>();
+        AddTexts(engine);
     }
     ~HudPanelsScene() { Save() = Corvel::SaveContainer{}; }
 

@@ -1,5 +1,7 @@
 #include "ui/UIProgressBar.h"
 
+#include "core/TextTablesScene.h"
+
 #include "ui/UIItem.h"
 #include "ui/UITransition.h"
 
@@ -14,6 +16,7 @@ using namespace Agrimo;
 namespace {
 struct HudFixture : ::testing::Test {
     platform::Engine engine{std::make_unique<platform::ManualClock>()};
+    Localization& texts = test::AddTexts(engine);
 };
 }  // namespace
 
@@ -41,6 +44,8 @@ TEST_F(HudFixture, UIProgressBar_MaxLevelChangesTextAndTargetButStartsNoFill) {
     engine.StepSeconds(1.0, 0.1);
     EXPECT_EQ(bar.ProgressText(), "Max Level");
     EXPECT_EQ(bar.LevelText(), "7");
+    texts.SetLanguage("zh");
+    EXPECT_EQ(bar.ProgressText(), "最高等级") << "written again in the language switched to";
     EXPECT_FLOAT_EQ(bar.TargetFill(), 1.f);
     EXPECT_FLOAT_EQ(bar.FillAmount(), 0.f);
 }

@@ -84,7 +84,7 @@ TEST(UIRequests, LinesShowStockAgainstNeedAndTheCardTurnsFinishedWhenCovered) {
     EXPECT_EQ(s.Line(0, 0).Parts().icon.Get()->sprite, "WheatIcon");
     EXPECT_EQ(s.Card(0).Parts().rewardText.Get()->Text(), "<sprite name=\"Money\">12");
     // A card with two lines: only the covered one is achieved.
-    EXPECT_EQ(s.LineText(2, 0), "2/1");
+    EXPECT_EQ(s.LineText(2, 0), "1/1") << "a met line shows its need, not the stock beyond it";
     EXPECT_TRUE(s.LineGreenCheck(2, 0));
     EXPECT_EQ(s.LineText(2, 1), "0/1");
     EXPECT_FALSE(s.LineGreenCheck(2, 1));
