@@ -91,6 +91,8 @@ struct FeedbackRecord {
     std::vector<Cue> cues;  // in GameCues order
     std::string music;
     float musicGain = 0.f;
+};
+
 // The texts the player reads in one language, by key. Every language has the same keys.
 struct TextTable {
     std::string language;  // "en", "zh"
@@ -109,7 +111,6 @@ struct GameContent {
     RequestRecord firstRequest;         // the tutorial's first request
     FeedbackRecord feedback;
     std::vector<TextTable> texts;       // English first
-
 
     const ResourceRecord* FindResource(const std::string& id) const;
     const LandRecord* FindLand(const std::string& id) const;

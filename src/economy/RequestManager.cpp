@@ -212,7 +212,6 @@ void RequestManager::OnRequestCompleted(int index) {
     if (UIRequests* panel = Panel()) panel->Remove(index);
     if (next) ShowRequest(std::move(*next), index);
 }
-}
 
 void RequestManager::BoardingStepStarted(int step) {
     if (!_data) return;
