@@ -84,7 +84,9 @@ void ExperienceManager::BookXP(std::int32_t amount) {
     if (!_data || IsMaxLevel()) return;
     const std::int32_t before = _data->currentXP;
     _data->currentXP = std::max(SaturatingAdd(_data->currentXP, amount), 0);
-    xpInFlight_ = std::clamp(xpInFlight_ + std::max(_data->currentXP - before, 0), 0, _data->currentXP);
+    // A damaged save may start far below zero: the gain is taken in 64 bits.
+    const auto gained = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{_data->currentXP} - before, 0));
+    xpInFlight_ = std::clamp(SaturatingAdd(xpInFlight_, gained), 0, _data->currentXP);
     if (_data->currentXP != before) Corvel::SaveManager::Save(false);
 }
 
