@@ -50,6 +50,9 @@ public:
     // Sends every placed land piece back to stock and empties the grid; the saved record is not changed.
     void ClearFarm();
     bool HasEnoughMoney(float value) const;
+    // Tells the camera which ground is in play (the tiles outside locked expansions), so that panning keeps
+    // it on the screen; called at load and when an expansion opens.
+    void UpdateCameraArea();
 
     std::int64_t Money() const { return _data ? _data->money : 0; }
     void SetMoney(std::int64_t value);

@@ -2,6 +2,7 @@
 
 #include "analytics/StudioAnalytics.h"
 #include "animation/PropAnimation.h"
+#include "core/Farm.h"
 #include "core/GameManager.h"
 #include "economy/ExperienceManager.h"
 #include "input/CameraController.h"
@@ -105,6 +106,8 @@ void GridExpansion::TryUnlock() {
 void GridExpansion::BeginUnlock() {
     _data->isUnlocked = true;
     if (auto* camera = CameraController::Instance()) camera->ShowInGameCamera();
+    // The opened ground is in play from now on: the camera may pan over it.
+    if (Farm* farm = Farm::Current()) farm->UpdateCameraArea();
     if (auto* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowUnlockExpansion) {
         tutorial->NextStep(false);
     }
