@@ -1,5 +1,6 @@
 #include "content/HudFrame.h"
 
+#include "content/HudPanels.h"
 #include "content/SpriteTable.h"
 #include "onboarding/OnboardingStep.h"
 #include "ui/InventoryButton.h"
@@ -47,12 +48,12 @@ constexpr float kButtonSpacing = 20.f;
 // Above the shelf: the upgrade button at its highest, arrow included.
 constexpr float kUpgradeRoom = 140.f;
 constexpr float kGearSize = 110.f;
-// Above the HUD panels: the survey over everything but the cover, the cover over all, the tutorial's lifted
-// requests row and its hand included (a restart during that step loads under the cover).
-constexpr int kSurveyOrder = 50;
-constexpr int kSettingsOrder = 60;
+// The survey and the settings with the HUD's other popups, above the tutorial's layers; the cover over all,
+// the tutorial's lifted targets and hands included (a restart during a step loads under the cover).
+constexpr int kSurveyOrder = HudPanels::PopupOrder;
+constexpr int kSettingsOrder = HudPanels::PopupOrder + 1;
 constexpr int kTransitionOrder = 200;
-static_assert(kTransitionOrder > OnboardingStep::SortingOrder + 1);
+static_assert(kTransitionOrder > kSettingsOrder && HudPanels::PopupOrder > OnboardingStep::SortingOrder + 1);
 // Close to the camera, so no land piece passes between the camera and the HUD.
 constexpr float kHudPlaneDistance = 2.f;
 // Text colours: dark brown on the cream cards, white with the dark pills and green buttons.

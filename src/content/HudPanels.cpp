@@ -14,6 +14,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEventTrigger.h"
@@ -63,6 +64,13 @@ SceneObject& Rect(SceneObject& parent, const std::string& name, const Place& p) 
     rt.SetSizeDelta(p.size);
     rt.SetAnchoredPosition(p.position);
     return o;
+}
+
+// A popup's own canvas, sorted above the tutorial's layers.
+void DrawAsPopup(SceneObject& popup) {
+    auto& canvas = popup.AddComponent<platform::Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingOrder = HudPanels::PopupOrder;
 }
 
 platform::Image& ImageOn(SceneObject& o, const std::string& sprite, bool raycast = false) {
@@ -199,6 +207,7 @@ UIRequests& HudPanels::BuildRequestsRow(SceneObject& canvas) {
 
 UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
     SceneObject& root = Rect(canvas, "LevelUpPopup", Stretched());
+    DrawAsPopup(root);
     UILevelUpPopup::Authored a;
 
     SceneObject& backdrop = Rect(root, "CloseBackground", Stretched());
@@ -239,6 +248,7 @@ UILevelUpPopup& HudPanels::BuildLevelUpPopup(SceneObject& canvas) {
 
 UIUpgrade& HudPanels::BuildUpgradePanel(SceneObject& canvas) {
     SceneObject& root = Rect(canvas, "UpgradePanel", Centred({0.f, 80.f}, {820.f, 860.f}));
+    DrawAsPopup(root);
     SlicedOn(root, SpriteTable::Panel, true);
     UIUpgrade::Authored a;
     a.title = Handle<platform::TextLabel>(&LabelOn(Rect(root, "Title", Centred({0.f, 330.f}, {700.f, 110.f})), 68.f));

@@ -3,6 +3,7 @@
 // Build does all three and enters them in the HUD's references.
 #pragma once
 
+#include "onboarding/OnboardingStep.h"
 #include "ui/UIManager.h"
 
 #include "platform/core/SceneObject.h"
@@ -15,6 +16,12 @@ class UIUpgrade;
 
 class HudPanels {
 public:
+    // The popups draw (and take touches) in canvases of their own above the tutorial: above its veil, the
+    // target a step lifts over the veil and the step's hand. A popup that opens during a step, such as the
+    // level-up that comes with the harvest filling the tutorial's first request, is then what the player
+    // sees and touches first.
+    static constexpr int PopupOrder = OnboardingStep::SortingOrder + 2;
+
     // The popup covers the canvas with its backdrop (a tap on it closes the popup) and opens hidden.
     // The row of request cards near the top, under a panel covering the canvas; cards are laid side by side
     // in the order they were added.

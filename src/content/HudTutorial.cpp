@@ -154,9 +154,9 @@ void LiftInventoryBar(platform::SceneObject& parent, OnboardingStep& step) {
     };
 }
 
-// While the claim step shows, the requests row draws (and takes touches) above the veil and above any popup
-// of the HUD, such as a level-up that came with the same harvest: the card the hand points at is the one
-// thing to touch. The hand draws above the lifted row.
+// While the claim step shows, the requests row draws (and takes touches) above the veil: the card the hand
+// points at is the thing to touch. The hand draws above the lifted row, and a popup of the HUD (a level-up
+// that came with the same harvest) above both, until it is closed.
 void LiftRequestsRow(platform::SceneObject& parent, OnboardingStep& step) {
     auto* requests = parent.GetComponentInChildren<UIRequests>();
     if (requests) LiftWithStep(requests->GetSceneObject(), step);

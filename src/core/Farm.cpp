@@ -75,6 +75,19 @@ void Farm::ApplyCameraSettings() {
         camera->zoomMax = a_.cameraZoomMax;
         camera->zoomMin = a_.cameraZoomMin;
     }
+    UpdateCameraArea();
+}
+
+void Farm::UpdateCameraArea() {
+    CameraController* camera = CameraController::Instance();
+    GridManager* grid = gridManager_.Get();
+    if (!camera || !grid) return;
+    glm::vec2 min, max;
+    if (grid->OpenArea(min, max)) {
+        camera->SetFarmArea(min, max);
+    } else {
+        camera->ClearFarmArea();
+    }
 }
 
 void Farm::ClearFarm() {

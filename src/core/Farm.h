@@ -51,6 +51,9 @@ public:
     void ClearFarm();
     // Judged on the money the counter shows (the inventory bar's price check).
     bool HasEnoughMoney(float value) const;
+    // Tells the camera which ground is in play (the tiles outside locked expansions), so that panning keeps
+    // it on the screen; called at load and when an expansion opens.
+    void UpdateCameraArea();
 
     // The booked money (what the save holds).
     std::int64_t Money() const { return _data ? _data->money : 0; }

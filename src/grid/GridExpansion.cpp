@@ -3,6 +3,7 @@
 #include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "animation/PropAnimation.h"
+#include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
@@ -109,6 +110,8 @@ void GridExpansion::BeginUnlock() {
     Corvel::SaveManager::Save(false);
     GameCues::Raise(Cue::ExpansionUnlocked);
     if (auto* camera = CameraController::Instance()) camera->ShowInGameCamera();
+    // The opened ground is in play from now on: the camera may pan over it.
+    if (Farm* farm = Farm::Current()) farm->UpdateCameraArea();
     if (auto* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowUnlockExpansion) {
         tutorial->NextStep(false);
     }

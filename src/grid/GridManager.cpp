@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "grid/GridExpansion.h"
 #include "grid/GridObject.h"
 #include "grid/GridProgression.h"
 #include "grid/SpawnManager.h"
@@ -16,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
 namespace Agrimo {
 
@@ -227,6 +229,38 @@ void GridManager::ControllerStateChanged(GameState state) {
     if (!mesh) return;
     if (state == GameState::Selection) mesh->SetActive(true);
     if (state == GameState::Gameplay) mesh->SetActive(false);
+}
+
+bool GridManager::OpenArea(glm::vec2& min, glm::vec2& max) const {
+    std::vector<const GridExpansion*> locked;
+    if (const GridProgression* progression = gridProgression.Get()) {
+        for (const auto& e : progression->Expansions()) {
+            if (const GridExpansion* expansion = e.Get(); expansion && !expansion->Unlocked()) locked.push_back(expansion);
+        }
+    }
+    auto isLocked = [&locked](std::int32_t x, std::int32_t y) {
+        for (const GridExpansion* e : locked) {
+            const glm::ivec2 lo = e->cellMin;
+            const glm::ivec2 hi = e->cellMin + e->cellCount;
+            if (x >= lo.x && y >= lo.y && x < hi.x && y < hi.y) return true;
+        }
+        return false;
+    };
+    bool any = false;
+    const float half = 0.5f * tileSize;
+    for (std::int32_t x = 0; x < columns_; ++x) {
+        for (std::int32_t y = 0; y < rows_; ++y) {
+            const Tile* tile = TileAt(x, y);
+            if (!tile || isLocked(x, y)) continue;
+            const glm::vec3 c = tile->GetTransform().Position() + tile->GetTileCenter();
+            const glm::vec2 lo(c.x - half, c.z - half);
+            const glm::vec2 hi(c.x + half, c.z + half);
+            min = any ? glm::min(min, lo) : lo;
+            max = any ? glm::max(max, hi) : hi;
+            any = true;
+        }
+    }
+    return any;
 }
 
 void GridManager::GenerateGrid(float size, std::int32_t tileCountX, std::int32_t tileCountY) {

@@ -113,6 +113,9 @@ public:
     // tiles that passed (tile itself is never tested).
     bool CanHaveASquare(const DioramaGroup* group, Tile& tile, std::vector<Tile*>& adjacentTiles) const;
     const glm::vec3& Bounds() const { return _bounds; }
+    // The world box (x, z) of the tiles outside every still locked expansion: the ground in play. False
+    // without tiles.
+    bool OpenArea(glm::vec2& min, glm::vec2& max) const;
 
     // --- Registration (null is ignored); each change settles every registered object to Placed.
     void RegisterObject(Agrimo::GridObject* gridObject);

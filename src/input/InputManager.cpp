@@ -5,7 +5,9 @@
 #include "grid/GridObject.h"
 #include "input/CameraController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/input/PointerHandlers.h"
 #include "platform/input/TouchInput.h"
 
 #include <glm/geometric.hpp>
@@ -77,11 +79,14 @@ void InputManager::OnUpdate() {
     switch (touch.phase) {
         case platform::TouchPhase::Began:
             if (IsPointerOverUIElement()) _isPointingOverUIElement = true;
+            touchOnBareGround_ = !_isPointingOverUIElement && IsPointerOverBareGround();
+            touchPanned_ = false;
             break;
         case platform::TouchPhase::Moved:
             if (_isPointingOverUIElement) break;
             _holdTime += dt;
             if (glm::length(touch.delta) < MinPanDelta || _holdTime < MinHoldTime) break;
+            touchPanned_ = true;
             if (!isDraggingObject_) MoveCamera(touch);
             if (state == GameState::Gameplay) {
                 if (auto* touched = CurrentTouchedObject()) {
@@ -94,6 +99,11 @@ void InputManager::OnUpdate() {
             _holdTime += dt;
             break;
         case platform::TouchPhase::Ended:
+            // Before the first selection the state is still None; the view is the gameplay view all the same.
+            if ((state == GameState::Gameplay || state == GameState::None) && touchOnBareGround_ && !touchPanned_ &&
+                _holdTime < MinHoldTime) {
+                OnGroundTap(touch);
+            }
             if (state != GameState::Selection) break;
             if (_holdTime < MinHoldTime && !_isPointingOverUIElement) {
                 if (auto* selected = CurrentSelectedDiorama()) selected->EndDrag();
@@ -105,6 +115,31 @@ void InputManager::OnUpdate() {
             _holdTime = 0.f;
             break;
     }
+}
+
+bool InputManager::IsPointerOverBareGround() {
+    const int ui = Layer::UI();
+    const int uiDiorama = Layer::UiDiorama();
+    const int piece = Layer::GridObject();
+    for (const auto& hit : GetEventSystemRaycastResults()) {
+        if (hit.isUi || hit.layer == ui || hit.layer == uiDiorama || hit.layer == piece) return false;
+        const platform::SceneObject* object = hit.object.Get();
+        if (object && object->GetComponent<platform::PointerDownHandler>()) return false;  // a locked expansion
+    }
+    return true;
+}
+
+void InputManager::OnGroundTap(const platform::Touch& touch) {
+    const double now = GetEngine().GetTime().RealTimeSinceStartup();
+    const bool second = lastGroundTapAt_ >= 0.0 && now - lastGroundTapAt_ <= DoubleTapTime &&
+                        glm::distance(touch.position, lastGroundTapPosition_) <= DoubleTapDistance;
+    if (second) {
+        lastGroundTapAt_ = -1.0;
+        if (auto* camera = CameraController::Instance()) camera->GlideToFarm();
+        return;
+    }
+    lastGroundTapAt_ = now;
+    lastGroundTapPosition_ = touch.position;
 }
 
 void InputManager::MoveCamera(const platform::Touch& touch) {

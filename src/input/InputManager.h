@@ -1,6 +1,6 @@
 // Reads the raw touches once a frame and decides what they mean beyond the presses the pieces receive
 // themselves: one sliding finger pans the camera, two fingers zoom it, a short tap in the Selection state
-// validates the selected piece. It also owns the selected piece, which moves the game between Gameplay and
+// validates the selected piece, two quick taps on bare ground glide the camera back over the farm. It also owns the selected piece, which moves the game between Gameplay and
 // Selection, and answers whether a press may start on a piece at all.
 #pragma once
 
@@ -9,6 +9,8 @@
 #include "platform/core/Handle.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/input/Touch.h"
+
+#include <glm/vec2.hpp>
 
 #include <vector>
 
@@ -20,6 +22,8 @@ class InputManager : public platform::Component, public platform::GlobalInstance
 public:
     static constexpr float MinPanDelta = 5.f;   // pixels a finger must move in a frame to pan
     static constexpr float MinHoldTime = 0.1f;  // seconds of touch before a slide pans, and the tap limit
+    static constexpr double DoubleTapTime = 0.35;     // most seconds between the ends of two taps of a double tap
+    static constexpr float DoubleTapDistance = 60.f;  // most pixels between them
 
     // The piece being dragged or waiting for validation. Clearing it returns the game to Gameplay, setting
     // it enters Selection (each raises the state change only on a change).
@@ -46,6 +50,9 @@ protected:
 private:
     void MoveCamera(const platform::Touch& touch);
     void ZoomCamera(const platform::Touch& firstTouch, const platform::Touch& secondTouch);
+    // Whether nothing under the pointer answers a press: no interface, no piece, no pressable volume.
+    static bool IsPointerOverBareGround();
+    void OnGroundTap(const platform::Touch& touch);
 
     float _lastPinchDistance = 0.f;
     float _holdTime = 0.f;
@@ -53,6 +60,10 @@ private:
     bool _isPointingOverUIElement = false;
     bool isDraggingObject_ = false;
     platform::Handle<GridObject> currentTouchedObject_;
+    bool touchOnBareGround_ = false;  // the current touch began where nothing answers a press
+    bool touchPanned_ = false;
+    double lastGroundTapAt_ = -1.0;   // real time of the last tap on bare ground; negative: none pending
+    glm::vec2 lastGroundTapPosition_{0.f};
     static inline std::vector<platform::PointerHit> _rayCasts;
 };
 

@@ -218,25 +218,24 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     EXPECT_FALSE(selectionHand.ActiveInHierarchy());
 
     // Step 3: the first request, now covered by the stock, is claimed. The harvest that piled up the fifth
-    // resource also reached the first level, so its popup opened too: the card the hand points at still
-    // takes the tap, and the popup waits to be closed afterwards, paying its reward then.
+    // resource also reached the first level, so its popup opened too, above the lifted card and its hand:
+    // the player closes it first (its reward is paid then, the step stays), then claims the card.
     UILevelUpPopup* popup = Hud().LevelUpPopup();
     ASSERT_TRUE(popup->IsShown());
     const std::int64_t reward = popup->ShownReward();
     ASSERT_GT(reward, 0);
     const std::int64_t moneyBefore = CurrentFarm().ShownMoney();
     EXPECT_EQ(CurrentFarm().Money(), moneyBefore + reward) << "the level's reward is booked with the level";
+    CloseLevelUpPopup();
+    EXPECT_FALSE(popup->IsShown());
+    ASSERT_EQ(Step(), Onboarding::ShowClearFirstOrder) << "closing the popup claimed the card";
     before = PlayTime();
     ClaimFirstRequest();
     Collect(before);
     ASSERT_EQ(Step(), Onboarding::ShowUnlockExpansion);
     EXPECT_FALSE(tutorial->clearFirstOrderStep.Get()->GetSceneObject().ActiveSelf());
-    EXPECT_TRUE(popup->IsShown()) << "the claim went to the card, not to the popup's backdrop";
-    const std::int64_t requestReward = CurrentFarm().ShownMoney() - moneyBefore;
+    const std::int64_t requestReward = CurrentFarm().ShownMoney() - moneyBefore - reward;
     EXPECT_EQ(requestReward, first.MoneyReward()) << "the request paid on its own";
-    CloseLevelUpPopup();
-    EXPECT_FALSE(popup->IsShown());
-    EXPECT_EQ(CurrentFarm().Money(), moneyBefore + requestReward + reward);
     EXPECT_EQ(SavedSlots(), std::set<int>{0}) << "the claimed slot got a regular request";
     GridExpansion& expansion = FirstExpansion();
     ASSERT_NE(expansion.handCanvas.Get(), nullptr);

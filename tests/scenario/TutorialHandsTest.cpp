@@ -2,11 +2,13 @@
 // button the player can use and ends over the grid's middle, the confirm step's hand sits on the confirm
 // button, the tap step's hand on the land, and the claim step's hand on the first request card. The button
 // the drag starts from draws above the dimming veil and comes back into view when the bar is scrolled away.
+// A popup that opens during a step draws and takes touches above the lifted target and the hand.
 #include "scenario/GameSession.h"
 
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingHand.h"
 #include "onboarding/OnboardingStep.h"
+#include "ui/UILevelUpPopup.h"
 #include "ui/UIRequest.h"
 #include "ui/UIRequests.h"
 
@@ -52,6 +54,14 @@ struct TutorialHands : scenario::GameSession, ::testing::WithParamInterface<Scre
         Seconds(0.5);
     }
     int Step() { return Corvel::SaveManager::saveContainer.progression.onBoardingStep; }
+    // A restart at the claim step; gives the first request's card once it has glided into its slot.
+    const UIRequest* StartAtTheClaimStep() {
+        Corvel::SaveContainer save = TutorialDone();
+        save.progression.onBoardingStep = Onboarding::ShowClearFirstOrder;
+        StartOnScreen(&save);
+        Seconds(1.0);
+        return Hud().UIRequests()->CardAt(0);
+    }
 
     InventoryButton& FirstUsableBarButton() {
         for (const auto& b : Hud().UIInventory()->buttons) {
@@ -205,12 +215,8 @@ TEST_P(TutorialHands, TheConfirmAndTapStepsPointAtTheConfirmButtonAndTheLand) {
 }
 
 TEST_P(TutorialHands, TheClaimStepTapsTheFirstRequestCard) {
-    Corvel::SaveContainer save = TutorialDone();
-    save.progression.onBoardingStep = Onboarding::ShowClearFirstOrder;
-    StartOnScreen(&save);
-    Seconds(1.0);  // the card glides into its slot
+    const UIRequest* card = StartAtTheClaimStep();
     ASSERT_EQ(Step(), Onboarding::ShowClearFirstOrder);
-    const UIRequest* card = Hud().UIRequests()->CardAt(0);
     ASSERT_NE(card, nullptr);
     const glm::vec2 at = ScreenOf(*Onboarding::Instance()->clearFirstOrderStep.Get()->Hand());
     EXPECT_TRUE(ScreenRectOf(*card).Contains(at)) << "the hand is at " << at.x << ", " << at.y;
@@ -222,6 +228,54 @@ TEST_P(TutorialHands, TheClaimStepTapsTheFirstRequestCard) {
     const platform::SceneObject* hit = hits.front().object.Get();
     while (hit && hit != &card->GetSceneObject()) hit = hit->Parent();
     EXPECT_NE(hit, nullptr) << "the finger lands on " << hits.front().object.Get()->Name();
+}
+
+TEST_P(TutorialHands, ALevelUpDuringTheClaimStepDrawsAboveTheLiftedCardAndItsHandUntilClosed) {
+    const UIRequest* card = StartAtTheClaimStep();
+    ASSERT_EQ(Step(), Onboarding::ShowClearFirstOrder);
+    ASSERT_NE(card, nullptr);
+    const OnboardingHand& hand = *Onboarding::Instance()->clearFirstOrderStep.Get()->Hand();
+    const glm::vec2 at = ScreenOf(hand);
+
+    // The first level-up, as the harvest that fills the request brings it.
+    UILevelUpPopup& popup = *Hud().LevelUpPopup();
+    Experience().AddXP(scenario::Content().levels.at(0).xpTarget);
+    Seconds(0.5);
+    ASSERT_TRUE(popup.IsShown());
+
+    // Back to front: the card, the hand, then the popup's body and its title.
+    const platform::SceneObject& body = *popup.Parts().layout.Get();
+    auto inside = [](const platform::SceneObject* o, const platform::SceneObject& root) {
+        while (o && o != &root) o = o->Parent();
+        return o != nullptr;
+    };
+    int cardAt = -1, handAt = -1, bodyAt = -1;
+    const auto items = engine->GetService<platform::UiSystem>().DrawList();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const platform::Graphic* g = items[i].graphic.Get();
+        if (!g) continue;
+        if (cardAt < 0 && inside(&g->GetSceneObject(), card->GetSceneObject())) cardAt = i;
+        if (g == hand.handImage.Get()) handAt = i;
+        if (bodyAt < 0 && inside(&g->GetSceneObject(), body)) bodyAt = i;
+    }
+    ASSERT_GE(cardAt, 0);
+    ASSERT_GE(handAt, 0);
+    ASSERT_GE(bodyAt, 0);
+    EXPECT_GT(bodyAt, handAt) << "the tutorial's hand draws over the popup";
+    EXPECT_GT(bodyAt, cardAt) << "the lifted card draws over the popup";
+
+    // A finger where the hand points lands on the popup; once the popup is closed, on the card again.
+    auto frontHit = [&] {
+        std::vector<platform::PointerHit> hits;
+        engine->GetService<platform::PointerEvents>().RaycastAll(at, hits);
+        return hits.empty() ? nullptr : hits.front().object.Get();
+    };
+    EXPECT_TRUE(inside(frontHit(), popup.GetSceneObject()));
+    Tap(ScreenOf(*popup.Parts().closeButtons.back().Get()));
+    Seconds(0.5);
+    EXPECT_FALSE(popup.IsShown());
+    EXPECT_TRUE(inside(frontHit(), card->GetSceneObject()));
+    EXPECT_EQ(Step(), Onboarding::ShowClearFirstOrder);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, TutorialHands,
