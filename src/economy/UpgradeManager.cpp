@@ -53,7 +53,8 @@ const UpgradeInfo* UpgradeManager::FindInfo(Type type) const {
 bool UpgradeManager::CanUpgrade(Type type) const {
     if (!FindInfo(type)) return false;
     const Farm* farm = Farm::Current();
-    return farm && farm->Money() >= GetNextUpgradeCostByType(type);
+    // The player spends what the counter shows; coins still on their way are booked but not yet there.
+    return farm && farm->ShownMoney() >= GetNextUpgradeCostByType(type);
 }
 
 void UpgradeManager::UpgradeByType(Type type) {
