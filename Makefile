@@ -5,7 +5,7 @@ ifeq ($(CI),true)
 WERROR := -DAGRIMO_WERROR=ON
 endif
 
-.PHONY: deps play test test-asan bench web-build web test-web sim sim-check screenshot-check clean
+.PHONY: deps play test test-asan test-reliability bench web-build web test-web sim sim-check screenshot-check clean
 
 deps:
 	@tools/install-deps
@@ -26,6 +26,14 @@ test-asan: deps
 	cmake --preset asan $(WERROR) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The crash loop (not part of `make test` or CI: it runs for minutes): the player bot on one data folder, cut
+# with SIGKILL and SIGTERM at random moments, the store and the save checked after every cut.
+ROUNDS ?= 300
+test-reliability: deps
+	cmake --preset release $(WERROR) >/dev/null
+	cmake --build --preset release -j $(JOBS) --target agrimo-sim
+	tools/crash-loop --rounds $(ROUNDS) --sim build/release/app/agrimo-sim
 
 bench: deps
 	cmake --preset release $(WERROR) >/dev/null

@@ -73,7 +73,9 @@ bool UpgradeManager::CanUpgrade(Type type) const {
     if (!FindInfo(type)) return false;
     const Farm* farm = Farm::Current();
     const std::int64_t cost = GetNextUpgradeCostByType(type);
-    return farm && cost < std::numeric_limits<std::int64_t>::max() && farm->Money() >= cost;
+    // The player spends what the counter shows; coins still on their way are booked but not yet there. A
+    // saturated cost stands for one that cannot be paid.
+    return farm && cost < std::numeric_limits<std::int64_t>::max() && farm->ShownMoney() >= cost;
 }
 
 void UpgradeManager::UpgradeByType(Type type) {

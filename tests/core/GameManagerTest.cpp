@@ -122,6 +122,27 @@ TEST_F(GameFixture, Farm_MoneyIsClampedAtZeroAndEveryChangeIsAnnounced) {
     EXPECT_EQ(farm.Money(), INT64_MAX);
 }
 
+TEST_F(GameFixture, Farm_BookedMoneyIsInTheRecordAtOnceAndTheCounterLagsButNeverLeads) {
+    Start();
+    Seconds(2.0);
+    Farm& farm = *Farm::Current();
+    farm.BookMoney(30);
+    EXPECT_EQ(Progress().farmsData[0].money, 80);
+    EXPECT_EQ(farm.ShownMoney(), 50);
+    EXPECT_TRUE(farm.HasEnoughMoney(50));
+    EXPECT_FALSE(farm.HasEnoughMoney(60)) << "prices are judged on what the counter shows";
+    farm.ShowMoney(10);
+    EXPECT_EQ(farm.ShownMoney(), 60);
+    // A purchase that takes more than the coins still flying: the counter drops with the wallet, not below 0.
+    farm.SetMoney(5);
+    EXPECT_EQ(farm.Money(), 5);
+    EXPECT_EQ(farm.ShownMoney(), 0);
+    farm.ShowMoney(20);
+    EXPECT_EQ(farm.ShownMoney(), 5);
+    farm.ShowMoney(20);
+    EXPECT_EQ(farm.ShownMoney(), 5) << "nothing shown twice";
+}
+
 TEST_F(GameFixture, GameManager_SwitchKeepsLandsDropsResourcesAndShowsTheSurveyOnce) {
     Start();
     Seconds(2.0);

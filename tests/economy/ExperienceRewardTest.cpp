@@ -1,6 +1,7 @@
 #include "content/Templates.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
+#include "core/SaveManager.h"
 #include "core/GameResources.h"
 #include "economy/ExperienceManager.h"
 #include "grid/GridManager.h"
@@ -38,6 +39,8 @@ struct RewardScene : ::testing::Test {
     std::vector<std::int64_t> balances;
 
     void SetUp() override {
+        // The game manager hands the farm the live container's record: a fresh one, whatever ran before.
+        Corvel::SaveManager::saveContainer = Corvel::SaveContainer{};
         GameResources::Authored r;
         r.moneyData = std::make_shared<const ResourceData>(ResourceData::Authored{"Money", 1, 0, "money", moneyItem});
         engine.CreateObject("resources").AddComponent<GameResources>(r);

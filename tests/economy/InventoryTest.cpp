@@ -89,3 +89,28 @@ TEST_F(InventoryFixture, Inventory_LandStockKeepsEmptyEntriesAndRefusesToGoNegat
     EXPECT_EQ(data.farmObjects[0].count, 0);
     EXPECT_EQ(inventory->GetLandCountById("WheatLand"), 0);
 }
+
+TEST_F(InventoryFixture, Inventory_BookedResourcesShowAsTheyArriveAndTheShownCountNeverRunsAhead) {
+    inventory->BookResource(honey, 5);
+    EXPECT_EQ(inventory->GetResourceCountById("Honey"), 5) << "in the record at once";
+    EXPECT_EQ(inventory->ShownResourceCount("Honey"), 0);
+    EXPECT_TRUE(events.empty()) << "the HUD hears of it on arrival";
+    inventory->ShowResource(honey, 3);
+    // A claim of 3 taken from what was shown; 2 are still in the air.
+    inventory->RemoveResource(honey, 3);
+    EXPECT_EQ(inventory->GetResourceCountById("Honey"), 2);
+    EXPECT_EQ(inventory->ShownResourceCount("Honey"), 0);
+    inventory->ShowResource(honey, 2);
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, int>>{{"Honey", 3}, {"Honey", 0}, {"Honey", 2}}));
+    EXPECT_EQ(inventory->ShownResourceCount("Honey"), 2);
+
+    // Emptied while items fly (a farm switch): their late arrival shows nothing that is not there.
+    inventory->BookResource(egg, 4);
+    inventory->ClearResources();
+    events.clear();
+    inventory->ShowResource(egg, 4);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(inventory->ShownResourceCount("Egg"), 0);
+    inventory->AddResource(egg, 1);
+    EXPECT_EQ(inventory->ShownResourceCount("Egg"), 1);
+}

@@ -5,7 +5,7 @@
 // in build/web-tests/.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer, launchPhone, shotPath, waitForState } from "./harness.mjs";
+import { startServer, launchPhone, shotPath, touchFingers, waitForState } from "./harness.mjs";
 
 const Gameplay = 1, Selection = 2;
 const ShowValidatePosition = 1, ShowTapToSpeed = 2;
@@ -30,32 +30,10 @@ after(async () => {
 });
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function touch(type, points) {
-  await cdp.send("Input.dispatchTouchEvent", {
-    type,
-    touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
-  });
-}
-
-// One finger from `from` to `to` in `steps` moves, a few frames apart.
-async function drag(from, to, steps = 16, pauseMs = 40) {
-  await touch("touchStart", [from]);
-  await sleep(150);
-  for (let i = 1; i <= steps; ++i) {
-    const t = i / steps;
-    await touch("touchMove", [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
-    await sleep(pauseMs);
-  }
-  await sleep(200);
-  await touch("touchEnd", []);
-}
-
-// Down and up sent together, so no frame falls between them and the touch stays a short tap even when
-// frames are slow.
-async function tap(at) {
-  await Promise.all([touch("touchStart", [at]), touch("touchEnd", [])]);
-}
+const fingers = () => touchFingers(cdp);
+const touch = (type, points) => fingers().touch(type, points);
+const drag = (from, to, steps, pauseMs) => fingers().drag(from, to, steps, pauseMs);
+const tap = (at) => fingers().tap(at);
 
 // The game has loaded the farm and the covering transition is gone.
 async function waitUntilPlayable() {

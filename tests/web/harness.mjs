@@ -92,3 +92,33 @@ export async function waitForState(page, test, timeoutMs = 15000) {
   );
   return handle.jsonValue();
 }
+
+// Touches sent through the DevTools protocol session of a page: one finger or several, a drag in steps a
+// few frames apart, and a tap whose down and up arrive together (so no frame falls between them and it
+// stays a short tap even when frames are slow).
+export function touchFingers(cdp) {
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const touch = async (type, points) => {
+    await cdp.send("Input.dispatchTouchEvent", {
+      type,
+      touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  };
+  return {
+    touch,
+    async drag(from, to, steps = 16, pauseMs = 40) {
+      await touch("touchStart", [from]);
+      await sleep(150);
+      for (let i = 1; i <= steps; ++i) {
+        const t = i / steps;
+        await touch("touchMove", [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
+        await sleep(pauseMs);
+      }
+      await sleep(200);
+      await touch("touchEnd", []);
+    },
+    async tap(at) {
+      await Promise.all([touch("touchStart", [at]), touch("touchEnd", [])]);
+    },
+  };
+}

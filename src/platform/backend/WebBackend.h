@@ -74,7 +74,6 @@ private:
     glm::vec2 canvasOrigin_{0.f};  // top-left of the canvas in client coordinates
     glm::vec2 cssSize_{0.f};
     float pixelRatio_ = 1.f;
-    bool quitSent_ = false;
 };
 
 }  // namespace platform

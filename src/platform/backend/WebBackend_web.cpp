@@ -177,9 +177,8 @@ void WebBackend::Hide(bool hidden) {
 }
 
 void WebBackend::Leave() {
-    if (quitSent_) return;
-    quitSent_ = true;
-    // The store writes synchronously while the application saves for the quit; no frame follows.
+    // Every pagehide saves: a page kept in the back-forward cache comes back on pageshow and may be left
+    // (or discarded) again. The store writes synchronously while the application saves for the quit.
     engine_.SendQuit();
 }
 
