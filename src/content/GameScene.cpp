@@ -249,6 +249,20 @@ platform::TemplateRef GameScene::FarmTemplate(const FarmRecord& f) {
     });
 }
 
+Corvel::SaveLimits GameScene::SaveLimitsOf(const GameContent& content) {
+    Corvel::SaveLimits limits;
+    limits.farmCount = content.farms.size();
+    for (const auto& f : content.farms) limits.grids.push_back({f.columns, f.rows});
+    limits.levelCount = content.levels.size();
+    limits.resourceIds.emplace();
+    for (const auto& r : content.resources) limits.resourceIds->insert(r.id);
+    limits.placeableKinds.emplace();
+    for (const auto& id : content.inventoryBar) {
+        if (const LandRecord* land = content.FindLand(id)) limits.placeableKinds->insert(land->type);
+    }
+    return limits;
+}
+
 platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const Parts& parts) {
     auto resources = std::make_shared<GameResources::Authored>(BuildResources(content, parts));
     auto group = parts.group;
@@ -259,7 +273,7 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         };
         // Creation runs in this order: persistence and the registry first, then the game manager so that
         // the managers and widgets after it can subscribe to its events.
-        child("Persistence").AddComponent<Corvel::SaveManager>();
+        child("Persistence").AddComponent<Corvel::SaveManager>(SaveLimitsOf(content));
         child("Analytics").AddComponent<StudioAnalytics>();
         child("GameResources").AddComponent<GameResources>(*resources);
         auto& gameManager = child("GameManager").AddComponent<GameManager>();
