@@ -99,12 +99,27 @@ private:
     std::string record_;
 };
 
-Json ReadFile(const std::filesystem::path& dir, const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    if (!in) throw ContentError(fmt::format("{}: missing file (looked in {})", name, dir.string()));
+// Where the files come from: a folder, or texts already in memory.
+struct Source {
+    const std::filesystem::path* dir = nullptr;
+    const ContentLoader::Texts* texts = nullptr;
+};
+
+std::string ReadText(const Source& source, const std::string& name) {
+    if (source.texts) {
+        auto it = source.texts->find(name);
+        if (it == source.texts->end()) throw ContentError(fmt::format("{}: missing file", name));
+        return it->second;
+    }
+    std::ifstream in(*source.dir / name, std::ios::binary);
+    if (!in) throw ContentError(fmt::format("{}: missing file (looked in {})", name, source.dir->string()));
     std::stringstream text;
     text << in.rdbuf();
-    platform::ParseResult parsed = platform::ParseJson(text.str());
+    return text.str();
+}
+
+Json ReadFile(const Source& dir, const std::string& name) {
+    platform::ParseResult parsed = platform::ParseJson(ReadText(dir, name));
     if (!parsed) throw ContentError(fmt::format("{}: damaged JSON: {}", name, parsed.error));
     return std::move(*parsed.value);
 }
@@ -128,7 +143,7 @@ std::string RecordName(const Json& j, std::size_t i, const char* kind) {
     return fmt::format("{} {}", kind, i);
 }
 
-void ReadResources(const std::filesystem::path& dir, GameContent& c) {
+void ReadResources(const Source& dir, GameContent& c) {
     const std::string file = "resources.json";
     const Json j = ReadFile(dir, file);
     Fields top(j, file, "document");
@@ -144,7 +159,7 @@ void ReadResources(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
-void ReadLands(const std::filesystem::path& dir, GameContent& c) {
+void ReadLands(const Source& dir, GameContent& c) {
     const std::string file = "lands.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "lands");
@@ -189,7 +204,7 @@ void ReadLands(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
-void ReadLevels(const std::filesystem::path& dir, GameContent& c) {
+void ReadLevels(const Source& dir, GameContent& c) {
     const std::string file = "levels.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "levels");
@@ -270,7 +285,7 @@ void ReadFarmLayout(const Fields& f, FarmRecord& r, const std::string& file) {
     }
 }
 
-void ReadFarms(const std::filesystem::path& dir, GameContent& c) {
+void ReadFarms(const Source& dir, GameContent& c) {
     const std::string file = "farms.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "farms");
@@ -307,7 +322,7 @@ void ReadFarms(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
-void ReadInventoryBar(const std::filesystem::path& dir, GameContent& c) {
+void ReadInventoryBar(const Source& dir, GameContent& c) {
     const std::string file = "inventory_bar.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "buttons");
@@ -344,7 +359,7 @@ RequestRecord ReadRequest(const Fields& f, const GameContent& c, const std::stri
     return r;
 }
 
-void ReadRequests(const std::filesystem::path& dir, GameContent& c) {
+void ReadRequests(const Source& dir, GameContent& c) {
     const std::string file = "requests.json";
     const Json doc = ReadFile(dir, file);
     Fields top(doc, file, "document");
@@ -363,16 +378,18 @@ std::filesystem::path ContentLoader::DefaultDirectory() {
     return AGRIMO_DATA_DIR_DEFAULT;
 }
 
-ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory) {
-    Result result;
+namespace {
+
+ContentLoader::Result LoadFrom(const Source& source) {
+    ContentLoader::Result result;
     try {
         GameContent c;
-        ReadResources(directory, c);
-        ReadLands(directory, c);
-        ReadLevels(directory, c);
-        ReadFarms(directory, c);
-        ReadRequests(directory, c);
-        ReadInventoryBar(directory, c);
+        ReadResources(source, c);
+        ReadLands(source, c);
+        ReadLevels(source, c);
+        ReadFarms(source, c);
+        ReadRequests(source, c);
+        ReadInventoryBar(source, c);
         result.content = std::move(c);
     } catch (const ContentError& e) {
         result.error = e.what();
@@ -382,5 +399,13 @@ ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory
     }
     return result;
 }
+
+}  // namespace
+
+ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory) {
+    return LoadFrom(Source{&directory, nullptr});
+}
+
+ContentLoader::Result ContentLoader::LoadTexts(const Texts& files) { return LoadFrom(Source{nullptr, &files}); }
 
 }  // namespace Agrimo

@@ -94,6 +94,7 @@ void SaveManager::LoadStoredText(platform::KeyValueStore& store, const std::stri
         store.Set(key, text);
         platform::Log::Info("stored save is of another version; it was kept under {} and a new game starts", key);
         NewContainer();
+        saveContainer.isFirstLaunch = false;  // a stored save was read, even if it cannot be played
         return;
     }
     if (!issues.Empty()) {

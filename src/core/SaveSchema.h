@@ -67,7 +67,7 @@ void Describe(V& v, R& d) {
 template <class V, RecordOf<Agrimo::RequestData> R>
 void Describe(V& v, R& d) {
     v.Field("resourceId", d.resourceId);
-    v.Field("count", d.count, Range<std::int32_t>{1, std::numeric_limits<std::int32_t>::max()});
+    v.Field("count", d.count, NotNegative<std::int32_t>);
 }
 
 template <class V, RecordOf<Agrimo::CurrentRequestData> R>

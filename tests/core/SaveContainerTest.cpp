@@ -109,7 +109,7 @@ TEST(SaveContainer, ABadValueCostsOnlyItsRecordAndOutOfRangeValuesAreHeld) {
              const auto& created = c.progression.farmsData.at(0).requestsData.createdRequests;
              ASSERT_EQ(created.size(), 1u);
              EXPECT_EQ(created[0].index, 1);
-             EXPECT_EQ(created[0].requests.at(0).count, 1);
+             EXPECT_EQ(created[0].requests.at(0).count, 0);
          }},
         {R"({"inventoryData":{"farmObjects":[{"id":"A","type":9,"count":1},{"id":"B","type":1,"count":-2}],)"
          R"("resources":[{"id":"Egg","count":4},{"id":"Milk","count":"many"}]}})",

@@ -65,7 +65,8 @@ TEST_F(SaveFixture, SaveManager_OtherVersionsTextIsKeptUnderAKeyMadeSafeFromItsV
         Start();
         EXPECT_EQ(store.Get(key).value_or("<none>"), text);
         EXPECT_EQ(SaveManager::saveContainer.progression.currentFarmIndex, 0) << text;
-        EXPECT_TRUE(SaveManager::saveContainer.isFirstLaunch) << text;
+        EXPECT_FALSE(SaveManager::saveContainer.isFirstLaunch) << text;
+        EXPECT_EQ(SaveManager::saveContainer.appVersion, "0.4") << text;
         EXPECT_FALSE(store.Has(SaveManager::DamagedKey)) << text;
     }
 }

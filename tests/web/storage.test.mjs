@@ -61,8 +61,9 @@ test("a foreign key holding a lone surrogate leaves the stored progress loaded a
       localStorage.setItem("foreign\uD800key", "\uDC00");
     }, saved);
     await page.goto(server.url);
-    const state = await waitForState(page, "s.barButton && s.frames > 20", 30000);
-    assert.equal(state.tutorialStep, 5, "the saved tutorial step");
+    const pieces = progress.farmsData[progress.currentFarmIndex].gridData.GridObjectDatas.length;
+    const state = await waitForState(page, `s.barButton && s.frames > 20 && s.placedTiles >= ${pieces}`, 30000);
+    assert.equal(state.tutorialStep, undefined, "the tutorial is over, as saved (a new game shows step 0)");
     assert.equal(state.resourceStock, stock, "the saved stock");
     await page.evaluate(() => {
       Object.defineProperty(document, "hidden", { value: true, configurable: true });
