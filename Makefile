@@ -5,7 +5,7 @@ ifeq ($(CI),true)
 WERROR := -DAGRIMO_WERROR=ON
 endif
 
-.PHONY: deps play test test-asan test-reliability bench web-build web test-web sim sim-check screenshot-check clean
+.PHONY: deps play test test-asan test-reliability bench fuzz web-build web test-web sim sim-check screenshot-check clean
 
 deps:
 	@tools/install-deps
@@ -70,3 +70,19 @@ test-web: web-build
 
 clean:
 	rm -rf build
+
+# libFuzzer over the stored save (the reader alone, and the game's whole start) and over the data loader, each for FUZZ_SECONDS
+# with FUZZ_JOBS processes; clang with the address and undefined-behaviour sanitizers. Not part of test or CI.
+# Findings (crash-*, leak-*) and the logs land in build/fuzz/run.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz: deps
+	cmake --preset fuzz $(WERROR) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_save fuzz_save_start fuzz_content
+	@mkdir -p build/fuzz/run && for h in save save_start content; do \
+	    mkdir -p build/fuzz/corpus/$$h && \
+	    dict=$$( [ -f fuzz/$$h.dict ] && echo -dict=$(CURDIR)/fuzz/$$h.dict ); \
+	    echo "== fuzz_$$h: $(FUZZ_SECONDS) s, $(FUZZ_JOBS) job(s)"; \
+	    (cd build/fuzz/run && ../fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
+	        -print_final_stats=1 $$dict ../corpus/$$h $(CURDIR)/fuzz/corpus/$$h) || exit 1; \
+	done

@@ -133,12 +133,27 @@ private:
     std::string record_;
 };
 
-Json ReadFile(const std::filesystem::path& dir, const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    if (!in) throw ContentError(fmt::format("{}: missing file (looked in {})", name, dir.string()));
+// Where the files come from: a folder, or texts already in memory.
+struct Source {
+    const std::filesystem::path* dir = nullptr;
+    const ContentLoader::Texts* texts = nullptr;
+};
+
+std::string ReadText(const Source& source, const std::string& name) {
+    if (source.texts) {
+        auto it = source.texts->find(name);
+        if (it == source.texts->end()) throw ContentError(fmt::format("{}: missing file", name));
+        return it->second;
+    }
+    std::ifstream in(*source.dir / name, std::ios::binary);
+    if (!in) throw ContentError(fmt::format("{}: missing file (looked in {})", name, source.dir->string()));
     std::stringstream text;
     text << in.rdbuf();
-    platform::ParseResult parsed = platform::ParseJson(text.str());
+    return text.str();
+}
+
+Json ReadFile(const Source& dir, const std::string& name) {
+    platform::ParseResult parsed = platform::ParseJson(ReadText(dir, name));
     if (!parsed) throw ContentError(fmt::format("{}: damaged JSON: {}", name, parsed.error));
     return std::move(*parsed.value);
 }
@@ -162,7 +177,7 @@ std::string RecordName(const Json& j, std::size_t i, const char* kind) {
     return fmt::format("{} {}", kind, i);
 }
 
-void ReadResources(const std::filesystem::path& dir, GameContent& c) {
+void ReadResources(const Source& dir, GameContent& c) {
     const std::string file = "resources.json";
     const Json j = ReadFile(dir, file);
     Fields top(j, file, "document");
@@ -178,7 +193,7 @@ void ReadResources(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
-void ReadLands(const std::filesystem::path& dir, GameContent& c) {
+void ReadLands(const Source& dir, GameContent& c) {
     const std::string file = "lands.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "lands");
@@ -223,7 +238,7 @@ void ReadLands(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
-void ReadLevels(const std::filesystem::path& dir, GameContent& c) {
+void ReadLevels(const Source& dir, GameContent& c) {
     const std::string file = "levels.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "levels");
@@ -304,7 +319,7 @@ void ReadFarmLayout(const Fields& f, FarmRecord& r, const std::string& file) {
     }
 }
 
-void ReadFarms(const std::filesystem::path& dir, GameContent& c) {
+void ReadFarms(const Source& dir, GameContent& c) {
     const std::string file = "farms.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "farms");
@@ -341,7 +356,7 @@ void ReadFarms(const std::filesystem::path& dir, GameContent& c) {
     }
 }
 
-void ReadInventoryBar(const std::filesystem::path& dir, GameContent& c) {
+void ReadInventoryBar(const Source& dir, GameContent& c) {
     const std::string file = "inventory_bar.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "buttons");
@@ -378,7 +393,7 @@ RequestRecord ReadRequest(const Fields& f, const GameContent& c, const std::stri
     return r;
 }
 
-void ReadRequests(const std::filesystem::path& dir, GameContent& c) {
+void ReadRequests(const Source& dir, GameContent& c) {
     const std::string file = "requests.json";
     const Json doc = ReadFile(dir, file);
     Fields top(doc, file, "document");
@@ -399,7 +414,7 @@ void ReadSound(const Fields& f, std::string& sound, float& gain) {
 }
 
 // Every cue of the game has one entry, and only those.
-void ReadFeedback(const std::filesystem::path& dir, GameContent& c) {
+void ReadFeedback(const Source& dir, GameContent& c) {
     const std::string file = "feedback.json";
     const Json doc = ReadFile(dir, file);
     Fields top(doc, file, "document");
@@ -434,7 +449,7 @@ std::set<std::string> Placeholders(const std::string& text) {
     return out;
 }
 
-TextTable ReadTextTable(const std::filesystem::path& dir, const std::string& language) {
+TextTable ReadTextTable(const Source& dir, const std::string& language) {
     const std::string file = "texts." + language + ".json";
     const Json doc = ReadFile(dir, file);
     if (!doc.is_object() || doc.empty()) throw ContentError(fmt::format("{}: expected an object of texts by key", file));
@@ -468,7 +483,7 @@ void CheckSameKeys(const TextTable& first, const TextTable& other) {
     }
 }
 
-void ReadTexts(const std::filesystem::path& dir, GameContent& c) {
+void ReadTexts(const Source& dir, GameContent& c) {
     for (const char* language : ContentLoader::Languages) c.texts.push_back(ReadTextTable(dir, language));
     for (std::size_t i = 1; i < c.texts.size(); ++i) CheckSameKeys(c.texts.front(), c.texts[i]);
 }
@@ -480,18 +495,20 @@ std::filesystem::path ContentLoader::DefaultDirectory() {
     return AGRIMO_DATA_DIR_DEFAULT;
 }
 
-ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory) {
-    Result result;
+namespace {
+
+ContentLoader::Result LoadFrom(const Source& source) {
+    ContentLoader::Result result;
     try {
         GameContent c;
-        ReadResources(directory, c);
-        ReadLands(directory, c);
-        ReadLevels(directory, c);
-        ReadFarms(directory, c);
-        ReadRequests(directory, c);
-        ReadInventoryBar(directory, c);
-        ReadFeedback(directory, c);
-        ReadTexts(directory, c);
+        ReadResources(source, c);
+        ReadLands(source, c);
+        ReadLevels(source, c);
+        ReadFarms(source, c);
+        ReadRequests(source, c);
+        ReadInventoryBar(source, c);
+        ReadFeedback(source, c);
+        ReadTexts(source, c);
         result.content = std::move(c);
     } catch (const ContentError& e) {
         result.error = e.what();
@@ -501,5 +518,13 @@ ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory
     }
     return result;
 }
+
+}  // namespace
+
+ContentLoader::Result ContentLoader::Load(const std::filesystem::path& directory) {
+    return LoadFrom(Source{&directory, nullptr});
+}
+
+ContentLoader::Result ContentLoader::LoadTexts(const Texts& files) { return LoadFrom(Source{nullptr, &files}); }
 
 }  // namespace Agrimo

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     // The folder given at run time, else $AGRIMO_CONTENT_DIR, else the source tree's data folder.
     static std::filesystem::path DefaultDirectory();
     static Result Load(const std::filesystem::path& directory);
+    // The same files given as texts by name ("lands.json" ...), for content that is not on disk.
+    using Texts = std::map<std::string, std::string, std::less<>>;
+    static Result LoadTexts(const Texts& files);
 };
 
 }  // namespace Agrimo

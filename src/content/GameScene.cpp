@@ -264,6 +264,20 @@ platform::TemplateRef GameScene::FarmTemplate(const FarmRecord& f) {
     });
 }
 
+Corvel::SaveLimits GameScene::SaveLimitsOf(const GameContent& content) {
+    Corvel::SaveLimits limits;
+    limits.farmCount = content.farms.size();
+    for (const auto& f : content.farms) limits.grids.push_back({f.columns, f.rows});
+    limits.levelCount = content.levels.size();
+    limits.resourceIds.emplace();
+    for (const auto& r : content.resources) limits.resourceIds->insert(r.id);
+    limits.placeableKinds.emplace();
+    for (const auto& id : content.inventoryBar) {
+        if (const LandRecord* land = content.FindLand(id)) limits.placeableKinds->insert(land->type);
+    }
+    return limits;
+}
+
 platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const Parts& parts) {
     auto resources = std::make_shared<GameResources::Authored>(BuildResources(content, parts));
     auto group = parts.group;
@@ -277,7 +291,7 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         // the managers and widgets after it can subscribe to its events.
         // The texts first: every widget after it writes its labels in the player's language.
         child("Localization").AddComponent<Localization>(Texts(content));
-        child("Persistence").AddComponent<Corvel::SaveManager>();
+        child("Persistence").AddComponent<Corvel::SaveManager>(SaveLimitsOf(content));
         child("Analytics").AddComponent<StudioAnalytics>();
         child("Cues").AddComponent<GameCues>();
         child("GameResources").AddComponent<GameResources>(*resources);

@@ -4,6 +4,8 @@
 // in Parts, so the folders that own those pieces plug them in without this file knowing their insides.
 #pragma once
 
+#include "core/SaveContainer.h"
+
 #include "content/GameContent.h"
 #include "core/DioramaData.h"
 #include "core/GameResources.h"
@@ -49,6 +51,8 @@ public:
     // progression and requests.
     static platform::TemplateRef FarmTemplate(const FarmRecord& farm);
     // The whole scene as one template: its components are created together, in the order listed in it.
+    // What the save may hold for this content: farms, their grid sizes, the level table's length.
+    static Corvel::SaveLimits SaveLimitsOf(const GameContent& content);
     static platform::TemplateRef SceneTemplate(const GameContent& content, const Parts& parts);
     // Defines the layers and instantiates the scene; the game starts with the next frame. Without parts the
     // game's own templates are used.

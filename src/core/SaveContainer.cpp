@@ -1,175 +1,125 @@
 #include "core/SaveContainer.h"
 
+#include "core/SaveMigration.h"
+#include "core/SaveReader.h"
+#include "core/SaveWriter.h"
+
 #include <fmt/format.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 
 namespace Corvel {
 
-using Agrimo::Type;
 using platform::Json;
-using platform::JsonReader;
 
 namespace {
 
-// Floats are written in their shortest decimal form (90, 0.1), not as the nearest double's digits.
-Json FloatJson(float f) { return Json(std::strtod(fmt::format("{}", f).c_str(), nullptr)); }
-
-Json ToJson(const Agrimo::GridObjectData& d) {
-    return Json{{"X", d.X}, {"Y", d.Y}, {"YRotation", FloatJson(d.YRotation)}, {"Type", static_cast<int>(d.Type)}};
+std::uint64_t TileKey(const Agrimo::GridObjectData& d) {
+    return (std::uint64_t{static_cast<std::uint32_t>(d.X)} << 32) | static_cast<std::uint32_t>(d.Y);
 }
 
-Json ToJson(const Agrimo::GridData& d) {
-    Json objects = Json::array();
-    for (const auto& o : d.GridObjectDatas) objects.push_back(ToJson(o));
-    Json expansions = Json::array();
-    for (const auto& e : d.gridProgressionData.gridExpansionsData) expansions.push_back(Json{{"isUnlocked", e.isUnlocked}});
-    return Json{{"GridObjectDatas", std::move(objects)},
-                {"gridProgressionData", Json{{"gridExpansionsData", std::move(expansions)}}}};
-}
-
-Json ToJson(const Agrimo::RequestManagerData& d) {
-    Json created = Json::array();
-    for (const auto& r : d.createdRequests) {
-        Json targets = Json::array();
-        for (const auto& t : r.requests) targets.push_back(Json{{"resourceId", t.resourceId}, {"count", t.count}});
-        created.push_back(Json{{"requests", std::move(targets)}, {"isVip", r.isVip}, {"index", r.index}});
+// At most one record per tile, and none outside the farm's grid when its size is known: the grid restores
+// one piece per record, so a record count above the tile count is never sound.
+void KeepOneRecordPerTile(Agrimo::GridData& grid, const SaveLimits::Grid* size,
+                          const std::optional<std::set<Agrimo::Type>>& kinds, const std::string& path,
+                          platform::ReadErrors& issues) {
+    std::unordered_set<std::uint64_t> taken;
+    std::vector<Agrimo::GridObjectData> kept;
+    auto& records = grid.GridObjectDatas;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Agrimo::GridObjectData& r = records[i];
+        const std::string at = fmt::format("{}.gridData.GridObjectDatas[{}]", path, i);
+        if (size && (r.X < 0 || r.Y < 0 || r.X >= size->columns || r.Y >= size->rows)) {
+            issues.Add(at, fmt::format("record dropped (tile ({}, {}) outside the {} x {} grid)", r.X, r.Y,
+                                       size->columns, size->rows));
+            continue;
+        }
+        if (kinds && kinds->count(r.Type) == 0) {
+            issues.Add(at, fmt::format("record dropped (land kind {} cannot be placed)", static_cast<int>(r.Type)));
+            continue;
+        }
+        if (!taken.insert(TileKey(r)).second) {
+            issues.Add(at, fmt::format("record dropped (tile ({}, {}) already has a piece)", r.X, r.Y));
+            continue;
+        }
+        kept.push_back(r);
     }
-    return Json{{"nextRequestIndex", d.nextRequestIndex}, {"createdRequests", std::move(created)}};
+    if (kept.size() != records.size()) records = std::move(kept);
 }
 
-Json ToJson(const Agrimo::FarmData& d) {
-    return Json{{"money", d.money}, {"gridData", ToJson(d.gridData)}, {"requestsData", ToJson(d.requestsData)}};
-}
-
-Json ToJson(const Agrimo::InventoryData& d) {
-    Json resources = Json::array();
-    for (const auto& r : d.resources) resources.push_back(Json{{"id", r.id}, {"count", r.count}});
-    Json lands = Json::array();
-    for (const auto& f : d.farmObjects) {
-        lands.push_back(Json{{"id", f.id}, {"type", static_cast<int>(f.type)}, {"count", f.count}});
+// A request for a resource the game no longer has cannot be shown as saved: it is dropped whole and its slot
+// gets a new request.
+void KeepRequestsOfKnownResources(Agrimo::RequestManagerData& requests, const std::set<std::string, std::less<>>& ids,
+                                  const std::string& path, platform::ReadErrors& issues) {
+    auto& created = requests.createdRequests;
+    std::vector<Agrimo::CurrentRequestData> kept;
+    for (std::size_t i = 0; i < created.size(); ++i) {
+        const auto unknown = std::find_if(created[i].requests.begin(), created[i].requests.end(),
+                                          [&ids](const Agrimo::RequestData& t) { return ids.count(t.resourceId) == 0; });
+        if (unknown != created[i].requests.end()) {
+            issues.Add(fmt::format("{}.requestsData.createdRequests[{}]", path, i),
+                       fmt::format("record dropped (resourceId: \"{}\" is not a resource)", unknown->resourceId));
+            continue;
+        }
+        kept.push_back(std::move(created[i]));
     }
-    return Json{{"resources", std::move(resources)}, {"farmObjects", std::move(lands)}};
+    created = std::move(kept);
 }
 
-Json ToJson(const SaveContainer::Progression& p) {
-    Json farms = Json::array();
-    for (const auto& f : p.farmsData) farms.push_back(ToJson(f));
-    Json upgrades = Json::object();
-    for (const auto& [type, level] : p.upgradesData.upgradesData) upgrades[std::string(Agrimo::TypeName(type))] = level;
-    return Json{{"currentFarmIndex", p.currentFarmIndex},
-                {"onBoardingStep", p.onBoardingStep},
-                {"surveyShown", p.surveyShown},
-                {"farmsData", std::move(farms)},
-                {"inventoryData", ToJson(p.inventoryData)},
-                {"experienceData", Json{{"currentXP", p.experienceData.currentXP},
-                                        {"currentLevel", p.experienceData.currentLevel}}},
-                {"upgradesData", Json{{"upgradesData", std::move(upgrades)}}}};
-}
-
-// A land kind is saved as its integer; a value outside the enumeration is reported like a wrong type.
-void ReadType(JsonReader& r, std::string_view key, Type& out) {
-    std::int32_t raw = static_cast<std::int32_t>(out);
-    if (!r.Has(key)) return;
-    r.Read(key, raw);
-    if (auto t = Agrimo::TypeFromInt(raw)) {
-        out = *t;
-    } else {
-        r.Errors().Add(r.Path().empty() ? std::string(key) : r.Path() + "." + std::string(key),
-                       fmt::format("{} is not a land kind", raw));
+void ApplyLimits(SaveContainer::Progression& p, const SaveLimits& limits, platform::ReadErrors& issues) {
+    if (limits.farmCount && p.farmsData.size() > *limits.farmCount) {
+        // The game pads the list to its farms and never writes more: the rest is not a 0.4 save's.
+        issues.Add(fmt::format("progression.farmsData[{}..{}]", *limits.farmCount, p.farmsData.size() - 1),
+                   fmt::format("records beyond the {} farms dropped", *limits.farmCount));
+        p.farmsData.resize(*limits.farmCount);
     }
-}
-
-void Read(JsonReader& r, Agrimo::GridObjectData& d) {
-    r.Read("X", d.X);
-    r.Read("Y", d.Y);
-    r.Read("YRotation", d.YRotation);
-    ReadType(r, "Type", d.Type);
-}
-
-void Read(JsonReader& r, Agrimo::GridData& d) {
-    r.Read("GridObjectDatas", d.GridObjectDatas, [](JsonReader& rr, Agrimo::GridObjectData& o) { Read(rr, o); });
-    r.Read("gridProgressionData", d.gridProgressionData, [](JsonReader& rr, Agrimo::GridProgressionData& g) {
-        rr.Read("gridExpansionsData", g.gridExpansionsData,
-                [](JsonReader& re, Agrimo::GridExpansionData& e) { re.Read("isUnlocked", e.isUnlocked); });
-    });
-}
-
-void Read(JsonReader& r, Agrimo::RequestManagerData& d) {
-    r.Read("nextRequestIndex", d.nextRequestIndex);
-    r.Read("createdRequests", d.createdRequests, [](JsonReader& rc, Agrimo::CurrentRequestData& c) {
-        rc.Read("requests", c.requests, [](JsonReader& rt, Agrimo::RequestData& t) {
-            rt.Read("resourceId", t.resourceId);
-            rt.Read("count", t.count);
-        });
-        rc.Read("isVip", c.isVip);
-        rc.Read("index", c.index);
-    });
-}
-
-void Read(JsonReader& r, Agrimo::FarmData& d) {
-    r.Read("money", d.money);
-    r.Read("gridData", d.gridData, [](JsonReader& rr, Agrimo::GridData& g) { Read(rr, g); });
-    r.Read("requestsData", d.requestsData, [](JsonReader& rr, Agrimo::RequestManagerData& q) { Read(rr, q); });
-}
-
-void Read(JsonReader& r, Agrimo::InventoryData& d) {
-    r.Read("resources", d.resources, [](JsonReader& rr, Agrimo::InventoryResourceData& x) {
-        rr.Read("id", x.id);
-        rr.Read("count", x.count);
-    });
-    r.Read("farmObjects", d.farmObjects, [](JsonReader& rr, Agrimo::FarmObjectData& x) {
-        rr.Read("id", x.id);
-        ReadType(rr, "type", x.type);
-        rr.Read("count", x.count);
-    });
-}
-
-void Read(JsonReader& r, SaveContainer::Progression& p) {
-    r.Read("currentFarmIndex", p.currentFarmIndex);
-    r.Read("onBoardingStep", p.onBoardingStep);
-    r.Read("surveyShown", p.surveyShown);
-    r.Read("farmsData", p.farmsData, [](JsonReader& rr, Agrimo::FarmData& f) { Read(rr, f); });
-    r.Read("inventoryData", p.inventoryData, [](JsonReader& rr, Agrimo::InventoryData& i) { Read(rr, i); });
-    r.Read("experienceData", p.experienceData, [](JsonReader& rr, Agrimo::ExperienceData& e) {
-        rr.Read("currentXP", e.currentXP);
-        rr.Read("currentLevel", e.currentLevel);
-    });
-    r.Read("upgradesData", p.upgradesData, [](JsonReader& rr, Agrimo::UpgradesData& u) {
-        rr.ReadMap("upgradesData", u.upgradesData, [](std::string_view n) { return Agrimo::TypeFromName(n); });
-    });
+    for (std::size_t i = 0; i < p.farmsData.size(); ++i) {
+        const SaveLimits::Grid* size = i < limits.grids.size() ? &limits.grids[i] : nullptr;
+        const std::string path = fmt::format("progression.farmsData[{}]", i);
+        KeepOneRecordPerTile(p.farmsData[i].gridData, size, limits.placeableKinds, path, issues);
+        if (limits.resourceIds) KeepRequestsOfKnownResources(p.farmsData[i].requestsData, *limits.resourceIds, path, issues);
+    }
+    if (limits.farmCount && *limits.farmCount > 0 &&
+        static_cast<std::size_t>(p.currentFarmIndex) >= *limits.farmCount) {
+        // The last farm that both exists and has progress in this save.
+        const std::size_t withData = std::min(p.farmsData.size(), *limits.farmCount);
+        const std::int32_t last = withData > 0 ? static_cast<std::int32_t>(withData - 1) : 0;
+        issues.Add("progression.currentFarmIndex",
+                   fmt::format("{} is not a farm (there are {}); held to {}", p.currentFarmIndex, *limits.farmCount, last));
+        p.currentFarmIndex = last;
+    }
+    if (limits.levelCount && *limits.levelCount > 0 &&
+        static_cast<std::size_t>(p.experienceData.currentLevel) >= *limits.levelCount) {
+        const auto last = static_cast<std::int32_t>(*limits.levelCount - 1);
+        issues.Add("progression.experienceData.currentLevel",
+                   fmt::format("{} held to {}", p.experienceData.currentLevel, last));
+        p.experienceData.currentLevel = last;
+    }
 }
 
 }  // namespace
 
-Json SaveContainer::ToJson() const {
-    return Json{{"appVersion", appVersion},
-                {"isGdprAccepted", isGdprAccepted},
-                {"listenToGdprEvent", listenToGdprEvent},
-                {"isFirstLaunch", isFirstLaunch},
-                {"settings", Json{{"isVibrationsOn", settings.isVibrationsOn}, {"isSoundsOn", settings.isSoundsOn}}},
-                {"progression", Corvel::ToJson(progression)}};
-}
+Json SaveContainer::ToJson() const { return save::SaveWriter::Write(*this); }
 
 std::string SaveContainer::ToText() const { return platform::DumpJson(ToJson()); }
 
-bool SaveContainer::FromText(std::string_view text, SaveContainer& out, platform::ReadErrors& errors) {
+bool SaveContainer::FromText(std::string_view text, SaveContainer& out, platform::ReadErrors& issues,
+                             const SaveLimits& limits) {
+    platform::ParseResult parsed = platform::ParseJson(text);
+    if (!parsed) {
+        issues.Add("", "damaged JSON text: " + parsed.error);
+        return false;
+    }
+    if (!parsed.value->is_object()) {
+        issues.Add("", "expected an object, found " + platform::json_detail::TypeName(*parsed.value));
+        return false;
+    }
+    const Json current = save::SaveMigration::ToCurrent(std::move(*parsed.value), save::SaveMigration::Steps());
     SaveContainer c;
-    bool parsed = platform::ReadJsonDocument(
-        text, c,
-        [](JsonReader& r, SaveContainer& s) {
-            r.Read("appVersion", s.appVersion);
-            r.Read("isGdprAccepted", s.isGdprAccepted);
-            r.Read("listenToGdprEvent", s.listenToGdprEvent);
-            r.Read("isFirstLaunch", s.isFirstLaunch);
-            r.Read("settings", s.settings, [](JsonReader& rs, Settings& st) {
-                rs.Read("isVibrationsOn", st.isVibrationsOn);
-                rs.Read("isSoundsOn", st.isSoundsOn);
-            });
-            r.Read("progression", s.progression, [](JsonReader& rp, Progression& p) { Read(rp, p); });
-        },
-        errors);
-    if (!parsed || !errors.Empty()) return false;
+    save::SaveReader::Read(current, c, issues);
+    ApplyLimits(c.progression, limits, issues);
     out = std::move(c);
     return true;
 }

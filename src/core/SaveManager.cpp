@@ -72,6 +72,17 @@ void SaveManager::Save(bool forceSave) {
     _timeCallRegistred = engine ? engine->GetTime().RealTimeSinceStartup() : 0.0;
 }
 
+std::string SaveManager::OtherVersionKey(std::string_view version) {
+    std::string safe;
+    for (char c : version) {
+        if (safe.size() == 32) break;
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == '_';
+        safe.push_back(plain && static_cast<unsigned char>(c) < 0x80 ? c : '_');
+    }
+    if (safe.empty()) safe = "unknown";
+    return std::string(OtherVersionKeyPrefix) + safe;
+}
+
 void SaveManager::OnCreate() {
     SetInstance(this);
     _saveCallRegistered = false;
@@ -83,18 +94,42 @@ void SaveManager::OnCreate() {
         NewContainer();
         return;
     }
-    platform::ReadErrors errors;
+    LoadStoredText(store, *text);
+}
+
+void SaveManager::LoadStoredText(platform::KeyValueStore& store, const std::string& text) {
+    platform::ReadErrors issues;
     SaveContainer parsed;
-    if (!SaveContainer::FromText(*text, parsed, errors)) {
+    if (!SaveContainer::FromText(text, parsed, issues, limits_)) {
         // Damaged storage: keep the text for inspection and start over rather than play on half a save.
-        store.Set(DamagedKey, *text);
+        store.Set(DamagedKey, text);
         platform::Log::Warning("stored save is unreadable ({}); it was kept under {} and a new game starts",
-                               errors.Summary(), DamagedKey);
+                               issues.Summary(), DamagedKey);
         NewContainer();
         return;
     }
+    if (parsed.appVersion != SupportedVersion) {
+        // Another version starts a new game, but its text stays for a build that can read it.
+        const std::string key = OtherVersionKey(parsed.appVersion);
+        store.Set(key, text);
+        platform::Log::Info("stored save is of another version; it was kept under {} and a new game starts", key);
+        NewContainer();
+        saveContainer.isFirstLaunch = false;  // a stored save was read, even if it cannot be played
+        return;
+    }
+    if (!issues.Empty()) {
+        store.Set(DamagedKey, text);
+        const auto& all = issues.All();
+        for (std::size_t i = 0; i < all.size() && i < LoggedIssues; ++i) {
+            platform::Log::Warning("stored save: {}: {}", all[i].path, all[i].message);
+        }
+        if (all.size() > LoggedIssues) {
+            platform::Log::Warning("stored save: {} more records dropped or held to their range",
+                                   all.size() - LoggedIssues);
+        }
+        platform::Log::Info("the stored save as it was is kept under {}", DamagedKey);
+    }
     saveContainer = std::move(parsed);
-    if (saveContainer.appVersion != SupportedVersion) NewContainer();
     saveContainer.appVersion = std::string(platform::AppInfo::Version());
     saveContainer.isFirstLaunch = false;
 }

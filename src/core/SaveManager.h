@@ -8,6 +8,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/GlobalInstance.h"
 
+namespace platform {
+class KeyValueStore;
+}
+
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,14 +22,27 @@ namespace Corvel {
 class SaveManager : public platform::Component, public platform::GlobalInstance<SaveManager> {
 public:
     static constexpr std::string_view PlayerPrefKey = "Studio.Save";
-    // Where unreadable stored text is kept before a new container replaces it.
+    // Where the stored text is kept when it could not be read whole (records dropped, values held to their
+    // range) or not at all, before the next save replaces it.
     static constexpr std::string_view DamagedKey = "Studio.Save.damaged";
     // Old games put aside by starting over: "Studio.Save.backup.1", ".2", ...; never deleted.
     static constexpr std::string_view BackupKeyPrefix = "Studio.Save.backup.";
+    // The text of another version is kept under this prefix and its version ("Studio.Save.v0.3").
+    static constexpr std::string_view OtherVersionKeyPrefix = "Studio.Save.v";
+    // Salvage notes beyond this many are logged as one line.
+    static constexpr std::size_t LoggedIssues = 20;
     static constexpr std::string_view SupportedVersion = "0.4";
     static constexpr double DeferredDelay = 2.0;
 
     static inline SaveContainer saveContainer;
+
+    SaveManager() = default;
+    // With what the authored data allows, so that the load also checks farm indices, grid tiles and levels.
+    explicit SaveManager(SaveLimits limits) : limits_(std::move(limits)) {}
+
+    // The key under which a text of `version` is kept: the version reduced to letters, digits, '.', '-' and
+    // '_' (it is outside input), at most 32 characters.
+    static std::string OtherVersionKey(std::string_view version);
 
     // Forced: writes now. Then registers one deferred write unless one is pending (a pending one is not moved).
     // Every change of what the player owns or has reached asks for Save(false), so the store is never more
@@ -56,6 +74,9 @@ protected:
 private:
     static platform::Engine* Engine();
 
+    void LoadStoredText(platform::KeyValueStore& store, const std::string& text);
+
+    SaveLimits limits_;
     static inline bool _saveCallRegistered = false;
     static inline double _timeCallRegistred = 0.0;
 };

@@ -158,3 +158,26 @@ TEST_F(ContentFixture, Content_MissingOrDamagedFileIsNamed) {
     r = ContentLoader::Load(dir);
     EXPECT_EQ(r.error.rfind("farms.json: damaged JSON", 0), 0u) << r.error;
 }
+
+TEST_F(ContentFixture, Content_TextsInMemoryLoadAsTheFolderDoesAndAreCheckedTheSameWay) {
+    ContentLoader::Texts texts;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path());
+        std::stringstream s;
+        s << in.rdbuf();
+        texts[e.path().filename().string()] = s.str();
+    }
+    const auto fromTexts = ContentLoader::LoadTexts(texts);
+    const auto fromFolder = ContentLoader::Load(dir);
+    ASSERT_TRUE(fromTexts) << fromTexts.error;
+    ASSERT_TRUE(fromFolder);
+    EXPECT_EQ(fromTexts.content->farms.size(), fromFolder.content->farms.size());
+    EXPECT_EQ(fromTexts.content->levels.size(), fromFolder.content->levels.size());
+    EXPECT_EQ(fromTexts.content->lands.at(0).id, fromFolder.content->lands.at(0).id);
+
+    ContentLoader::Texts broken = texts;
+    broken["levels.json"] = "[]";
+    EXPECT_EQ(ContentLoader::LoadTexts(broken).error.rfind("levels.json: ", 0), 0u);
+    texts.erase("farms.json");
+    EXPECT_EQ(ContentLoader::LoadTexts(texts).error.rfind("farms.json: missing file", 0), 0u);
+}

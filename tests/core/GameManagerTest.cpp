@@ -211,7 +211,7 @@ TEST_F(GameFixture, GameManager_QuitWhileTheSwitchCoversTheScreenKeepsTheFinishe
     EXPECT_EQ(placed(), 0u);
 }
 
-TEST_F(GameFixture, GameManager_LastFarmHasNoNextAndAnIndexOutsideTheListLoadsNoFarm) {
+TEST_F(GameFixture, GameManager_LastFarmHasNoNextAndAnIndexOutsideTheListGoesToTheLastFarmWithProgress) {
     Corvel::SaveContainer c;
     c.appVersion = "0.4";
     c.progression.currentFarmIndex = static_cast<int>(Content().farms.size()) - 1;
@@ -226,11 +226,14 @@ TEST_F(GameFixture, GameManager_LastFarmHasNoNextAndAnIndexOutsideTheListLoadsNo
     engine.reset();
     persisted.clear();
     c.progression.currentFarmIndex = 99;
+    c.progression.farmsData.resize(2);
+    c.progression.farmsData[1].money = 321;
     Start(c.ToText());
-    Seconds(1.0);
-    EXPECT_EQ(Farm::Current(), nullptr);
-    engine->SendPause(true);  // no farm: nothing is written
-    EXPECT_EQ(store->Get(SaveManager::PlayerPrefKey).value(), c.ToText());
+    Seconds(2.0);
+    ASSERT_NE(Farm::Current(), nullptr);
+    EXPECT_EQ(Farm::Current()->Index(), 1);
+    EXPECT_EQ(Farm::Current()->Money(), 321);
+    EXPECT_EQ(store->Get(SaveManager::DamagedKey).value_or(""), c.ToText());
 }
 
 TEST_F(GameFixture, Farm_ZoomLimitsStayWhenTheFarmMayNotZoom) {

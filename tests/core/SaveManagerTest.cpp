@@ -53,6 +53,43 @@ TEST_F(SaveFixture, SaveManager_OtherVersionOrBlankTextStartsFresh) {
     }
 }
 
+TEST_F(SaveFixture, SaveManager_OtherVersionsTextIsKeptUnderAKeyMadeSafeFromItsVersion) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"appVersion":"0.3","progression":{"currentFarmIndex":3}})", "Studio.Save.v0.3"},
+        {R"({"appVersion":"../x y\"\u00e9","progression":{}})", "Studio.Save.v.._x_y___"},
+        {R"({"appVersion":"0123456789012345678901234567890123456789"})", "Studio.Save.v01234567890123456789012345678901"},
+        {R"({"appVersion":7})", "Studio.Save.vunknown"},
+    };
+    for (const auto& [text, key] : cases) {
+        store.Set(SaveManager::PlayerPrefKey, text);
+        Start();
+        EXPECT_EQ(store.Get(key).value_or("<none>"), text);
+        EXPECT_EQ(SaveManager::saveContainer.progression.currentFarmIndex, 0) << text;
+        EXPECT_FALSE(SaveManager::saveContainer.isFirstLaunch) << text;
+        EXPECT_EQ(SaveManager::saveContainer.appVersion, "0.4") << text;
+        EXPECT_FALSE(store.Has(SaveManager::DamagedKey)) << text;
+    }
+}
+
+TEST_F(SaveFixture, SaveManager_SalvagedTextLoadsTheRestAndIsKeptAsItWas) {
+    const std::string text =
+        R"({"appVersion":"0.4","progression":{"currentFarmIndex":1,"experienceData":{"currentXP":-9,"currentLevel":2},)"
+        R"("farmsData":[{"money":90,"gridData":{"GridObjectDatas":[{"X":0,"Y":0,"Type":9},{"X":1,"Y":0,"Type":2}]}}]}})";
+    store.Set(SaveManager::PlayerPrefKey, text);
+    platform::LogCapture log;
+    Start();
+    const auto& p = SaveManager::saveContainer.progression;
+    EXPECT_EQ(p.currentFarmIndex, 1);
+    EXPECT_EQ(p.experienceData.currentXP, 0);
+    EXPECT_EQ(p.experienceData.currentLevel, 2);
+    ASSERT_EQ(p.farmsData.size(), 1u);
+    EXPECT_EQ(p.farmsData[0].money, 90);
+    EXPECT_EQ(p.farmsData[0].gridData.GridObjectDatas.size(), 1u);
+    EXPECT_EQ(store.Get(SaveManager::DamagedKey).value_or(""), text);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 2u) << "one per record dropped or value held";
+    EXPECT_FALSE(SaveManager::saveContainer.isFirstLaunch);
+}
+
 TEST_F(SaveFixture, SaveManager_DamagedTextIsKeptAsideWithOneWarning) {
     for (const char* text : {"{\"appVersion\":\"0.4\",", R"({"appVersion":"0.4","progression":{"currentFarmIndex":"x"}})"}) {
         store.Erase(SaveManager::DamagedKey);

@@ -9,8 +9,8 @@ namespace platform {
 class BrowserStorageArea final : public WebStorageArea {
 public:
     bool Available() override;
-    std::vector<std::string> Keys() override;
-    std::optional<std::string> Get(std::string_view key) override;
+    std::optional<std::vector<std::string>> Keys() override;
+    bool Read(std::string_view key, std::optional<std::string>& value) override;
     bool Set(std::string_view key, std::string_view value, std::string& error) override;
     void Remove(std::string_view key) override;
 };

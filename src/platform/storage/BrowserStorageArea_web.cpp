@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -19,21 +18,34 @@ EM_JS(int, platform_storage_available, (), {
     }
 });
 
-EM_JS(char*, platform_storage_keys, (), {
+// The keys are listed one by one, each converted on its own: a single odd key (a lone UTF-16 surrogate
+// written by another script of the origin) must not make the whole listing fail and look like an empty store.
+// -1 when the browser refuses to list.
+EM_JS(int, platform_storage_key_count, (), {
     try {
-        const keys = [];
-        for (let i = 0; i < window.localStorage.length; ++i) keys.push(window.localStorage.key(i));
-        const text = JSON.stringify(keys);
-        const size = lengthBytesUTF8(text) + 1;
+        return window.localStorage.length;
+    } catch (e) {
+        return -1;
+    }
+});
+
+// The key at `index`, or 0 when there is none there any more; `*refused` set to 1 when the browser refused.
+EM_JS(char*, platform_storage_key, (int index, int* refused), {
+    try {
+        const key = window.localStorage.key(index);
+        if (key === null) return 0;
+        const size = lengthBytesUTF8(key) + 1;
         const out = _malloc(size);
-        stringToUTF8(text, out, size);
+        stringToUTF8(key, out, size);
         return out;
     } catch (e) {
+        HEAP32[refused >> 2] = 1;
         return 0;
     }
 });
 
-EM_JS(char*, platform_storage_get, (const char* key, int keyLength), {
+// The item, or 0 when the key has none; `*refused` set to 1 when the browser refused the read.
+EM_JS(char*, platform_storage_get, (const char* key, int keyLength, int* refused), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(key, keyLength));
         if (value === null) return 0;
@@ -42,6 +54,7 @@ EM_JS(char*, platform_storage_get, (const char* key, int keyLength), {
         stringToUTF8(value, out, size);
         return out;
     } catch (e) {
+        HEAP32[refused >> 2] = 1;
         return 0;
     }
 });
@@ -82,20 +95,24 @@ namespace platform {
 
 bool BrowserStorageArea::Available() { return platform_storage_available() != 0; }
 
-std::vector<std::string> BrowserStorageArea::Keys() {
+std::optional<std::vector<std::string>> BrowserStorageArea::Keys() {
+    const int count = platform_storage_key_count();
+    if (count < 0) return std::nullopt;
     std::vector<std::string> keys;
-    const auto text = Take(platform_storage_keys());
-    if (!text) return keys;
-    const auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (!parsed.is_array()) return keys;
-    for (const auto& key : parsed) {
-        if (key.is_string()) keys.push_back(key.get<std::string>());
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int refused = 0;
+        auto key = Take(platform_storage_key(i, &refused));
+        if (refused) return std::nullopt;
+        if (key) keys.push_back(std::move(*key));
     }
     return keys;
 }
 
-std::optional<std::string> BrowserStorageArea::Get(std::string_view key) {
-    return Take(platform_storage_get(key.data(), Length(key)));
+bool BrowserStorageArea::Read(std::string_view key, std::optional<std::string>& value) {
+    int refused = 0;
+    value = Take(platform_storage_get(key.data(), Length(key), &refused));
+    return refused == 0;
 }
 
 bool BrowserStorageArea::Set(std::string_view key, std::string_view value, std::string& error) {

@@ -20,11 +20,23 @@ LocalStorageKeyValueStore::LocalStorageKeyValueStore(std::unique_ptr<WebStorageA
 LocalStorageKeyValueStore::~LocalStorageKeyValueStore() { Flush(); }
 
 void LocalStorageKeyValueStore::LoadAll() {
+    std::optional<std::vector<std::string>> keys = area_->Keys();
+    if (!keys) return RefuseWrites("list");
     Values values;
-    for (std::string& key : area_->Keys()) {
-        if (auto value = area_->Get(key)) values.emplace(std::move(key), std::move(*value));
+    for (std::string& key : *keys) {
+        std::optional<std::string> value;
+        if (!area_->Read(key, value)) return RefuseWrites("read");
+        if (value) values.emplace(std::move(key), std::move(*value));
     }
     LoadClean(std::move(values));
+}
+
+void LocalStorageKeyValueStore::RefuseWrites(const char* what) {
+    available_ = false;
+    lastWriteFailed_ = true;
+    Log::Error("storage: the browser refused to {} the local storage; values are kept in memory only and the "
+               "stored ones are left as they are",
+               what);
 }
 
 bool LocalStorageKeyValueStore::WriteChanges(const std::vector<Change>& changes) {
@@ -34,7 +46,14 @@ bool LocalStorageKeyValueStore::WriteChanges(const std::vector<Change>& changes)
     std::string error;
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const Change& change = changes[i];
-        before.push_back(area_->Get(change.key));
+        std::optional<std::string> previous;
+        if (!area_->Read(change.key, previous)) {
+            // Without the old value a failed flush could not be undone.
+            Restore({changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(i)}, before);
+            ReportFailure("the old value could not be read");
+            return false;
+        }
+        before.push_back(std::move(previous));
         if (!change.value) {
             area_->Remove(change.key);
             continue;

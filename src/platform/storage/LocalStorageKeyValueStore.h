@@ -1,7 +1,9 @@
 // Key-value store of the web build on the browser's localStorage: the same keys and flush rules as the
 // native store (KeyValueStore), each key stored as one localStorage item under its own name.
 //
-// Every item of the area is read once when the store opens; afterwards reads come from memory. A flush
+// Every item of the area is read once when the store opens; afterwards reads come from memory. When the
+// browser refuses to list or read the items, the store works in memory only and never writes: what it did
+// not read must not be written over. A flush
 // writes the changed items one by one; when the browser refuses one (storage full), the items already
 // written by that flush get their old values back, so a flush lands whole or not at all, and the changes
 // stay pending for the next flush. An unavailable storage leaves the store in memory only. Both are logged
@@ -28,6 +30,7 @@ protected:
 
 private:
     void LoadAll();
+    void RefuseWrites(const char* what);
     void Restore(const std::vector<Change>& written, const std::vector<std::optional<std::string>>& before);
     void ReportFailure(const std::string& reason);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -21,19 +22,24 @@ public:
         std::map<std::string, std::string, std::less<>> items;
         std::size_t quota = 1 << 20;
         bool available = true;
+        bool listingRefused = false;
+        std::set<std::string, std::less<>> refusedReads;
+        std::set<std::string, std::less<>> unreadableKeys;  // listed, but their name does not read back
     };
     explicit ScriptedArea(State& state) : s_(state) {}
 
     bool Available() override { return s_.available; }
-    std::vector<std::string> Keys() override {
+    std::optional<std::vector<std::string>> Keys() override {
+        if (s_.listingRefused) return std::nullopt;
         std::vector<std::string> keys;
-        for (const auto& [k, v] : s_.items) keys.push_back(k);
+        for (const auto& [k, v] : s_.items) keys.push_back(s_.unreadableKeys.count(k) ? k + "\xef\xbf\xbd" : k);
         return keys;
     }
-    std::optional<std::string> Get(std::string_view key) override {
+    bool Read(std::string_view key, std::optional<std::string>& value) override {
+        if (s_.refusedReads.count(key)) return false;
         auto it = s_.items.find(key);
-        if (it == s_.items.end()) return std::nullopt;
-        return it->second;
+        value = it == s_.items.end() ? std::nullopt : std::optional<std::string>(it->second);
+        return true;
     }
     bool Set(std::string_view key, std::string_view value, std::string& error) override {
         std::size_t used = key.size() + value.size();
@@ -119,4 +125,50 @@ TEST(LocalStorageKeyValueStore, PendingChangesAreWrittenWhenTheStoreGoes) {
     ScriptedArea::State state;
     Open(state)->Set("Studio.TrackedDatas", "{\"timePlayed\":3.0}");
     EXPECT_EQ(state.items.at("Studio.TrackedDatas"), "{\"timePlayed\":3.0}");
+}
+
+TEST(LocalStorageKeyValueStore, AnOddForeignKeyDoesNotHideTheOthers) {
+    ScriptedArea::State state;
+    state.items = {{"Studio.Save", "progress"}, {"foreign\xed\xa0\x80", "x"}};
+    state.unreadableKeys = {"foreign\xed\xa0\x80"};
+    auto store = Open(state);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->Get("Studio.Save"), "progress");
+}
+
+TEST(LocalStorageKeyValueStore, RefusedListingOrReadKeepsTheGameInMemoryAndNeverWritesOverTheStore) {
+    for (const bool listing : {true, false}) {
+        ScriptedArea::State state;
+        state.items = {{"Studio.Save", "progress"}, {"Studio.TrackedDatas", "{}"}};
+        if (listing) {
+            state.listingRefused = true;
+        } else {
+            state.refusedReads = {"Studio.TrackedDatas"};
+        }
+        LogCapture log;
+        auto store = Open(state);
+        EXPECT_FALSE(store->IsPersistent()) << listing;
+        EXPECT_FALSE(store->Has("Studio.Save")) << "what was not read is not taken for the store's content";
+        store->Set("Studio.Save", "a new game");
+        EXPECT_FALSE(store->Flush());
+        store->Tick(5.0);
+        store.reset();
+        EXPECT_EQ(state.items.at("Studio.Save"), "progress") << listing;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << listing;
+    }
+}
+
+TEST(LocalStorageKeyValueStore, AReadRefusedDuringAFlushLeavesTheStoreAsItWas) {
+    ScriptedArea::State state;
+    state.items = {{"Studio.Save", "old"}, {"Studio.Save.damaged", "old damaged"}};
+    auto store = Open(state);
+    store->Set("Studio.Save", "new");
+    store->Set("Studio.Save.damaged", "new damaged");
+    state.refusedReads = {"Studio.Save.damaged"};
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(state.items.at("Studio.Save"), "old");
+    EXPECT_TRUE(store->HasPendingChanges());
+    state.refusedReads.clear();
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(state.items.at("Studio.Save"), "new");
 }
