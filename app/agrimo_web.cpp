@@ -155,7 +155,7 @@ std::string StateJson() {
     }
     if (auto button = FirstBarButton()) out["barButton"] = PagePoint(*button);
     auto& audio = g_app->engine.GetService<platform::AudioService>();
-    out["audio"] = {{"state", audio.Device().State()}, {"muted", audio.IsMuted()}, {"music", audio.IsMusicPlaying()}};
+    out["audio"] = {{"state", audio.DeviceState()}, {"muted", audio.IsMuted()}, {"music", audio.IsMusicPlaying()}};
     AddGridState(out);
     out["analytics"] = nlohmann::json::parse(g_app->analytics->RecentJson(), nullptr, false);
     return out.dump();
@@ -220,8 +220,8 @@ int main() {
     app.analytics = analytics.get();
     app.engine.GetService<platform::AnalyticsHub>().SetService(std::move(analytics));
     app.benchPieces = agrimo_page_bench_pieces();
-    // Web Audio starts suspended; the audio service resumes it at the first touch.
-    app.engine.GetService<platform::AudioService>().SetDevice(platform::OpenAlAudioDevice::OpenOrSilent());
+    // Web Audio may only start after a user gesture: the output opens at the first touch.
+    app.engine.GetService<platform::AudioService>().SetDeviceOnFirstTouch(&platform::OpenAlAudioDevice::OpenOrSilent);
     app.engine.GetService<platform::HapticsService>().SetDevice(std::make_unique<platform::BrowserVibrationDevice>());
     Agrimo::GameScene::Build(app.engine, *content.content);
     app.backend.Run(AfterFrame);
