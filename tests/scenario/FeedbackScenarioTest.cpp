@@ -50,9 +50,10 @@ struct Feedback : scenario::GameSession {
 
 TEST_F(Feedback, LockedCardShakesSaysItsLevelAndAnswersWithSoundAndVibration) {
     StartListening(TutorialDone());
+    // The first locked card: on screen, next to the open one.
     InventoryButton* locked = nullptr;
     for (const auto& b : Hud().UIInventory()->buttons) {
-        if (b.Get() && b.Get()->LandData() && !b.Get()->IsInteractable()) locked = b.Get();
+        if (!locked && b.Get() && b.Get()->LandData() && !b.Get()->IsInteractable()) locked = b.Get();
     }
     ASSERT_NE(locked, nullptr) << "a fresh game has locked lands";
     auto* lock = locked->lockGo.Get();
@@ -61,9 +62,8 @@ TEST_F(Feedback, LockedCardShakesSaysItsLevelAndAnswersWithSoundAndVibration) {
     const glm::vec2 rest = lockRect.AnchoredPosition();
     const int level = Experience().GetLevelToUnlockLand(*locked->LandData()) + 1;
 
-    locked->OnPointerDown({});
-    locked->OnPointerUp({});
-    Frames(4);
+    Tap(ScreenOf(*locked));
+    Frames(2);
     EXPECT_NE(lockRect.AnchoredPosition().x, rest.x) << "the lock shakes";
     ASSERT_TRUE(Hint().IsShown());
     EXPECT_EQ(Hint().Text(), "Unlocks at level " + std::to_string(level));
@@ -189,4 +189,43 @@ TEST_F(Feedback, BurstOfArrivalsPlaysARisingRunWithinTheVoiceLimit) {
     EXPECT_LE(audio.PeakVoices(), audio.GetLimits().maxVoices);
     EXPECT_TRUE(std::is_sorted(pitches.begin(), pitches.end()));
     EXPECT_GT(pitches.back(), pitches.front());
+}
+
+TEST_F(Feedback, MergeAnswersANewNeighbourButNotAPieceGoingBackToItsGroup) {
+    Corvel::SaveContainer save = TutorialDone();
+    save.progression.farmsData.resize(1);
+    save.progression.farmsData[0].money = 1000;
+    StartListening(save);
+    const std::string land = scenario::Content().levels.front().unlocks;
+    Diorama* first = DragFromBar(land, 4, 4);
+    ASSERT_NE(first, nullptr);
+    TapValidate(*first);
+    EXPECT_EQ(Played("merge"), 0) << "alone, nothing merges";
+    Diorama* second = DragFromBar(land, 5, 4);
+    ASSERT_NE(second, nullptr);
+    TapValidate(*second);
+    ASSERT_EQ(PieceOn(5, 4), second);
+    ASSERT_EQ(first->Group(), second->Group());
+    EXPECT_EQ(Played("merge"), 1);
+    EXPECT_EQ(Pulsed("merge"), 1);
+
+    // Lifted, let go beside the farm and sent back: it joins its old group again without a merge sound.
+    Lift(5, 4);
+    ASSERT_EQ(Game().CurrentState(), GameState::Selection);
+    input->Press(0, ScreenOfTile(5, 4));
+    Frames(2);
+
+    for (int f = 1; f <= 8; ++f) {
+        const glm::vec2 beside = ScreenOf(CenterOf(0, 4) + glm::vec3(-4.f * Grid().tileSize, 0.f, 0.f));
+        input->MoveTo(0, ScreenOfTile(5, 4) + (beside - ScreenOfTile(5, 4)) * (float(f) / 8.f));
+        Frames(1);
+    }
+    input->Release(0);
+    Seconds(0.4);
+    TapValidate(*second);
+    EXPECT_EQ(Played("dropInvalid"), 1);
+    EXPECT_EQ(Hint().Text(), "Put it on the farm's land");
+    ASSERT_EQ(PieceOn(5, 4), second) << "back on its place";
+    EXPECT_EQ(first->Group(), second->Group());
+    EXPECT_EQ(Played("merge"), 1);
 }

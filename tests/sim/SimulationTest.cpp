@@ -77,9 +77,9 @@ TEST_F(SimRun, TutorialBotEndsTheTutorialWithItsEventsInOrder) {
         "Onboarding:7_OnboardingComplete"};
     EXPECT_EQ(LoggedTutorialEvents(), expected);
 
-    // Its sounds follow its steps: the land pulled out, put down and paid, the harvests and their stars, the
+    // Its sounds follow its steps: the land pulled out, paid and put down, the harvests and their stars, the
     // level-up and its popup closed with its coins, the claimed order and its coins, the expansion opened.
-    const std::vector<std::string> steps = {"pickUp", "dropValid", "purchase", "harvestPop", "star", "fanfare",
+    const std::vector<std::string> steps = {"pickUp", "purchase", "dropValid", "harvestPop", "star", "fanfare",
                                             "popupClose", "coin", "claim", "coin", "expansion"};
     std::string heard;
     for (const auto& name : r.sounds) {
