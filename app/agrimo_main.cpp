@@ -19,6 +19,8 @@
 #include "platform/analytics/JsonlAnalyticsSink.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/app/Locale.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/backend/GlfwBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
@@ -281,6 +283,8 @@ int main(int argc, char** argv) {
         std::make_unique<platform::SqliteKeyValueStore>(options.dataDir / platform::SqliteKeyValueStore::kFileName));
     engine.GetService<platform::AnalyticsHub>().SetService(
         std::make_unique<platform::JsonlAnalyticsSink>(options.dataDir));
+    // A desktop has nothing to vibrate: the default device does nothing.
+    engine.GetService<platform::AudioService>().SetDevice(platform::OpenAlAudioDevice::OpenOrSilent());
     Agrimo::GameScene::Build(engine, *content.content);
     platform::ScriptedInput* finger = nullptr;
     TouchPlayer player(options.touches);

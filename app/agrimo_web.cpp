@@ -5,7 +5,7 @@
 // For the page's end-to-end tests and budget script it exports a read-only look at the game,
 // agrimo_state_json(): the tutorial step, the game state, the camera zoom, the placed pieces and where on the
 // page (CSS pixels) the inventory bar's first button, a free tile and the first placed piece are, so a test
-// knows where to touch.
+// knows where to touch; and the audio output's state (suspended until the first touch).
 // A page opened with ?bench=N additionally spawns N land pieces around the farm once it has loaded, to
 // measure frame times with a crowded scene.
 #include "content/ContentLoader.h"
@@ -24,7 +24,11 @@
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/ConsoleAnalyticsSink.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/backend/WebBackend.h"
+#include "platform/haptics/BrowserVibrationDevice.h"
+#include "platform/haptics/HapticsService.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
@@ -150,6 +154,8 @@ std::string StateJson() {
         if (auto* rig = controller->inGameCamera.Get()) out["zoom"] = rig->fieldOfView;
     }
     if (auto button = FirstBarButton()) out["barButton"] = PagePoint(*button);
+    auto& audio = g_app->engine.GetService<platform::AudioService>();
+    out["audio"] = {{"state", audio.DeviceState()}, {"muted", audio.IsMuted()}, {"music", audio.IsMusicPlaying()}};
     AddGridState(out);
     out["analytics"] = nlohmann::json::parse(g_app->analytics->RecentJson(), nullptr, false);
     return out.dump();
@@ -214,6 +220,9 @@ int main() {
     app.analytics = analytics.get();
     app.engine.GetService<platform::AnalyticsHub>().SetService(std::move(analytics));
     app.benchPieces = agrimo_page_bench_pieces();
+    // Web Audio may only start after a user gesture: the output opens at the first touch.
+    app.engine.GetService<platform::AudioService>().SetDeviceOnFirstTouch(&platform::OpenAlAudioDevice::OpenOrSilent);
+    app.engine.GetService<platform::HapticsService>().SetDevice(std::make_unique<platform::BrowserVibrationDevice>());
     Agrimo::GameScene::Build(app.engine, *content.content);
     app.backend.Run(AfterFrame);
     return 0;

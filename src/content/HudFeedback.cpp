@@ -27,7 +27,7 @@ const GameFeedback::Texts kFeedbackTexts{
 
 constexpr glm::vec4 kInkText{0.36f, 0.22f, 0.11f, 1.f};
 // Just above the inventory bar's cards.
-constexpr float kHintY = 520.f;
+constexpr float kHintY = 680.f;
 
 }  // namespace
 

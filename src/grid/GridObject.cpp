@@ -269,8 +269,9 @@ void GridObject::MoveTo(const glm::vec3& position, const glm::vec3& rotation, bo
             o->_currentRotation = rotation;
             o->_canBeDragged = true;
             o->landedOnNewPlace_ = registerToGrid;
-            if (registerToGrid) GameCues::Raise(Cue::DropValid);
             o->OnEndDrag();
+            // After the piece's own answer (a merge), which then gives the one vibration of the moment.
+            if (registerToGrid) GameCues::Raise(Cue::DropValid);
             if (auto* tutorial = Onboarding::Instance();
                 tutorial && tutorial->GetCurrentStep() == Onboarding::ShowValidatePosition) {
                 tutorial->NextStep(false);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,23 @@ TEST_F(SimRun, TutorialBotEndsTheTutorialWithItsEventsInOrder) {
         "Onboarding:4_TapToSpeed",        "Onboarding:5_ClearOrder", "Onboarding:7_NewLandPlaced",
         "Onboarding:7_OnboardingComplete"};
     EXPECT_EQ(LoggedTutorialEvents(), expected);
+
+    // Its sounds follow its steps: the land pulled out, paid and put down, the harvests and their stars, the
+    // level-up and its popup closed with its coins, the claimed order and its coins, the expansion opened.
+    const std::vector<std::string> steps = {"pickUp", "purchase", "dropValid", "harvestPop", "star", "fanfare",
+                                            "popupClose", "coin", "claim", "coin", "expansion"};
+    std::string heard;
+    for (const auto& name : r.sounds) {
+        if (name != "touch") heard += name + " ";
+    }
+    auto next = r.sounds.begin();
+    for (const auto& step : steps) {
+        next = std::find(next, r.sounds.end(), step);
+        ASSERT_NE(next, r.sounds.end()) << step << " missing or out of order in (taps left out): " << heard;
+    }
+    EXPECT_EQ(r.report["sounds"]["claim"], 1);
+    EXPECT_EQ(r.report["vibrations"]["claim"], 1);
+    EXPECT_EQ(r.report["sounds"]["music"], 1) << "one music loop, started once";
 }
 
 TEST_F(SimRun, ASecondRunOnTheFolderContinuesTheSave) {

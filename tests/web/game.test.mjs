@@ -1,6 +1,7 @@
 // The web build end to end in headless Chromium on a phone-sized touch screen: the page loads without
 // console errors, scripted touches play the tutorial's first steps (a land dragged out of the inventory bar,
-// confirmed, tapped until it harvests), a two-finger pinch zooms, and a reload continues the save from
+// confirmed, tapped until it harvests; audio waits for the first touch and then runs, the drop vibrates
+// through navigator.vibrate, stubbed before the page loads), a two-finger pinch zooms, and a reload continues the save from
 // localStorage, and a lost WebGL context saves and comes back through a reload. Each step leaves a screenshot
 // in build/web-tests/.
 import { test, before, after } from "node:test";
@@ -22,6 +23,14 @@ before(async () => {
   });
   page.on("pageerror", (e) => consoleErrors.push(String(e)));
   cdp = await phone.context.newCDPSession(page);
+  // The page's vibrations, recorded instead of felt.
+  await page.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.vibrations.push(pattern);
+      return true;
+    };
+  });
 });
 
 after(async () => {
@@ -48,6 +57,7 @@ test("the page loads and draws the farm without console errors", async () => {
   const s = await waitUntilPlayable();
   await page.screenshot({ path: shotPath("1-loaded") });
   assert.equal(s.tutorialStep, 0, "a fresh browser starts the tutorial at its first step");
+  assert.equal(s.audio.state, "waiting", "no audio before the first touch");
   assert.ok(await page.evaluate(() => window.agrimo.firstFrameMs > 0), "the loading bar was taken away");
   assert.deepEqual(consoleErrors, []);
 });
@@ -57,12 +67,18 @@ test("a land dragged out of the inventory bar is confirmed and tapped until it h
   await drag(s.barButton, s.freeTile);
   s = await waitForState(page, `s.gameState === ${Selection} && s.tutorialStep === ${ShowValidatePosition}`);
   await page.screenshot({ path: shotPath("2-dragged") });
+  s = await waitForState(page, `s.audio.state === "running"`, 5000);
+  assert.equal(s.audio.muted, false);
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [], "lifting a land does not vibrate");
 
   // Once the piece has snapped over its tiles, a short tap on the ground above the farm confirms it.
   await sleep(1500);
   await tap({ x: 195, y: 250 });
   s = await waitForState(page, `s.gameState === ${Gameplay} && s.placedTiles >= 1 && s.tutorialStep === ${ShowTapToSpeed}`);
   await sleep(800);
+  const pulses = await page.evaluate(() => window.vibrations);
+  assert.ok(pulses.length >= 1 && pulses.every((ms) => ms > 0 && ms <= 400), `the drop vibrated (${JSON.stringify(pulses)})`);
+  assert.ok((await page.evaluate(() => window.agrimo.state())).audio.music, "the music loop plays");
   await page.screenshot({ path: shotPath("3-placed") });
 
   // Taps speed the cycle up; once it has run out a tap harvests and the items reach the stock.

@@ -37,12 +37,16 @@ void AudioService::SetDevice(std::unique_ptr<AudioDevice> device) {
     voices_.clear();
     device_ = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
     resumed_ = false;
-    for (auto& c : clips_) c->buffer = 0;
-    for (auto& c : clips_) {
-        if (c->ready) FinishRender(*c);
-    }
+    for (auto& c : clips_) c->buffer = c->ready ? device_->Upload(c->name, c->samples) : 0;
     StartMusicIfReady();
 }
+
+void AudioService::SetDeviceOnFirstTouch(std::function<std::unique_ptr<AudioDevice>()> open) {
+    openOnTouch_ = std::move(open);
+    resumed_ = false;
+}
+
+std::string AudioService::DeviceState() const { return openOnTouch_ ? "waiting" : device_->State(); }
 
 AudioService::Clip* AudioService::Find(const std::string& name) {
     for (auto& c : clips_) {
@@ -69,6 +73,7 @@ void AudioService::Define(const std::string& name, SoundRecipe recipe) {
     }
     clip->recipe = std::move(recipe);
     clip->mix.clear();
+    clip->samples = {};
     clip->rendered = 0;
     clip->ready = false;
     clip->buffer = 0;
@@ -87,9 +92,10 @@ void AudioService::RenderSlice(Clip& clip, std::size_t samples) {
 
 void AudioService::FinishRender(Clip& clip) {
     const int rate = SoundSynth::DefaultSampleRate;
-    SampleBuffer buffer = SoundSynth::Finish(clip.mix, clip.recipe.gain, rate);
-    clip.duration = buffer.Seconds();
-    clip.buffer = device_->Upload(clip.name, buffer);
+    clip.samples = SoundSynth::Finish(clip.mix, clip.recipe.gain, rate);
+    clip.mix = std::vector<float>();
+    clip.duration = clip.samples.Seconds();
+    clip.buffer = device_->Upload(clip.name, clip.samples);
     clip.ready = true;
 }
 
@@ -189,6 +195,11 @@ void AudioService::ResumeOnFirstTouch() {
     if (resumed_) return;
     const auto* input = engine_.FindService<TouchInput>();
     if (!input || (input->TouchCount() == 0 && !input->PointerPressedThisFrame())) return;
+    if (openOnTouch_) {
+        auto open = std::move(openOnTouch_);
+        openOnTouch_ = nullptr;
+        SetDevice(open());
+    }
     resumed_ = true;
     device_->Resume();
 }

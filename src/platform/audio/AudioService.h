@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,12 @@ public:
     ~AudioService() override;
 
     void SetDevice(std::unique_ptr<AudioDevice> device);
+    // The device is opened by `open` at the first touch: a browser lets a page's audio start only after a
+    // user gesture, and opening it then costs the first frame nothing. Until then nothing is heard.
+    void SetDeviceOnFirstTouch(std::function<std::unique_ptr<AudioDevice>()> open);
     AudioDevice& Device() { return *device_; }
+    // "waiting" while the device waits for the first touch, else the device's own state.
+    std::string DeviceState() const;
     void SetLimits(const Limits& limits) { limits_ = limits; }
     const Limits& GetLimits() const { return limits_; }
 
@@ -70,6 +76,7 @@ private:
         std::string name;
         SoundRecipe recipe;
         std::vector<float> mix;  // rendering in progress
+        SampleBuffer samples;    // once rendered; kept to upload again to a new device
         std::size_t rendered = 0;
         AudioDevice::BufferId buffer = 0;
         bool ready = false;
@@ -105,6 +112,7 @@ private:
     int peakVoices_ = 0;
     bool muted_ = false;
     bool resumed_ = false;
+    std::function<std::unique_ptr<AudioDevice>()> openOnTouch_;
     std::string music_;
     float musicGain_ = 1.f;
     AudioDevice::VoiceId musicVoice_ = 0;

@@ -113,12 +113,31 @@ TEST(AudioService, LongSoundIsRenderedInSlicesAcrossFramesBeforeItLoops) {
     EXPECT_TRUE(s.audio.IsMusicPlaying());
 }
 
-TEST(AudioService, FirstTouchResumesTheDeviceOnce) {
-    AudioScene s;
-    auto& script = s.engine.GetService<TouchInput>().UseSource<ScriptedInput>();
-    s.engine.StepFrames(5, kDt);
-    EXPECT_EQ(s.log->resumes, 0);
+TEST(AudioService, DeviceWaitingForTheFirstTouchOpensThenOnceWithWhatWasRenderedAndTheMusic) {
+    Engine engine{std::make_unique<ManualClock>()};
+    auto& audio = engine.GetService<AudioService>();
+    auto& script = engine.GetService<TouchInput>().UseSource<ScriptedInput>();
+    int opened = 0;
+    std::shared_ptr<const RecordingAudioDevice::Log> log;
+    audio.SetDeviceOnFirstTouch([&] {
+        ++opened;
+        auto device = std::make_unique<RecordingAudioDevice>();
+        log = device->Recorded();
+        return device;
+    });
+    audio.Define("music", Blip(1.f));
+    audio.PlayMusic("music", 0.2f);
+    audio.Play("music");  // before the touch: nothing to hear it on
+    engine.StepFrames(10, kDt);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(audio.DeviceState(), "waiting");
+
     script.Tap({10.f, 10.f}).Wait(2).Tap({20.f, 20.f});
-    s.engine.StepFrames(10, kDt);
-    EXPECT_EQ(s.log->resumes, 1);
+    engine.StepFrames(10, kDt);
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->resumes, 1);
+    ASSERT_EQ(log->played.size(), 1u);
+    EXPECT_TRUE(log->played[0].params.loop) << "the music starts on the new device";
+    EXPECT_EQ(audio.DeviceState(), "running");
 }
