@@ -50,9 +50,12 @@ constexpr float kGearSize = 110.f;
 // Above the HUD panels: the survey over everything but the cover, the cover over all, the tutorial's lifted
 // requests row and its hand included (a restart during that step loads under the cover).
 constexpr int kSurveyOrder = 50;
-constexpr int kSettingsOrder = 60;
+// The settings over everything but the cover, the tutorial's lifted parts and hands included: it is opened by
+// the player, over whatever the tutorial shows.
+constexpr int kSettingsOrder = OnboardingStep::SortingOrder + 10;
 constexpr int kTransitionOrder = 200;
 static_assert(kTransitionOrder > OnboardingStep::SortingOrder + 1);
+static_assert(kTransitionOrder > kSettingsOrder);
 // Close to the camera, so no land piece passes between the camera and the HUD.
 constexpr float kHudPlaneDistance = 2.f;
 // Text colours: dark brown on the cream cards, white with the dark pills and green buttons.

@@ -3,8 +3,10 @@
 #include "core/Layer.h"
 #include "dioramas/Diorama.h"
 #include "onboarding/Onboarding.h"
+#include "onboarding/OnboardingCaption.h"
 #include "onboarding/OnboardingHand.h"
 #include "ui/OverlayCanvas.h"
+#include "ui/UILocalizedText.h"
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -45,6 +47,7 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     auto& handObject = e.CreateObject("Hand", bar.Parent() ? bar.Parent() : &bar);
     MakeOverlayCanvas(handObject, {kButtonSize, kButtonSize});
     auto& hand = OnboardingHand::Build(handObject);
+    auto& caption = OnboardingCaption::Build(handObject, "tutorial.validate", {0.f, kButtonSize + 40.f}, {760.f, 130.f}, true);
 
     // Added last: its creation hides the hand.
     auto& selection = bar.AddComponent<UIDioramaSelection>();
@@ -53,6 +56,7 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     selection.inventoryButton = platform::Handle<platform::Button>(&inventory);
     selection.handObject = handObject.GetHandle();
     selection.hand = platform::Handle<OnboardingHand>(&hand);
+    selection.caption = platform::Handle<UILocalizedText>(&caption);
     handObject.SetActive(false);
     // On the overlay layer, so that the touch dispatcher sees a press on a button as a press on the HUD and
     // not as a tap on the ground (which would confirm the piece).
@@ -106,12 +110,14 @@ void UIDioramaSelection::BoardingStepStarted(int step) {
     if (!object) return;
     if (step == Onboarding::ShowValidatePosition) {
         object->SetActive(true);
+        if (auto* c = caption.Get()) c->SetKey("tutorial.validate");
         if (auto* validate = validatePositionButton.Get()) {
             object->GetTransform().SetPosition(validate->GetTransform().Position());
         }
     } else if (step == Onboarding::ShowTapToSpeed) {
         // The bar's centre, over the land.
         object->SetActive(true);
+        if (auto* c = caption.Get()) c->SetKey("tutorial.tapToSpeed");
         object->GetTransform().SetPosition(GetTransform().Position());
     } else {
         object->SetActive(false);

@@ -18,6 +18,7 @@ namespace Agrimo {
 
 class Onboarding;
 class OnboardingHand;
+class UILocalizedText;
 
 class UIDioramaSelection : public platform::Component {
 public:
@@ -27,6 +28,8 @@ public:
     platform::Handle<platform::Button> inventoryButton;
     platform::Handle<platform::SceneObject> handObject;
     platform::Handle<OnboardingHand> hand;
+    // The line beside the hand: confirm the place, then tap to speed up.
+    platform::Handle<UILocalizedText> caption;
 
     // The bar on bar: a world-space canvas facing the main camera with the three buttons and a hidden hand.
     // inventoryButtonObject, when given, becomes the inventory button.
