@@ -23,6 +23,7 @@ namespace {
 
 constexpr float kButtonSize = 90.f;
 constexpr float kButtonSpacing = 110.f;
+constexpr float kCaptionY = kButtonSize + 40.f;  // the tutorial line, above the hand
 
 platform::Button& MakeButton(platform::SceneObject& object, const glm::vec2& at, const char* sprite) {
     auto& rect = platform::RectTransform::Of(object);
@@ -47,7 +48,7 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     auto& handObject = e.CreateObject("Hand", bar.Parent() ? bar.Parent() : &bar);
     MakeOverlayCanvas(handObject, {kButtonSize, kButtonSize});
     auto& hand = OnboardingHand::Build(handObject);
-    auto& caption = OnboardingCaption::Build(handObject, "tutorial.validate", {0.f, kButtonSize + 40.f}, {760.f, 130.f}, true);
+    auto& caption = OnboardingCaption::Build(handObject, "tutorial.validate", {0.f, kCaptionY}, {760.f, 130.f}, true);
 
     // Added last: its creation hides the hand.
     auto& selection = bar.AddComponent<UIDioramaSelection>();
@@ -105,19 +106,27 @@ void UIDioramaSelection::Show(bool show, bool showInventory) {
     if (auto* b = inventoryButton.Get()) b->GetSceneObject().SetActive(showInventory);
 }
 
+void UIDioramaSelection::PlaceCaption(const char* key, float x) {
+    auto* c = caption.Get();
+    if (!c) return;
+    c->SetKey(key);
+    if (auto* pill = c->GetSceneObject().Parent()) platform::RectTransform::Of(*pill).SetAnchoredPosition({x, kCaptionY});
+}
+
 void UIDioramaSelection::BoardingStepStarted(int step) {
     auto* object = handObject.Get();
     if (!object) return;
     if (step == Onboarding::ShowValidatePosition) {
         object->SetActive(true);
-        if (auto* c = caption.Get()) c->SetKey("tutorial.validate");
+        // The hand is on the confirm button, right of the land: the line is centred over the land.
+        PlaceCaption("tutorial.validate", -kButtonSpacing);
         if (auto* validate = validatePositionButton.Get()) {
             object->GetTransform().SetPosition(validate->GetTransform().Position());
         }
     } else if (step == Onboarding::ShowTapToSpeed) {
         // The bar's centre, over the land.
         object->SetActive(true);
-        if (auto* c = caption.Get()) c->SetKey("tutorial.tapToSpeed");
+        PlaceCaption("tutorial.tapToSpeed", 0.f);
         object->GetTransform().SetPosition(GetTransform().Position());
     } else {
         object->SetActive(false);

@@ -46,6 +46,9 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    // The tutorial line beside the hand: its text and where it sits across the overlay.
+    void PlaceCaption(const char* key, float x);
+
     platform::Handle<Diorama> diorama_;
     platform::Handle<Onboarding> onboarding_;
     platform::SubscriptionId stepSub_ = 0;
