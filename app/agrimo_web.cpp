@@ -4,8 +4,9 @@
 //
 // For the page's end-to-end tests and budget script it exports a read-only look at the game,
 // agrimo_state_json(): the tutorial step, the game state, the camera zoom, the placed pieces and where on the
-// page (CSS pixels) the inventory bar's first button, a free tile and the first placed piece are, so a test
-// knows where to touch; and the audio output's state (suspended until the first touch).
+// page (CSS pixels) the inventory bar's first button, a free tile, the first placed piece and the settings'
+// buttons are, so a test knows where to touch; the settings as saved and the language; and the audio output's
+// state (suspended until the first touch).
 // A page opened with ?bench=N additionally spawns N land pieces around the farm once it has loaded, to
 // measure frame times with a crowded scene.
 #include "content/ContentLoader.h"
@@ -13,6 +14,8 @@
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/Localization.h"
+#include "core/SaveManager.h"
 #include "economy/Inventory.h"
 #include "grid/GridManager.h"
 #include "grid/SpawnManager.h"
@@ -21,6 +24,7 @@
 #include "ui/InventoryButton.h"
 #include "ui/UIInventory.h"
 #include "ui/UIManager.h"
+#include "ui/UISettings.h"
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/ConsoleAnalyticsSink.h"
@@ -36,6 +40,7 @@
 #include "platform/storage/BrowserStorageArea.h"
 #include "platform/storage/LocalStorageKeyValueStore.h"
 #include "platform/storage/StorageService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
 #include <emscripten/emscripten.h>
@@ -138,6 +143,25 @@ void AddGridState(nlohmann::json& out) {
     }
 }
 
+// The settings panel: whether it is open, the two toggles as saved, the language, and where its gear, sound
+// toggle and close buttons are while they show.
+void AddSettingsState(nlohmann::json& out) {
+    auto* settings = g_app->engine.FindComponent<Agrimo::UISettings>(true);
+    if (!settings) return;
+    const auto& saved = Corvel::SaveManager::saveContainer.settings;
+    nlohmann::json s = {{"open", settings->IsShown()}, {"soundsOn", saved.isSoundsOn}, {"vibrationsOn", saved.isVibrationsOn}};
+    auto place = [&s](const char* name, const platform::Handle<platform::Button>& button) {
+        const auto* b = button.Get();
+        if (!b || !b->GetSceneObject().ActiveInHierarchy()) return;
+        s[name] = PagePoint(platform::RectTransform::Of(b->GetSceneObject()).ScreenRect().Center());
+    };
+    place("gear", settings->gearButton);
+    place("sound", settings->soundButton);
+    place("close", settings->closeButton);
+    out["settings"] = s;
+    if (auto* texts = Agrimo::Localization::Instance()) out["language"] = texts->Current();
+}
+
 std::string StateJson() {
     nlohmann::json out = nlohmann::json::object();
     out["frames"] = g_app->frames;
@@ -157,6 +181,7 @@ std::string StateJson() {
     auto& audio = g_app->engine.GetService<platform::AudioService>();
     out["audio"] = {{"state", audio.DeviceState()}, {"muted", audio.IsMuted()}, {"music", audio.IsMusicPlaying()}};
     AddGridState(out);
+    AddSettingsState(out);
     out["analytics"] = nlohmann::json::parse(g_app->analytics->RecentJson(), nullptr, false);
     return out.dump();
 }

@@ -5,6 +5,7 @@
 #include "core/Farm.h"
 #include "grid/GridManager.h"
 #include "onboarding/Onboarding.h"
+#include "onboarding/OnboardingCaption.h"
 #include "onboarding/OnboardingHand.h"
 #include "onboarding/OnboardingHandAim.h"
 #include "onboarding/OnboardingKeepInView.h"
@@ -35,6 +36,10 @@ namespace {
 
 constexpr glm::vec2 kReference{1080.f, 1920.f};
 constexpr glm::vec2 kHandSize{160.f, 160.f};
+constexpr glm::vec2 kCaptionSize{900.f, 130.f};
+// Above the grid's middle, where the drag ends; under the requests row, whose first card the claim taps.
+constexpr glm::vec2 kDragCaptionAt{0.f, 260.f};
+constexpr glm::vec2 kOrderCaptionAt{0.f, 330.f};
 
 // The hands point at things of other canvases and of the 3D view, so they aim at screen points found
 // again every frame rather than at places authored for one screen size.
@@ -110,7 +115,8 @@ platform::RectTransform& Stretch(platform::SceneObject& object) {
 }
 
 // A hidden overlay: a veil that lets touches through (the player acts on what lies under it) and a hand.
-OnboardingStep& Overlay(platform::SceneObject& canvas, const char* name) {
+// The step's caption sits at `captionAt` (reference pixels from the screen's centre), clear of the hand's path.
+OnboardingStep& Overlay(platform::SceneObject& canvas, const char* name, const char* captionKey, glm::vec2 captionAt) {
     auto& e = canvas.GetEngine();
     auto& object = e.CreateObject(name, &canvas);
     Stretch(object);
@@ -120,6 +126,7 @@ OnboardingStep& Overlay(platform::SceneObject& canvas, const char* name) {
     dim.sprite = SpriteTable::TutorialVeil;
     dim.color = {0.f, 0.f, 0.f, 0.35f};
     dim.raycastTarget = false;
+    OnboardingCaption::Build(object, captionKey, captionAt, kCaptionSize);
     auto& handObject = e.CreateObject("Hand", &object);
     platform::RectTransform::Of(handObject).SetSizeDelta(kHandSize);
     auto& step = object.AddComponent<OnboardingStep>();
@@ -172,12 +179,12 @@ Onboarding& HudTutorial::Build(platform::SceneObject& parent) {
     canvas.sortingOrder = SortingOrder;
     root.AddComponent<platform::CanvasScaler>().referenceResolution = kReference;
 
-    auto& drag = Overlay(root, "DragLandStep");
+    auto& drag = Overlay(root, "DragLandStep", "tutorial.drag", kDragCaptionAt);
     auto& dragAim = AimOf(drag);
     dragAim.start = FirstUnlockedBarButton;
     dragAim.target = [&e] { return GridMiddle(e); };
     LiftInventoryBar(parent, drag);
-    auto& order = Overlay(root, "ClearFirstOrderStep");
+    auto& order = Overlay(root, "ClearFirstOrderStep", "tutorial.clearOrder", kOrderCaptionAt);
     platform::Handle<UIRequests> row(parent.GetComponentInChildren<UIRequests>());
     AimOf(order).start = [row] { return FirstCard(row); };
     LiftRequestsRow(parent, order);

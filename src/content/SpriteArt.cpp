@@ -697,7 +697,7 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         p[SpriteTable::ButtonAccept] = [] { return Button(Hex(0x9ee35e), Hex(0x5cb82f), Hex(0x3d8a1e)); };
         p[SpriteTable::ButtonClose] = CloseButton;
         p[SpriteTable::ButtonGear] = GearButton;
-        p[SpriteTable::ButtonWarn] = [] { return Button(Hex(0xffa27a), kRed, kRedDark); };
+        p[SpriteTable::ButtonWarn] = [] { return Button(kRed, kRedDark, Hex(0x9a1d17)); };
         p[SpriteTable::UpgradeButton] = [] { return RoundButton(kGreenLight, kGreen); };
         p[SpriteTable::UpgradeArrow] = UpgradeArrow;
         p[SpriteTable::Lock] = Lock;

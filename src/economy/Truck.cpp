@@ -3,7 +3,9 @@
 #include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "input/CameraController.h"
+#include "onboarding/OnboardingCaption.h"
 #include "onboarding/OnboardingHand.h"
+#include "ui/UILocalizedText.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -34,6 +36,9 @@ Truck& Truck::Build(platform::SceneObject& farmRoot, const glm::vec3& localPosit
     hand.GetTransform().SetLocalScale(glm::vec3(0.01f));
     hand.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
     OnboardingHand::Build(hand);
+    // Smaller than the farm's captions: the camera comes close to the truck.
+    auto& caption = OnboardingCaption::Build(hand, "tutorial.truck", {0.f, 110.f}, {760.f, 130.f}, true);
+    if (auto* pill = caption.GetSceneObject().Parent()) pill->GetTransform().SetLocalScale(glm::vec3(0.6f));
     hand.SetActive(false);
     truck.hand = hand.GetHandle();
     return truck;

@@ -5,6 +5,7 @@
 #include "grid/GridExpansion.h"
 #include "grid/GridManager.h"
 #include "grid/GridProgression.h"
+#include "onboarding/OnboardingCaption.h"
 #include "onboarding/OnboardingHand.h"
 #include "ui/UIGridExpansion.h"
 
@@ -91,6 +92,7 @@ void BuildExpansion(platform::SceneObject& root, GridManager& grid, GridProgress
     hand.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
     // The expansion only shows its canvas, so the hand taps from the start and whenever it is shown.
     OnboardingHand::Build(hand).ShowTapAnimation();
+    OnboardingCaption::Build(hand, "tutorial.expansion", {0.f, 130.f}, {760.f, 130.f}, true);
     hand.SetActive(false);
     expansion.handCanvas = hand.GetHandle();
 

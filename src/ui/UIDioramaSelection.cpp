@@ -3,8 +3,10 @@
 #include "core/Layer.h"
 #include "dioramas/Diorama.h"
 #include "onboarding/Onboarding.h"
+#include "onboarding/OnboardingCaption.h"
 #include "onboarding/OnboardingHand.h"
 #include "ui/OverlayCanvas.h"
+#include "ui/UILocalizedText.h"
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr float kButtonSize = 90.f;
 constexpr float kButtonSpacing = 110.f;
+constexpr float kCaptionY = kButtonSize + 40.f;  // the tutorial line, above the hand
 
 platform::Button& MakeButton(platform::SceneObject& object, const glm::vec2& at, const char* sprite) {
     auto& rect = platform::RectTransform::Of(object);
@@ -45,6 +48,7 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     auto& handObject = e.CreateObject("Hand", bar.Parent() ? bar.Parent() : &bar);
     MakeOverlayCanvas(handObject, {kButtonSize, kButtonSize});
     auto& hand = OnboardingHand::Build(handObject);
+    auto& caption = OnboardingCaption::Build(handObject, "tutorial.validate", {0.f, kCaptionY}, {760.f, 130.f}, true);
 
     // Added last: its creation hides the hand.
     auto& selection = bar.AddComponent<UIDioramaSelection>();
@@ -53,6 +57,7 @@ UIDioramaSelection& UIDioramaSelection::Build(platform::SceneObject& bar, platfo
     selection.inventoryButton = platform::Handle<platform::Button>(&inventory);
     selection.handObject = handObject.GetHandle();
     selection.hand = platform::Handle<OnboardingHand>(&hand);
+    selection.caption = platform::Handle<UILocalizedText>(&caption);
     handObject.SetActive(false);
     // On the overlay layer, so that the touch dispatcher sees a press on a button as a press on the HUD and
     // not as a tap on the ground (which would confirm the piece).
@@ -101,17 +106,27 @@ void UIDioramaSelection::Show(bool show, bool showInventory) {
     if (auto* b = inventoryButton.Get()) b->GetSceneObject().SetActive(showInventory);
 }
 
+void UIDioramaSelection::PlaceCaption(const char* key, float x) {
+    auto* c = caption.Get();
+    if (!c) return;
+    c->SetKey(key);
+    if (auto* pill = c->GetSceneObject().Parent()) platform::RectTransform::Of(*pill).SetAnchoredPosition({x, kCaptionY});
+}
+
 void UIDioramaSelection::BoardingStepStarted(int step) {
     auto* object = handObject.Get();
     if (!object) return;
     if (step == Onboarding::ShowValidatePosition) {
         object->SetActive(true);
+        // The hand is on the confirm button, right of the land: the line is centred over the land.
+        PlaceCaption("tutorial.validate", -kButtonSpacing);
         if (auto* validate = validatePositionButton.Get()) {
             object->GetTransform().SetPosition(validate->GetTransform().Position());
         }
     } else if (step == Onboarding::ShowTapToSpeed) {
         // The bar's centre, over the land.
         object->SetActive(true);
+        PlaceCaption("tutorial.tapToSpeed", 0.f);
         object->GetTransform().SetPosition(GetTransform().Position());
     } else {
         object->SetActive(false);

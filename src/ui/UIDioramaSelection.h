@@ -18,6 +18,7 @@ namespace Agrimo {
 
 class Onboarding;
 class OnboardingHand;
+class UILocalizedText;
 
 class UIDioramaSelection : public platform::Component {
 public:
@@ -27,6 +28,8 @@ public:
     platform::Handle<platform::Button> inventoryButton;
     platform::Handle<platform::SceneObject> handObject;
     platform::Handle<OnboardingHand> hand;
+    // The line beside the hand: confirm the place, then tap to speed up.
+    platform::Handle<UILocalizedText> caption;
 
     // The bar on bar: a world-space canvas facing the main camera with the three buttons and a hidden hand.
     // inventoryButtonObject, when given, becomes the inventory button.
@@ -43,6 +46,9 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    // The tutorial line beside the hand: its text and where it sits across the overlay.
+    void PlaceCaption(const char* key, float x);
+
     platform::Handle<Diorama> diorama_;
     platform::Handle<Onboarding> onboarding_;
     platform::SubscriptionId stepSub_ = 0;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Handle.h"
 #include "platform/events/Event.h"
 
 #include <string>
@@ -22,6 +21,11 @@ public:
     // --- Authored
     std::string key;
 
+    // Shows another text of the tables.
+    void SetKey(std::string textKey) {
+        key = std::move(textKey);
+        Refresh();
+    }
     void Refresh();
 
     void OnCreate() override;

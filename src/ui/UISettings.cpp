@@ -112,6 +112,8 @@ void UISettings::ConfirmStartOver() {
 
 void UISettings::SetConfirming(bool confirming) {
     if (auto* c = confirm.Get()) c->SetActive(confirming);
+    // The question is answered with its own buttons, not by closing the panel.
+    if (auto* close = closeButton.Get()) close->GetSceneObject().SetActive(!confirming);
 }
 
 }  // namespace Agrimo

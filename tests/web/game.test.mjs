@@ -1,9 +1,9 @@
 // The web build end to end in headless Chromium on a phone-sized touch screen: the page loads without
 // console errors, scripted touches play the tutorial's first steps (a land dragged out of the inventory bar,
 // confirmed, tapped until it harvests; audio waits for the first touch and then runs, the drop vibrates
-// through navigator.vibrate, stubbed before the page loads), a two-finger pinch zooms, and a reload continues the save from
-// localStorage, and a lost WebGL context saves and comes back through a reload. Each step leaves a screenshot
-// in build/web-tests/.
+// through navigator.vibrate, stubbed before the page loads), a two-finger pinch zooms, a reload continues the
+// save from localStorage, a lost WebGL context saves and comes back through a reload, and a settings toggle is
+// kept after a reload. Each step leaves a screenshot in build/web-tests/.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startServer, launchPhone, shotPath, touchFingers, waitForState } from "./harness.mjs";
@@ -145,5 +145,24 @@ test("a lost WebGL context saves, and its restoration starts the page again from
   const s = await waitUntilPlayable();
   assert.equal(s.placedTiles, before.placedTiles);
   assert.equal(s.tutorialStep, before.tutorialStep);
+  assert.deepEqual(consoleErrors, []);
+});
+
+test("the gear opens the settings, and a sound toggle is written at once and kept after a reload", async () => {
+  let s = await waitForState(page, "s.settings && s.settings.gear", 15000);
+  const was = s.settings.soundsOn;
+  assert.equal(s.language, "en", "the page's English browser gives English texts");
+  await tap(s.settings.gear);
+  s = await waitForState(page, "s.settings.open && s.settings.sound", 10000);
+  await sleep(600);  // the panel's scale-in
+  await tap(s.settings.sound);
+  s = await waitForState(page, `s.settings.soundsOn === ${!was}`, 10000);
+  await page.screenshot({ path: shotPath("7-settings") });
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("Studio.Save")).settings.isSoundsOn);
+  assert.equal(stored, !was, "the change is saved at once");
+  await page.reload();
+  s = await waitUntilPlayable();
+  assert.equal(s.settings.soundsOn, !was, "the toggle is kept after a reload");
+  assert.equal(s.settings.open, false);
   assert.deepEqual(consoleErrors, []);
 });

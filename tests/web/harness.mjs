@@ -33,7 +33,9 @@ export function findChromium() {
 }
 
 export async function startServer() {
-  const server = spawn("python3", [path.join(root, "tools", "serve-web"), "--port", "0"], {
+  // AGRIMO_SITE serves another built page (for side-by-side measurements); the build's own by default.
+  const site = process.env.AGRIMO_SITE ? ["--dir", process.env.AGRIMO_SITE] : [];
+  const server = spawn("python3", [path.join(root, "tools", "serve-web"), "--port", "0", ...site], {
     env: { ...process.env, AGRIMO_SERVE_QUIET: "1" },
     stdio: ["ignore", "pipe", "inherit"],
   });
