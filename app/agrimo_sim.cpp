@@ -3,6 +3,9 @@
 // goes to stdout. Consecutive runs on one --data-dir continue one save.
 //   agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR]
 //              [--quit|--pause] [--events FILE] [--heap-noise N]
+//              [--check-every N]
+// --check-every N runs the whole invariant check every N frames (default 60, 1 for every frame); the cheap
+// checks run after every frame, and everything once more at the end.
 // --heap-noise N allocates N blocks of assorted sizes before the game starts and keeps every other one, so
 // that the game's objects land elsewhere in memory: a check that play does not depend on addresses.
 // Exit status 0, or 1 with a one-line reason when the content is refused, the game logged an error or an
@@ -13,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -27,7 +31,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR] "
-    "[--quit|--pause] [--events FILE] [--heap-noise N]";
+    "[--quit|--pause] [--events FILE] [--heap-noise N] [--check-every N]";
 
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "agrimo-sim: %s\n", reason.c_str());
@@ -70,7 +74,8 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::size_t& heapN
         }
         const char* value = argv[++i];
         double number = 0.0;
-        if (arg == "--seconds" || arg == "--dt" || arg == "--seed" || arg == "--heap-noise") {
+        if (arg == "--seconds" || arg == "--dt" || arg == "--seed" || arg == "--heap-noise" ||
+            arg == "--check-every") {
             if (!Number(value, number) || !(number >= 0.0)) {
                 error = "bad number for " + std::string(arg) + ": " + value;
                 return false;
@@ -78,6 +83,7 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::size_t& heapN
             if (arg == "--seconds") o.seconds = number;
             if (arg == "--dt") o.dt = number;
             if (arg == "--seed") o.seed = std::strtoull(value, nullptr, 10);
+            if (arg == "--check-every") o.fullCheckEvery = std::max(1, static_cast<int>(number));
             if (arg == "--heap-noise") heapNoise = static_cast<std::size_t>(std::strtoull(value, nullptr, 10));
         } else if (arg == "--bot") {
             o.bot = value;

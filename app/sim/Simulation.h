@@ -26,6 +26,9 @@ struct SimOptions {
     // Design events of this run as JSON lines, when set.
     std::filesystem::path eventsFile;
     double timelineStep = 10.0;
+    // The frames between two whole invariant checks (the cheap ones run every frame); 1 checks everything
+    // after every frame.
+    int fullCheckEvery = 60;
     // A progress line on stderr, kept up to date.
     bool progress = false;
 };
