@@ -1,6 +1,8 @@
 // The whole game headless on a manual clock, played by a bot through scripted touches and checked after
 // every frame; at the end the application quits (the game saves), the store is flushed and one JSON report
 // goes to stdout. Consecutive runs on one --data-dir continue one save. `agrimo-sim --help` lists the options.
+// --check-every N runs the whole invariant check every N frames (default 60, 1 for every frame); the cheap
+// checks run after every frame, and everything once more at the end.
 // --heap-noise N allocates N blocks of assorted sizes before the game starts and keeps every other one, so
 // that the game's objects land elsewhere in memory: a check that play does not depend on addresses.
 // SIGINT, SIGTERM and SIGHUP end the run early the ordinary way (quit or pause, flush, report, exit status 0).
@@ -14,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -28,7 +31,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: agrimo-sim [--seconds S] [--dt D] [--seed N] [--bot none|tutorial|player|monkey] [--data-dir DIR] "
-    "[--quit|--pause] [--events FILE] [--heap-noise N] [--lang en|zh]";
+    "[--quit|--pause] [--events FILE] [--heap-noise N] [--check-every N] [--lang en|zh]";
 
 constexpr const char* Help =
     "Plays the game headless on a manual clock and prints a JSON report of the run on stdout.\n"
@@ -43,6 +46,7 @@ constexpr const char* Help =
     "  --pause         end the run as the application pausing\n"
     "  --events FILE   also write the run's design events to FILE, one JSON object a line\n"
     "  --heap-noise N  allocate N blocks before the game starts (a check that play ignores addresses)\n"
+    "  --check-every N the whole invariant check every N frames (default 60; cheap checks every frame)\n"
     "  --lang en|zh    the language of the run (default: the stored choice, else LANG)\n"
     "  --help          this text\n"
     "\n"
@@ -61,7 +65,7 @@ int Misused(const std::string& reason) {
 }
 
 bool IsValueOption(std::string_view arg) {
-    for (const char* name : {"--seconds", "--dt", "--seed", "--bot", "--data-dir", "--events", "--heap-noise", "--lang"}) {
+    for (const char* name : {"--seconds", "--dt", "--seed", "--bot", "--data-dir", "--events", "--heap-noise", "--check-every", "--lang"}) {
         if (arg == name) return true;
     }
     return false;
@@ -107,7 +111,8 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::size_t& heapN
         }
         const char* value = argv[++i];
         double number = 0.0;
-        if (arg == "--seconds" || arg == "--dt" || arg == "--seed" || arg == "--heap-noise") {
+        if (arg == "--seconds" || arg == "--dt" || arg == "--seed" || arg == "--heap-noise" ||
+            arg == "--check-every") {
             if (!Number(value, number) || !(number >= 0.0)) {
                 error = "bad number for " + std::string(arg) + ": " + value;
                 return false;
@@ -115,6 +120,7 @@ bool Parse(int argc, char** argv, Agrimo::Sim::SimOptions& o, std::size_t& heapN
             if (arg == "--seconds") o.seconds = number;
             if (arg == "--dt") o.dt = number;
             if (arg == "--seed") o.seed = std::strtoull(value, nullptr, 10);
+            if (arg == "--check-every") o.fullCheckEvery = std::max(1, static_cast<int>(number));
             if (arg == "--heap-noise") heapNoise = static_cast<std::size_t>(std::strtoull(value, nullptr, 10));
         } else if (arg == "--bot") {
             o.bot = value;

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
@@ -27,8 +28,15 @@ std::string Where(const GridManager::Tile& t) { return fmt::format("({}, {})", t
 
 }  // namespace
 
-InvariantChecker::InvariantChecker(platform::Engine& engine)
-    : engine_(engine), deadHandlesAtStart_(platform::DeadHandleDereferences()) {}
+InvariantChecker::InvariantChecker(platform::Engine& engine, int fullEvery)
+    : engine_(engine), deadHandlesAtStart_(platform::DeadHandleDereferences()), fullEvery_(std::max(fullEvery, 1)) {}
+
+std::optional<std::string> InvariantChecker::CheckFrame() {
+    ++frames_;
+    if (frames_ % fullEvery_ == 0) return Check();
+    if (auto e = CheckMoney()) return e;
+    return CheckHandles();
+}
 
 std::optional<std::string> InvariantChecker::Check() const {
     if (auto e = CheckTiles()) return e;

@@ -45,6 +45,10 @@ void WriteEvents(const std::filesystem::path& file, const std::vector<SimAnalyti
     }
 }
 
+std::string Broken(long long frame, double gameSeconds, const std::string& what) {
+    return "invariant broken at frame " + std::to_string(frame) + " (" + std::to_string(gameSeconds) + " s): " + what;
+}
+
 }  // namespace
 
 Simulation::Simulation(const GameContent& content, SimOptions options)
@@ -60,6 +64,7 @@ SimResult Simulation::Run() {
     {
         platform::Engine engine{std::make_unique<platform::ManualClock>(), options_.seed};
         engine.GetService<platform::Locale>().SetRequested(options_.lang);
+        engine.SetHeadless(true);
         const double start = engine.GetTime().GameTime();
         auto now = [&engine, start] { return engine.GetTime().GameTime() - start; };
         auto analytics = std::make_unique<SimAnalytics>(options_.dataDir, now, [] { return GameSight::FarmIndex(); });
@@ -80,7 +85,7 @@ SimResult Simulation::Run() {
         std::unique_ptr<SimBot> bot = SimBot::Create(options_.bot, options_.seed);
         GameScene::Build(engine, content_);
 
-        InvariantChecker checker(engine);
+        InvariantChecker checker(engine, options_.fullCheckEvery);
         SimReport report(options_.timelineStep);
         SimContext context{engine, touch, screen, 0.0};
         double nextProgress = 0.0;
@@ -91,8 +96,8 @@ SimResult Simulation::Run() {
             touch.Apply();
             engine.Step(options_.dt);
             report.Observe(now());
-            if (auto broken = checker.Check()) {
-                result.failure = "invariant broken at " + std::to_string(now()) + " s: " + *broken;
+            if (auto broken = checker.CheckFrame()) {
+                result.failure = Broken(checker.FramesChecked(), now(), *broken);
                 break;
             }
             if (!firstError.empty()) break;
@@ -104,6 +109,10 @@ SimResult Simulation::Run() {
             }
         }
         if (options_.progress) std::fprintf(stderr, "\n");
+        // The frames since the last whole check are checked too.
+        if (result.failure.empty() && firstError.empty()) {
+            if (auto broken = checker.Check()) result.failure = Broken(checker.FramesChecked(), now(), *broken);
+        }
         touch.ReleaseAll();
         if (options_.endWithPause) {
             engine.SendPause(true);

@@ -30,6 +30,9 @@ struct SimOptions {
     // The language of the run's texts; empty: the stored choice or the system's.
     std::string lang;
     double timelineStep = 10.0;
+    // The frames between two whole invariant checks (the cheap ones run every frame); 1 checks everything
+    // after every frame.
+    int fullCheckEvery = 60;
     // A progress line on stderr, kept up to date.
     bool progress = false;
 };

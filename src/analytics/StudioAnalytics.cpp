@@ -89,7 +89,10 @@ void StudioAnalytics::OnUpdate() {
 }
 
 void StudioAnalytics::SaveCounters() {
-    GetEngine().GetService<platform::StorageService>().Store().Set(playerPrefKey, trackedDatas.ToJson());
+    // A copy of this frame's counters, turned into text only when the store wants it (a flush at most once a
+    // second, or a read): what is stored is what writing every frame would store.
+    GetEngine().GetService<platform::StorageService>().Store().SetLater(
+        playerPrefKey, [counters = trackedDatas] { return counters.ToJson(); });
 }
 
 double StudioAnalytics::PlayTimeValue() const { return std::floor(static_cast<double>(trackedDatas.timePlayed)); }

@@ -89,3 +89,22 @@ TEST_F(Checker, ReportsASplitGroup) {
     ASSERT_TRUE(broken.has_value());
     EXPECT_NE(broken->find("split"), std::string::npos) << *broken;
 }
+
+TEST_F(Checker, SampledChecksSeeABrokenTileByTheNextWholeCheckAndNegativeMoneyAtOnce) {
+    Sim::InvariantChecker checker(*engine, 4);
+    EXPECT_EQ(checker.CheckFrame(), std::nullopt);
+    Diorama* apart = PieceOn(5, 4);
+    ASSERT_NE(apart, nullptr);
+    Grid().TileAt(2, 2)->SetGridObject(platform::Handle<GridObject>(apart));
+    EXPECT_EQ(checker.CheckFrame(), std::nullopt) << "frame 2: cheap checks only";
+    EXPECT_EQ(checker.CheckFrame(), std::nullopt) << "frame 3: cheap checks only";
+    const auto broken = checker.CheckFrame();
+    ASSERT_TRUE(broken.has_value()) << "frame 4 runs the whole set";
+    EXPECT_NE(broken->find("(2, 2)"), std::string::npos) << *broken;
+    EXPECT_EQ(checker.FramesChecked(), 4);
+
+    Corvel::SaveManager::saveContainer.progression.farmsData[0].money = -1;
+    const auto money = checker.CheckFrame();
+    ASSERT_TRUE(money.has_value()) << "frame 5: money is checked every frame";
+    EXPECT_NE(money->find("negative money"), std::string::npos) << *money;
+}

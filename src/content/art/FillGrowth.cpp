@@ -2,6 +2,7 @@
 
 #include "dioramas/GroundAnimation.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
@@ -13,6 +14,11 @@
 namespace Agrimo {
 
 void FillGrowth::OnUpdate() {
+    // Only a look: without a picture there is nothing to do, for good.
+    if (GetEngine().Headless()) {
+        PauseUpdates(true);
+        return;
+    }
     const GroundAnimation* g = ground.Get();
     if (!g) return;
     const float v = glm::clamp(g->CurrentValue(), 0.f, 1.f);

@@ -9,6 +9,11 @@
 namespace Agrimo {
 
 void ReadyPop::OnUpdate() {
+    // Only a look: without a picture there is nothing to do, for good.
+    if (GetEngine().Headless()) {
+        PauseUpdates(true);
+        return;
+    }
     const GroundAnimation* g = ground.Get();
     if (!g) return;
     const float v = g->CurrentValue();

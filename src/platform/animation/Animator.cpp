@@ -85,7 +85,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
     // Transitions resolve after all states exist, since they name states added later.
     for (const AnimatorState& s : controller_->States()) {
-        StateRuntime rt{&s, {}, {}};
+        StateRuntime rt;
+        rt.authored = &s;
         for (const auto& make : s.BehaviourFactories()) {
             if (auto b = make()) rt.behaviours.push_back(std::move(b));
         }
@@ -100,6 +101,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             Log::Warning("animator controller '{}': state '{}' names a missing float parameter", cname,
                          s.name);
         }
+        FixMotion(rt);
         states_.push_back(std::move(rt));
     }
     for (std::size_t i = 0; i < states_.size(); ++i) {
@@ -280,7 +282,21 @@ AnimatorStateInfo Animator::Info(const Playback& p) const {
     return AnimatorStateInfo{s.authored->name, p.normalizedTime, Length(s), EffectiveSpeed(s), Loops(s)};
 }
 
+void Animator::FixMotion(StateRuntime& s) {
+    if (s.authored->blendClips.size() > 1 && s.blendParam >= 0) return;
+    const auto& clips = s.authored->blendClips;
+    s.motion = clips.empty() ? BlendPair{s.authored->clip.get(), 1.f} : BlendPair{clips.front().clip.get(), 1.f};
+    float len = s.motion.a ? s.motion.a->Length() : 1.f;
+    s.length = std::max(len * s.motion.wa, 0.001f);
+    s.loops = s.motion.a && s.motion.a->Loop();
+    s.fixedMotion = true;
+}
+
 Animator::BlendPair Animator::Motion(const StateRuntime& s) const {
+    return s.fixedMotion ? s.motion : BlendedMotion(s);
+}
+
+Animator::BlendPair Animator::BlendedMotion(const StateRuntime& s) const {
     const auto& clips = s.authored->blendClips;
     if (clips.empty()) return BlendPair{s.authored->clip.get(), 1.f};
     if (clips.size() == 1 || s.blendParam < 0) return BlendPair{clips.front().clip.get(), 1.f};
@@ -295,6 +311,10 @@ Animator::BlendPair Animator::Motion(const StateRuntime& s) const {
 }
 
 float Animator::Length(const StateRuntime& s) const {
+    return s.fixedMotion ? s.length : BlendedLength(s);
+}
+
+float Animator::BlendedLength(const StateRuntime& s) const {
     BlendPair m = Motion(s);
     // A state without a clip counts one second per pass, so its normalised time still measures something.
     float len = (m.a ? m.a->Length() : 1.f) * m.wa;
@@ -309,6 +329,7 @@ float Animator::EffectiveSpeed(const StateRuntime& s) const {
 }
 
 bool Animator::Loops(const StateRuntime& s) const {
+    if (s.fixedMotion) return s.loops;
     BlendPair m = Motion(s);
     return m.a && m.a->Loop();
 }
@@ -344,7 +365,8 @@ void Animator::Update(float deltaTime) {
     }
     if (const Transition* t = FindTransition()) StartTransition(*t);
     UpdateBehaviours();
-    Evaluate();
+    // The pose only shows: without a picture the state machine runs on and the transforms stay.
+    if (!GetEngine().Headless()) Evaluate();
     busy_ = false;
 }
 

@@ -130,24 +130,29 @@ private:
         std::vector<Condition> conditions;
         bool valid = false;  // an authoring error (unknown state or parameter) disables it
     };
+    struct BlendPair {
+        const AnimationClip* a = nullptr;
+        float wa = 0.f;
+        const AnimationClip* b = nullptr;
+        float wb = 0.f;
+    };
     struct StateRuntime {
-        const AnimatorState* authored;
+        const AnimatorState* authored = nullptr;
         std::vector<Transition> transitions;
         std::vector<std::unique_ptr<StateBehaviour>> behaviours;
         int speedParam = -1;
         int blendParam = -1;
+        // A state whose motion no parameter blends keeps it, with its length and looping, from binding on.
+        bool fixedMotion = false;
+        BlendPair motion;
+        float length = 1.f;
+        bool loops = false;
     };
     struct Playback {
         int state = -1;
         float normalizedTime = 0.f;
         float previousTime = 0.f;  // before this update's advance, to detect exit times crossed
         bool enteredThisUpdate = false;
-    };
-    struct BlendPair {
-        const AnimationClip* a = nullptr;
-        float wa = 0.f;
-        const AnimationClip* b = nullptr;
-        float wb = 0.f;
     };
 
     Transition Resolve(const AnimatorTransition& t) const;
@@ -158,6 +163,9 @@ private:
 
     AnimatorStateInfo Info(const Playback& p) const;
     BlendPair Motion(const StateRuntime& s) const;
+    BlendPair BlendedMotion(const StateRuntime& s) const;
+    float BlendedLength(const StateRuntime& s) const;
+    static void FixMotion(StateRuntime& s);
     float Length(const StateRuntime& s) const;
     float EffectiveSpeed(const StateRuntime& s) const;
     bool Loops(const StateRuntime& s) const;

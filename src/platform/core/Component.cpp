@@ -24,7 +24,15 @@ void Component::StopAllRoutines() { GetEngine().Routines().StopAllOf(*this); }
 
 void Component::PauseUpdates(bool paused) {
     updatesPaused_ = paused;
-    if (!paused && !inUpdateList_ && !destroyed_ && !skipsUpdate_) GetEngine().ListForUpdates(*this);
+    // An inactive component that pauses gives up its place, as an active one does at the next pass.
+    if (paused) parked_ = false;
+    if (!paused && !inUpdateList_ && !parked_ && !destroyed_ && !skipsUpdate_) GetEngine().ListForUpdates(*this);
+}
+
+void Component::SleepUpdates(bool asleep) {
+    if (asleep_ == asleep) return;
+    asleep_ = asleep;
+    if (!asleep && !destroyed_ && IsActiveAndEnabled()) GetEngine().ReturnToUpdates(*this);
 }
 
 void Component::Destroy() { GetEngine().Destroy(*this); }

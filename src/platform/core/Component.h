@@ -14,6 +14,8 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 
+#include <cstdint>
+
 namespace platform {
 
 class Engine;
@@ -48,6 +50,9 @@ protected:
     // component costs nothing per frame. Resuming takes effect from the next update pass.
     void PauseUpdates(bool paused);
     bool UpdatesPaused() const { return updatesPaused_; }
+    // The same, except that a component woken again takes back its old place in the order of the update
+    // pass, as if it had been called all along: for a component whose updates others may read in the frame.
+    void SleepUpdates(bool asleep);
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -78,6 +83,13 @@ private:
     bool skipsLateUpdate_ = false;
     bool updatesPaused_ = false;
     bool inUpdateList_ = false;  // listed in the engine's update list (dropped from it while paused)
+    bool inLateList_ = false;
+    // Left a pass while inactive: it returns to its place there when it becomes active.
+    bool parked_ = false;
+    bool parkedLate_ = false;
+    bool asleep_ = false;  // SleepUpdates: parked in the update pass while set
+    std::uint64_t updateKey_ = 0;  // place in the update pass (the order of listing)
+    std::uint64_t lateKey_ = 0;    // place in the late pass (the order of creation)
     bool poolHook_ = false;  // a Poolable: the pool finds its hooks without a type test
 };
 

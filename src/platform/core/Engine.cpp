@@ -133,7 +133,9 @@ SceneObject* Engine::Find(std::string_view path) const {
 void Engine::Register(Component& c) {
     components_.emplace_back(&c);
     ListForUpdates(c);
-    lateUpdaters_.emplace_back(&c);
+    c.inLateList_ = true;
+    c.lateKey_ = nextLateKey_++;
+    lateUpdaters_.entries.push_back(UpdateEntry{c.lateKey_, Handle<Component>(&c)});
     if (instantiateDepth_ > 0) {
         pendingCreate_.emplace_back(&c);
     } else {
@@ -153,6 +155,7 @@ void Engine::CreateComponent(Component& c) {
 void Engine::NotifyActivity(Component& c) {
     if (!c.created_ || c.destroyed_) return;
     bool active = c.IsActiveAndEnabled();
+    if (active) ReturnToUpdates(c);
     if (active && !c.started_) startsDue_ = true;
     if (active && !c.enabledNotified_) {
         c.enabledNotified_ = true;
@@ -183,34 +186,93 @@ void Engine::RunStarts() {
 
 void Engine::ListForUpdates(Component& c) {
     c.inUpdateList_ = true;
-    updaters_.emplace_back(&c);
+    c.parked_ = false;
+    c.updateKey_ = nextUpdateKey_++;
+    updaters_.entries.push_back(UpdateEntry{c.updateKey_, Handle<Component>(&c)});
+}
+
+void Engine::ReturnToUpdates(Component& c) {
+    if (c.parked_ && !c.asleep_) {
+        c.parked_ = false;
+        c.inUpdateList_ = true;
+        Return(updaters_, c.updateKey_, c);
+    }
+    if (c.parkedLate_) {
+        c.parkedLate_ = false;
+        c.inLateList_ = true;
+        Return(lateUpdaters_, c.lateKey_, c);
+    }
+}
+
+void Engine::Return(UpdateList& list, std::uint64_t key, Component& c) {
+    UpdateEntry entry{key, Handle<Component>(&c)};
+    // Behind the running pass: it would not have been called in this pass had it stayed.
+    if (list.running && key < list.cursor) {
+        list.later.push_back(std::move(entry));
+        return;
+    }
+    auto& r = list.returning;
+    const auto from = r.begin() + static_cast<std::ptrdiff_t>(list.taken);
+    const auto at = std::upper_bound(from, r.end(), key, [](std::uint64_t k, const UpdateEntry& e) { return k < e.key; });
+    r.insert(at, std::move(entry));
 }
 
 void Engine::RunUpdates(bool late) {
     RunUpdateList(late ? lateUpdaters_ : updaters_, late);
 }
 
-void Engine::RunUpdateList(std::vector<Handle<Component>>& list, bool late) {
-    // Components created during the pass are appended and wait for the next frame; the dead and those that
-    // do not update are dropped as the pass goes.
-    const std::size_t count = list.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i].Get();
-        if (!c || c->destroyed_ || (late ? c->skipsLateUpdate_ : (c->skipsUpdate_ || c->updatesPaused_))) {
-            if (c && !late) c->inUpdateList_ = false;
+void Engine::RunUpdateList(UpdateList& list, bool late) {
+    // The entries and the returning ones are merged by key as the pass goes. Components created during the
+    // pass are appended and wait for the next frame; the dead, those that do not update and the inactive
+    // are dropped.
+    std::vector<UpdateEntry>& in = list.entries;
+    std::vector<UpdateEntry>& out = list.scratch;
+    out.clear();
+    out.reserve(in.size() + list.returning.size());
+    const std::size_t count = in.size();
+    std::size_t i = 0;
+    list.running = true;
+    list.taken = 0;
+    for (;;) {
+        const bool haveIn = i < count;
+        const bool haveBack = list.taken < list.returning.size();
+        if (!haveIn && !haveBack) break;
+        const bool back = haveBack && (!haveIn || list.returning[list.taken].key < in[i].key);
+        UpdateEntry& e = back ? list.returning[list.taken++] : in[i++];
+        list.cursor = e.key;
+        Component* c = e.component.Get();
+        if (!c || c->destroyed_) continue;
+        bool& listed = late ? c->inLateList_ : c->inUpdateList_;
+        if (late ? c->skipsLateUpdate_ : (c->skipsUpdate_ || c->updatesPaused_)) {
+            listed = false;
             continue;
         }
-        if (kept != i) list[kept] = std::move(list[i]);
-        ++kept;
-        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+        // IsActiveAndEnabled, inline: this runs for every listed component in every frame.
+        if (!c->enabled_ || !c->owner_ || !c->owner_->ActiveInHierarchy() || (!late && c->asleep_)) {
+            listed = false;
+            (late ? c->parkedLate_ : c->parked_) = true;
+            continue;
+        }
+        out.push_back(std::move(e));  // before the call, which may add entries and move these lists
+        if (!c->started_) continue;
         if (late) {
             c->OnLateUpdate();
         } else {
             c->OnUpdate();
         }
     }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t k = count; k < in.size(); ++k) out.push_back(std::move(in[k]));
+    in.swap(out);
+    out.clear();
+    auto& r = list.returning;
+    r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(list.taken));
+    list.taken = 0;
+    list.running = false;
+    if (!list.later.empty()) {
+        for (auto& e : list.later) r.push_back(std::move(e));
+        list.later.clear();
+        std::sort(r.begin(), r.end(), [](const UpdateEntry& a, const UpdateEntry& b) { return a.key < b.key; });
+    }
 }
 
 template <class Fn>

@@ -100,6 +100,11 @@ public:
     template <class S>
     S* FindService() const;
 
+    // Set when nothing draws this engine's scene (the simulator): components whose work only changes what is
+    // drawn (animation poses, particles, trails) may then skip it. Off by default.
+    void SetHeadless(bool headless) { headless_ = headless; }
+    bool Headless() const { return headless_; }
+
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Clock& GetClock() { return *clock_; }
@@ -120,9 +125,28 @@ private:
     void RunHooks(FramePhase phase);
     void CompactHooks();
     void RunStarts();
+    // One update pass's components by key (the order they were listed in). A component found inactive at
+    // its turn leaves the list and, once active again, returns to the same place: inactive components cost
+    // nothing per frame, and the order of the calls is as if they had stayed.
+    struct UpdateEntry {
+        std::uint64_t key;
+        Handle<Component> component;
+    };
+    struct UpdateList {
+        std::vector<UpdateEntry> entries;    // by key
+        std::vector<UpdateEntry> returning;  // by key, merged into the entries by the next pass
+        std::vector<UpdateEntry> later;      // returned during a pass behind its position: for the next one
+        std::vector<UpdateEntry> scratch;
+        std::size_t taken = 0;     // returning entries the running pass has merged
+        std::uint64_t cursor = 0;  // the key the running pass is at
+        bool running = false;
+    };
+
     void RunUpdates(bool late);
     void ListForUpdates(Component& c);
-    static void RunUpdateList(std::vector<Handle<Component>>& list, bool late);
+    void ReturnToUpdates(Component& c);
+    static void Return(UpdateList& list, std::uint64_t key, Component& c);
+    static void RunUpdateList(UpdateList& list, bool late);
     void ProcessDestroyQueue();
     void TearDown(SceneObject& o);
     void TearDown(Component& c);
@@ -139,9 +163,11 @@ private:
 
     ChildList roots_;
     std::vector<Handle<Component>> components_;  // every live component, creation order
-    // Components whose OnUpdate / OnLateUpdate may do something, creation order.
-    std::vector<Handle<Component>> updaters_;
-    std::vector<Handle<Component>> lateUpdaters_;
+    // Components whose OnUpdate / OnLateUpdate may do something.
+    UpdateList updaters_;
+    UpdateList lateUpdaters_;
+    std::uint64_t nextUpdateKey_ = 1;
+    std::uint64_t nextLateKey_ = 1;
     std::vector<Handle<Component>> pendingStart_;
     // A component was created or became active since the last start phase: pending ones may start now.
     bool startsDue_ = false;
@@ -163,6 +189,7 @@ private:
     std::vector<std::unique_ptr<Service>> services_;
     std::vector<std::size_t> serviceOrder_;  // slots in creation order
     Engine* previousCurrent_ = nullptr;
+    bool headless_ = false;
 };
 
 template <class T>

@@ -10,6 +10,7 @@ void ParticleEffect::Play() {
     playing_ = true;
     everPlayed_ = true;
     time_ = 0.f;
+    SleepUpdates(false);
 }
 
 void ParticleEffect::Stop() {
@@ -38,6 +39,8 @@ void ParticleEffect::OnUpdate() {
     float dt = GetEngine().GetTime().DeltaTime();
     if (!playing_) {
         sinceStop_ += dt;
+        // Nothing changes any more until the next Play: its place in the pass waits for it.
+        if (!IsAlive()) SleepUpdates(true);
         return;
     }
     time_ += dt;

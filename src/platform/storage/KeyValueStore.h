@@ -9,6 +9,7 @@
 // A failed flush keeps the changes pending, so the next flush tries them again.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,11 +33,15 @@ public:
     bool Has(std::string_view key) const;
     // Setting a key to the value it already has changes nothing (and does not make the store dirty).
     void Set(std::string_view key, std::string_view value);
+    // Sets the key to what `make` returns, made only when the value is wanted: by a read of the key, a flush
+    // or a Tick that flushes. For a text rewritten every frame that only has to be current when it is read
+    // or stored; a later Set, Erase or SetLater of the key replaces it.
+    void SetLater(std::string_view key, std::function<std::string()> make);
     void Erase(std::string_view key);
 
     // Writes the pending changes now. True when nothing is left pending.
     bool Flush();
-    bool HasPendingChanges() const { return !dirtyKeys_.empty(); }
+    bool HasPendingChanges() const { return !dirtyKeys_.empty() || !later_.empty(); }
 
     void Tick(double realTimeSeconds);
     void OnPause() { Flush(); }
@@ -57,8 +62,15 @@ protected:
     void LoadClean(Values values);
 
 private:
-    Values values_;
-    std::set<std::string, std::less<>> dirtyKeys_;
+    // Turns the values set for later into plain ones (all of them, or the one key).
+    void MakeLaterValues() const;
+    void MakeLaterValue(std::string_view key) const;
+    void Put(std::string_view key, std::string_view value) const;
+
+    // Mutable: a read may first make a value set for later.
+    mutable Values values_;
+    mutable std::set<std::string, std::less<>> dirtyKeys_;
+    mutable std::map<std::string, std::function<std::string()>, std::less<>> later_;
     std::optional<double> lastTickTime_;
     std::optional<double> lastFlushTime_;  // real time (from Tick) of the last successful flush
 };

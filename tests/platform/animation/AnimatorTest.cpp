@@ -458,3 +458,21 @@ TEST_F(AnimatorFixture, Animator_PlaysOnTheFrameLoopAndSurvivesADestroyedTarget)
     EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, 0.8f, 1e-4f);
     EXPECT_NEAR(glm::angle(body.GetTransform().LocalRotation()), 0.8f, 1e-4f) << "the rest still plays";
 }
+
+TEST_F(AnimatorFixture, Animator_HeadlessRunsTheStateMachineButLeavesTheTransforms) {
+    std::vector<std::string> log;
+    controller->AddTrigger("Go");
+    auto& idle = controller->AddState("Idle", HoldX(1.f));
+    idle.AddTransition("Run").Trigger("Go");
+    controller->AddState("Run", HoldX(2.f)).AddBehaviour<RecordingBehaviour>(&log, std::string("run"));
+    engine.SetHeadless(true);
+    Animator& a = Bind();
+    a.SetTrigger("Go");
+    engine.StepFrames(3, 0.1);
+    EXPECT_EQ(a.CurrentStateName(), "Run");
+    EXPECT_EQ(log, (std::vector<std::string>{"run.enter@0", "run.update", "run.update"}));
+    EXPECT_EQ(X(), 0.f) << "no pose written";
+    engine.SetHeadless(false);
+    engine.Step(0.1);
+    EXPECT_FLOAT_EQ(X(), 2.f) << "drawn again: the next update shows the pose";
+}

@@ -251,3 +251,55 @@ TEST_F(EngineFixture, Update_APausedComponentIsSkippedUntilResumedOnceEachFrame)
     engine.StepFrames(2, 0.1);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "update", "late", "late"}));
 }
+
+namespace {
+// Logs its updates; when armed, activates the objects in `wake` during its next update.
+struct Tagger : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    std::vector<SceneObject*> wake;
+    void OnUpdate() override {
+        log->push_back(tag);
+        for (SceneObject* o : wake) o->SetActive(true);
+        wake.clear();
+    }
+    void OnLateUpdate() override { log->push_back(tag + ".late"); }
+};
+}  // namespace
+
+TEST_F(EngineFixture, Update_InactiveComponentsLeaveThePassesAndComeBackToTheirPlace) {
+    std::vector<Tagger*> t;
+    for (const char* tag : {"x", "a", "y", "z"}) {
+        t.push_back(&engine.CreateObject(tag).AddComponent<Tagger>());
+        t.back()->log = &log;
+        t.back()->tag = tag;
+    }
+    engine.Step(0.1);
+    for (int i : {0, 2, 3}) t[i]->GetSceneObject().SetActive(false);
+    engine.StepFrames(3, 0.1);
+    log.clear();
+    // Back in the other order: the calls keep the creation order.
+    t[3]->GetSceneObject().SetActive(true);
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "z", "a.late", "z.late"}));
+    log.clear();
+    // Woken during the pass: y's turn is still ahead and comes in this pass, x's has gone by.
+    t[1]->wake = {&t[2]->GetSceneObject(), &t[0]->GetSceneObject()};
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "y", "z", "x.late", "a.late", "y.late", "z.late"}));
+    log.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"x", "a", "y", "z", "x.late", "a.late", "y.late", "z.late"}));
+}
+
+TEST_F(EngineFixture, Update_AComponentFirstActivatedLongAfterItsCreationStartsAndUpdates) {
+    SceneObject& sleeping = engine.CreateObject("sleeping");
+    sleeping.SetActive(false);
+    sleeping.AddComponent<Recorder>(log, "s");
+    engine.StepFrames(5, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.create"}));
+    sleeping.SetActive(true);
+    engine.StepFrames(2, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.create", "s.enable", "s.start", "s.update", "s.late", "s.update",
+                                             "s.late"}));
+}

@@ -89,6 +89,45 @@ TEST(KeyValueStore, TickFlushesAtMostOnceASecondAndOnlyWhenDirty) {
     EXPECT_EQ(store.FlushCount(), flushes);
 }
 
+TEST(KeyValueStore, AValueSetForLaterIsMadeOnlyWhenReadOrStored) {
+    MemoryKeyValueStore store;
+    int made = 0;
+    auto later = [&made](int frame) {
+        return [&made, frame] {
+            ++made;
+            return std::to_string(frame);
+        };
+    };
+    store.Set("k", "0");
+    store.Tick(0.0);
+    ASSERT_EQ(store.FlushCount(), 1u);
+    // Set for later every frame, as the analytics counters are: made once per flush, the latest one stored.
+    for (int frame = 1; frame <= 60; ++frame) {
+        store.SetLater("k", later(frame));
+        store.Tick(frame / 60.0);  // the last one a second after the first flush
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(store.FlushCount(), 2u);
+    EXPECT_EQ(store.Persisted().at("k"), "60");
+
+    store.SetLater("k", later(61));
+    EXPECT_TRUE(store.Has("k"));
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(store.Get("k"), "61") << "a read makes it";
+    EXPECT_EQ(made, 2);
+    store.SetLater("k", later(62));
+    store.Set("k", "plain");
+    EXPECT_EQ(store.Get("k"), "plain") << "a plain Set replaces it";
+    EXPECT_EQ(made, 2);
+    store.SetLater("k", later(63));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.Persisted().at("k"), "63");
+    EXPECT_FALSE(store.HasPendingChanges());
+    store.SetLater("k", later(63));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.FlushCount(), 3u) << "the same text again: nothing to write";
+}
+
 TEST(KeyValueStore, TickWaitsASecondAfterTheLastFlush) {
     MemoryKeyValueStore store;
     store.Set("k", "1");
