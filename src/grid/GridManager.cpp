@@ -105,7 +105,7 @@ bool GridManager::CanHaveASquare(const DioramaGroup* group, Tile& tile, std::vec
 void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
     platform::Handle<Agrimo::GridObject> h(gridObject);
-    placed_.insert(h);
+    if (placed_.insert(h).second) ++placedKinds_[gridObject->Type()];
     gridObject->registeredOn_ = platform::Handle<GridManager>(this);
     if (gridObject->State() != State::Placed) unsettled_.push_back(std::move(h));
     RefreshGrid();
@@ -113,7 +113,10 @@ void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
 
 void GridManager::UnregisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
-    placed_.erase(platform::Handle<Agrimo::GridObject>(gridObject));
+    if (placed_.erase(platform::Handle<Agrimo::GridObject>(gridObject)) > 0) {
+        const auto kind = placedKinds_.find(gridObject->Type());
+        if (kind != placedKinds_.end() && --kind->second == 0) placedKinds_.erase(kind);
+    }
     if (gridObject->registeredOn_.Get() == this) gridObject->registeredOn_.Reset();
     RefreshGrid();
 }
@@ -156,6 +159,7 @@ void GridManager::ClearGrid(const std::function<void(Agrimo::GridObject&)>& send
         if (Agrimo::GridObject* o = h.Get(); o && o->registeredOn_.Get() == this) o->registeredOn_.Reset();
     }
     placed_.clear();
+    placedKinds_.clear();
     unsettled_.clear();
 }
 
