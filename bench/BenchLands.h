@@ -1,6 +1,7 @@
-// The scene parts the land benchmarks share: the game's layers, a wheat land whose pieces and merge pieces
-// carry a ground, the group template, and a farm of a given grid size. Kept to what the game's own
-// templates have that the measured paths touch.
+// The scene parts the land micro benchmarks share: the game's layers, a wheat land whose pieces and merge
+// pieces carry a ground, the group template, and a farm of a given grid size. Kept to what the game's own
+// templates have that the grid and group code touch, so those benchmarks show that code's growth alone; the
+// player's frame and the farm's load, clear and drop in the real scene are in bench_real_farm.
 #pragma once
 
 #include "core/Farm.h"

@@ -107,7 +107,7 @@ bool GridManager::CanHaveASquare(const DioramaGroup* group, Tile& tile, std::vec
 void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
     platform::Handle<Agrimo::GridObject> h(gridObject);
-    placed_.Insert(h);
+    if (placed_.Insert(h)) ++placedKinds_[gridObject->Type()];
     ForgetPending(gridObject);
     gridObject->registeredOn_ = platform::Handle<GridManager>(this);
     if (gridObject->State() != State::Placed) unsettled_.push_back(std::move(h));
@@ -116,7 +116,10 @@ void GridManager::RegisterObject(Agrimo::GridObject* gridObject) {
 
 void GridManager::UnregisterObject(Agrimo::GridObject* gridObject) {
     if (!gridObject) return;
-    placed_.Erase(platform::Handle<Agrimo::GridObject>(gridObject));
+    if (placed_.Erase(platform::Handle<Agrimo::GridObject>(gridObject))) {
+        const auto kind = placedKinds_.find(gridObject->Type());
+        if (kind != placedKinds_.end() && --kind->second == 0) placedKinds_.erase(kind);
+    }
     ForgetPending(gridObject);
     if (gridObject->registeredOn_.Get() == this) gridObject->registeredOn_.Reset();
     RefreshGrid();
@@ -182,6 +185,7 @@ void GridManager::ClearGrid(const std::function<void(Agrimo::GridObject&)>& send
         if (Agrimo::GridObject* o = h.Get(); o && o->registeredOn_.Get() == this) o->registeredOn_.Reset();
     }
     placed_.Clear();
+    placedKinds_.clear();
     unsettled_.clear();
     pending_.clear();
 }

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,8 @@ public:
     platform::Transform* Center() const;
     platform::Transform* ObjectsParent() const;
     const platform::HandleSet<Agrimo::GridObject>& PlacedObjects() const { return placed_; }
+    // Whether a registered object is of this kind, without a walk over the farm.
+    bool HasPlaced(Agrimo::Type type) const { return placedKinds_.count(type) > 0; }
     std::int32_t Columns() const { return columns_; }
     std::int32_t Rows() const { return rows_; }
     // The tile at (x, y), or nullptr outside the grid.
@@ -156,6 +159,7 @@ private:
     std::vector<platform::Handle<Tile>> _tiles;  // [x * rows + y]
     Data* _data = nullptr;                       // non-owning: the farm's record inside the save container
     platform::HandleSet<Agrimo::GridObject> placed_;  // in registration order (a removal moves the last in)
+    std::map<Agrimo::Type, std::int32_t> placedKinds_;  // registered objects per kind, kinds with none left out
     // Every registered object that is not Placed is in here (with repeats and stale entries): a refresh
     // costs what changed since the last one, not the size of the farm.
     std::vector<platform::Handle<Agrimo::GridObject>> unsettled_;

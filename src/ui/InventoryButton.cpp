@@ -144,12 +144,8 @@ void InventoryButton::TryUnlock(const DioramaData& data) {
 bool InventoryButton::CheckIfBought() const {
     if (!_landData) return false;
     const auto* farm = Farm::Current();
-    if (const auto* grid = farm ? farm->GetGridManager() : nullptr) {
-        for (const auto& placed : grid->PlacedObjects()) {
-            const auto* object = placed.Get();
-            if (object && object->Type() == _landData->Type()) return true;
-        }
-    }
+    const auto* grid = farm ? farm->GetGridManager() : nullptr;
+    if (grid && grid->HasPlaced(_landData->Type())) return true;
     const auto* inventory = _inventory.Get();
     return inventory && inventory->GetLandCountById(_landData->ID()) > 0;
 }

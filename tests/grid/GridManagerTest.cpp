@@ -187,6 +187,30 @@ TEST(GridManager_Clear, ReleasesEveryPieceAndThePoolReusesThem) {
     EXPECT_EQ(pool.ReleasedCount(s.wheat), 0u) << "released pieces are handed out again";
 }
 
+TEST(GridManager_Register, PlacedKindsFollowRegistrationsUnregistrationsAndClearing) {
+    Scene s;
+    TestPiece& first = s.Restore(Type::Wheat, 1, 1);
+    TestPiece& second = s.Restore(Type::Wheat, 3, 1);
+    s.Restore(Type::Cow, 1, 4);
+    EXPECT_TRUE(s.grid->HasPlaced(Type::Wheat));
+    EXPECT_TRUE(s.grid->HasPlaced(Type::Cow));
+    EXPECT_FALSE(s.grid->HasPlaced(Type::Honey));
+
+    // A kind stays placed until its last piece leaves; a second registration of one piece counts once.
+    s.grid->RegisterObject(&first);
+    s.grid->UnregisterObject(&first);
+    EXPECT_TRUE(s.grid->HasPlaced(Type::Wheat));
+    s.grid->UnregisterObject(&second);
+    EXPECT_FALSE(s.grid->HasPlaced(Type::Wheat));
+    s.grid->UnregisterObject(&second);
+    s.grid->RegisterObject(&second);
+    EXPECT_TRUE(s.grid->HasPlaced(Type::Wheat)) << "an extra unregistration does not go below none";
+
+    s.grid->ClearGrid();
+    EXPECT_FALSE(s.grid->HasPlaced(Type::Wheat));
+    EXPECT_FALSE(s.grid->HasPlaced(Type::Cow));
+}
+
 TEST(GridManager_Register, ARegistrationChangeSettlesEveryRegisteredPieceThatLeftPlaced) {
     Scene s;
     TestPiece& lifted = s.Restore(Type::Wheat, 3, 3);
