@@ -24,8 +24,9 @@ std::uint64_t fuzz_content_sink = 0;
 
 namespace {
 
-constexpr std::array<const char*, 6> Files{"resources.json", "lands.json",  "levels.json",
-                                           "farms.json",     "requests.json", "inventory_bar.json"};
+constexpr std::array<const char*, 9> Files{"resources.json", "lands.json",    "levels.json",
+                                           "farms.json",     "requests.json", "inventory_bar.json",
+                                           "feedback.json",  "texts.en.json", "texts.zh.json"};
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
