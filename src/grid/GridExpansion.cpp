@@ -1,7 +1,7 @@
 #include "grid/GridExpansion.h"
 
-#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
+#include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "economy/ExperienceManager.h"
 #include "input/CameraController.h"
