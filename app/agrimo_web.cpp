@@ -31,11 +31,11 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/backend/WebBackend.h"
-#include "platform/haptics/BrowserVibrationDevice.h"
-#include "platform/haptics/HapticsService.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/haptics/BrowserVibrationDevice.h"
+#include "platform/haptics/HapticsService.h"
 #include "platform/log/Log.h"
 #include "platform/storage/BrowserStorageArea.h"
 #include "platform/storage/LocalStorageKeyValueStore.h"
@@ -179,7 +179,8 @@ std::string StateJson() {
     }
     if (auto button = FirstBarButton()) out["barButton"] = PagePoint(*button);
     auto& audio = g_app->engine.GetService<platform::AudioService>();
-    out["audio"] = {{"state", audio.DeviceState()}, {"muted", audio.IsMuted()}, {"music", audio.IsMusicPlaying()}};
+    out["audio"] = {
+        {"state", audio.DeviceState()}, {"muted", audio.IsMuted()}, {"music", audio.IsMusicPlaying()}};
     AddGridState(out);
     AddSettingsState(out);
     out["analytics"] = nlohmann::json::parse(g_app->analytics->RecentJson(), nullptr, false);
@@ -246,8 +247,10 @@ int main() {
     app.engine.GetService<platform::AnalyticsHub>().SetService(std::move(analytics));
     app.benchPieces = agrimo_page_bench_pieces();
     // Web Audio may only start after a user gesture: the output opens at the first touch.
-    app.engine.GetService<platform::AudioService>().SetDeviceOnFirstTouch(&platform::OpenAlAudioDevice::OpenOrSilent);
-    app.engine.GetService<platform::HapticsService>().SetDevice(std::make_unique<platform::BrowserVibrationDevice>());
+    app.engine.GetService<platform::AudioService>().SetDeviceOnFirstTouch(
+        &platform::OpenAlAudioDevice::OpenOrSilent);
+    app.engine.GetService<platform::HapticsService>().SetDevice(
+        std::make_unique<platform::BrowserVibrationDevice>());
     Agrimo::GameScene::Build(app.engine, *content.content);
     app.backend.Run(AfterFrame);
     return 0;

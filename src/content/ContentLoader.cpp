@@ -408,7 +408,8 @@ void ReadRequests(const Source& dir, GameContent& c) {
 // One sound of the sound bank (or none), with its loudness.
 void ReadSound(const Fields& f, std::string& sound, float& gain) {
     sound = f.Has("sound") ? f.Text("sound", true) : std::string();
-    if (!sound.empty() && !SoundBank::Has(sound)) f.Fail("sound", fmt::format("no sound \"{}\" in the sound bank", sound));
+    if (!sound.empty() && !SoundBank::Has(sound))
+        f.Fail("sound", fmt::format("no sound \"{}\" in the sound bank", sound));
     gain = f.Has("gain") ? f.Number("gain", 0.0) : 1.f;
     if (gain > 1.f) f.Fail("gain", "must be at most 1");
 }

@@ -19,10 +19,10 @@ namespace {
 
 // The hints' texts, all in one place.
 const GameFeedback::Texts kFeedbackTexts{
-    "Unlocks at level {0}",        // a locked inventory card
-    "Put it on the farm's land",   // a piece let go off the grid
-    "That spot is taken",          // a piece over another piece
-    "That land is still locked",   // a piece over a locked block or expansion
+    "Unlocks at level {0}",       // a locked inventory card
+    "Put it on the farm's land",  // a piece let go off the grid
+    "That spot is taken",         // a piece over another piece
+    "That land is still locked",  // a piece over a locked block or expansion
 };
 
 constexpr glm::vec4 kInkText{0.36f, 0.22f, 0.11f, 1.f};
@@ -62,10 +62,12 @@ UIHint& HudFeedback::BuildHint(platform::SceneObject& canvas) {
     label.alignX = platform::HorizontalAlign::Center;
     label.raycastTarget = false;
 
-    return root.AddComponent<UIHint>(UIHint::Authored{body.GetHandle(), platform::Handle<platform::TextLabel>(&label)});
+    return root.AddComponent<UIHint>(
+        UIHint::Authored{body.GetHandle(), platform::Handle<platform::TextLabel>(&label)});
 }
 
-GameFeedback& HudFeedback::Build(platform::SceneObject& parent, platform::SceneObject& canvas, const FeedbackRecord& table) {
+GameFeedback& HudFeedback::Build(platform::SceneObject& parent, platform::SceneObject& canvas,
+                                 const FeedbackRecord& table) {
     GameFeedback::Authored a;
     for (const auto& cue : table.cues) {
         const auto which = GameCues::FromName(cue.name);

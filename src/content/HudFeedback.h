@@ -20,7 +20,8 @@ public:
 
     static UIHint& BuildHint(platform::SceneObject& canvas);
     // The feedback component on parent, answering as the content's table says and hinting on the canvas.
-    static GameFeedback& Build(platform::SceneObject& parent, platform::SceneObject& canvas, const FeedbackRecord& table);
+    static GameFeedback& Build(platform::SceneObject& parent, platform::SceneObject& canvas,
+                               const FeedbackRecord& table);
 };
 
 }  // namespace Agrimo

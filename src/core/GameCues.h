@@ -18,7 +18,7 @@ enum class Cue {
     Touch,
     PickUp,
     DropValid,
-    DropInvalid,        // value: the PlaceFault
+    DropInvalid,  // value: the PlaceFault
     Merge,
     Harvest,
     CoinArrived,
@@ -31,7 +31,7 @@ enum class Cue {
     Truck,
     PopupOpen,
     PopupClose,
-    LockedCard,         // value: the level shown that unlocks the land
+    LockedCard,  // value: the level shown that unlocks the land
     UnfinishedRequest,
     Count
 };
@@ -43,9 +43,10 @@ class GameCues : public platform::Component, public platform::GlobalInstance<Gam
 public:
     // The names the feedback table uses, in enum order.
     static constexpr std::array<std::string_view, std::size_t(Cue::Count)> Names{
-        "touch",    "pickUp", "dropValid", "dropInvalid", "merge",   "harvest",           "coinArrived",
-        "starArrived", "claim", "levelUp", "purchase",    "upgrade", "expansionUnlocked", "truck",
-        "popupOpen", "popupClose", "lockedCard", "unfinishedRequest"};
+        "touch",      "pickUp",      "dropValid",         "dropInvalid", "merge",
+        "harvest",    "coinArrived", "starArrived",       "claim",       "levelUp",
+        "purchase",   "upgrade",     "expansionUnlocked", "truck",       "popupOpen",
+        "popupClose", "lockedCard",  "unfinishedRequest"};
     static std::string_view Name(Cue cue) { return Names[std::size_t(cue)]; }
     static std::optional<Cue> FromName(std::string_view name);
 

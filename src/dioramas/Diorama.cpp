@@ -1,9 +1,9 @@
 #include "dioramas/Diorama.h"
 
-#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "animation/DioramaAnimation.h"
 #include "core/Farm.h"
+#include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/Layer.h"
@@ -320,7 +320,8 @@ void Diorama::OnEndDrag() {
     if (auto* a = animator.Get()) a->OnEndDrag();
     SetState(Agrimo::State::Placed);
     if (auto* manager = Agrimo::DioramaGroupManager::Instance()) manager->TryMergeDiorama(*this);
-    if (LandedOnNewPlace() && Group() && Group()->Dioramas().size() > 1) Agrimo::GameCues::Raise(Agrimo::Cue::Merge);
+    if (LandedOnNewPlace() && Group() && Group()->Dioramas().size() > 1)
+        Agrimo::GameCues::Raise(Agrimo::Cue::Merge);
     if (auto* root = parentToChangeLayerOnDrag.Get()) SetLayerRecursively(*root, Agrimo::Layer::GridObject());
     CheckBuyOrInventory();
 }

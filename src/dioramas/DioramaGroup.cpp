@@ -1,7 +1,7 @@
 #include "dioramas/DioramaGroup.h"
 
-#include "core/GameCues.h"
 #include "core/Farm.h"
+#include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "dioramas/Diorama.h"
 #include "dioramas/DioramaGroupManager.h"

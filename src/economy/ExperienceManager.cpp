@@ -1,8 +1,8 @@
 #include "economy/ExperienceManager.h"
 
-#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
+#include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/SaturatingMath.h"

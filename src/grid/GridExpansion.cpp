@@ -1,9 +1,9 @@
 #include "grid/GridExpansion.h"
 
-#include "core/GameCues.h"
 #include "analytics/StudioAnalytics.h"
 #include "animation/PropAnimation.h"
 #include "core/Farm.h"
+#include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"

@@ -1,7 +1,7 @@
 #include "grid/GridObject.h"
 
-#include "core/GameCues.h"
 #include "core/Farm.h"
+#include "core/GameCues.h"
 #include "core/Layer.h"
 #include "core/SaveManager.h"
 #include "grid/GridObjectUnit.h"

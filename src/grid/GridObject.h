@@ -4,8 +4,8 @@
 // supplies what a tap, the start and end of a drag and the end of loading do.
 #pragma once
 
-#include "core/Types.h"
 #include "core/GameCues.h"
+#include "core/Types.h"
 #include "grid/GridManager.h"
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"

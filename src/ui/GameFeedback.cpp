@@ -18,7 +18,8 @@
 namespace Agrimo {
 
 void GameFeedback::OnCreate() {
-    if (auto* cues = GameCues::Instance()) cues->Raised.Subscribe(*this, [this](Cue cue, int value) { Answer(cue, value); });
+    if (auto* cues = GameCues::Instance())
+        cues->Raised.Subscribe(*this, [this](Cue cue, int value) { Answer(cue, value); });
     auto* game = GameManager::Instance();
     if (!game) return;
     game->StateChanged.Subscribe(*this, [this](GameState s) { HandleState(s); });
@@ -40,7 +41,9 @@ void GameFeedback::OnDestroy() {
     if (Farm* farm = farm_.Get()) farm->MoneyChanged.Unsubscribe(moneySub_);
 }
 
-void GameFeedback::OnUpdate() { FollowSettings(); }
+void GameFeedback::OnUpdate() {
+    FollowSettings();
+}
 
 void GameFeedback::FollowSettings() {
     auto& engine = GetEngine();
@@ -63,7 +66,8 @@ void GameFeedback::Answer(Cue cue, int value) {
     if (!r.sound.empty()) {
         engine.GetService<platform::AudioService>().Play(r.sound, {r.gain, 1.f, r.streak});
     }
-    if (r.vibrateMs > 0) engine.GetService<platform::HapticsService>().Vibrate(std::string(GameCues::Name(cue)), r.vibrateMs);
+    if (r.vibrateMs > 0)
+        engine.GetService<platform::HapticsService>().Vibrate(std::string(GameCues::Name(cue)), r.vibrateMs);
     ShowHint(cue, value);
 }
 
@@ -74,10 +78,16 @@ void GameFeedback::ShowHint(Cue cue, int value) {
         hint->Show(fmt::format(fmt::runtime(a_.texts.unlocksAtLevel), value));
     } else if (cue == Cue::DropInvalid) {
         switch (PlaceFault(value)) {
-            case PlaceFault::Taken: hint->Show(a_.texts.placeTaken); break;
-            case PlaceFault::Locked: hint->Show(a_.texts.placeLocked); break;
+            case PlaceFault::Taken:
+                hint->Show(a_.texts.placeTaken);
+                break;
+            case PlaceFault::Locked:
+                hint->Show(a_.texts.placeLocked);
+                break;
             case PlaceFault::None:
-            case PlaceFault::OffGrid: hint->Show(a_.texts.placeOffGrid); break;
+            case PlaceFault::OffGrid:
+                hint->Show(a_.texts.placeOffGrid);
+                break;
         }
     }
 }

@@ -1,5 +1,6 @@
 // A one-line hint over the lower middle of the HUD that says why a touch did nothing (a locked card, a piece
-// that cannot go where it was let go). It pops in, stays a moment and hides; a new hint replaces the shown one.
+// that cannot go where it was let go). It pops in, stays a moment and hides; a new hint replaces the shown
+// one.
 #pragma once
 
 #include "platform/core/Component.h"

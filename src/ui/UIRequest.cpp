@@ -121,7 +121,8 @@ void UIRequest::OnPointerDown(const platform::PointerEventData&) {
 }
 
 void UIRequest::AnswerUnfinishedTouch() {
-    if (auto* animator = a_.animator.Get()) UiNudge::Pulse(animator->GetSceneObject(), UiNudge::PulseAmount / 2.f);
+    if (auto* animator = a_.animator.Get())
+        UiNudge::Pulse(animator->GetSceneObject(), UiNudge::PulseAmount / 2.f);
     for (const auto& line : _items) {
         UIRequestItem* item = line.Get();
         if (item && !item->TargetAchieved()) UiNudge::Pulse(item->GetSceneObject());

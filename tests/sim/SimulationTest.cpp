@@ -79,8 +79,9 @@ TEST_F(SimRun, TutorialBotEndsTheTutorialWithItsEventsInOrder) {
 
     // Its sounds follow its steps: the land pulled out, paid and put down, the harvests and their stars, the
     // level-up and its popup closed with its coins, the claimed order and its coins, the expansion opened.
-    const std::vector<std::string> steps = {"pickUp", "purchase", "dropValid", "harvestPop", "star", "fanfare",
-                                            "popupClose", "coin", "claim", "coin", "expansion"};
+    const std::vector<std::string> steps = {"pickUp", "purchase", "dropValid",  "harvestPop",
+                                            "star",   "fanfare",  "popupClose", "coin",
+                                            "claim",  "coin",     "expansion"};
     std::string heard;
     for (const auto& name : r.sounds) {
         if (name != "touch") heard += name + " ";

@@ -1,8 +1,8 @@
 #include "platform/audio/AudioContext.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace platform::audio_context {
 
@@ -11,7 +11,9 @@ int g_savedStderr = -1;
 }
 
 void Resume() {}
-bool IsSuspended() { return false; }
+bool IsSuspended() {
+    return false;
+}
 
 void MuteLibraryOutput() {
     if (g_savedStderr >= 0) return;

@@ -46,7 +46,9 @@ void AudioService::SetDeviceOnFirstTouch(std::function<std::unique_ptr<AudioDevi
     resumed_ = false;
 }
 
-std::string AudioService::DeviceState() const { return openOnTouch_ ? "waiting" : device_->State(); }
+std::string AudioService::DeviceState() const {
+    return openOnTouch_ ? "waiting" : device_->State();
+}
 
 AudioService::Clip* AudioService::Find(const std::string& name) {
     for (auto& c : clips_) {
@@ -62,7 +64,9 @@ const AudioService::Clip* AudioService::Find(const std::string& name) const {
     return nullptr;
 }
 
-double AudioService::Now() const { return engine_.GetTime().RealTimeSinceStartup(); }
+double AudioService::Now() const {
+    return engine_.GetTime().RealTimeSinceStartup();
+}
 
 void AudioService::Define(const std::string& name, SoundRecipe recipe) {
     Clip* clip = Find(name);
@@ -105,20 +109,23 @@ bool AudioService::AllRendered() const {
 
 void AudioService::RenderAll() {
     for (auto& c : clips_) {
-        if (!c->ready) RenderSlice(*c, c->mix.empty() ? SoundSynth::SampleCount(c->recipe, SoundSynth::DefaultSampleRate)
-                                                      : c->mix.size());
+        if (!c->ready)
+            RenderSlice(*c, c->mix.empty() ? SoundSynth::SampleCount(c->recipe, SoundSynth::DefaultSampleRate)
+                                           : c->mix.size());
     }
 }
 
 void AudioService::DropEndedVoices() {
     const double now = Now();
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [now](const Voice& v) { return v.endsAt <= now; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [now](const Voice& v) { return v.endsAt <= now; }),
+        voices_.end());
 }
 
 int AudioService::ActiveVoices() const {
     const double now = Now();
-    return int(std::count_if(voices_.begin(), voices_.end(), [now](const Voice& v) { return v.endsAt > now; }));
+    return int(
+        std::count_if(voices_.begin(), voices_.end(), [now](const Voice& v) { return v.endsAt > now; }));
 }
 
 bool AudioService::Start(Clip& clip, PlayOptions options) {
@@ -126,7 +133,9 @@ bool AudioService::Start(Clip& clip, PlayOptions options) {
     if (int(voices_.size()) >= limits_.maxVoices) return false;
     const double now = Now();
     if (options.streak) {
-        clip.streakStep = now - clip.lastStreak < limits_.streakWindow ? std::min(clip.streakStep + 1, kStreakSteps - 1) : 0;
+        clip.streakStep = now - clip.lastStreak < limits_.streakWindow
+                              ? std::min(clip.streakStep + 1, kStreakSteps - 1)
+                              : 0;
         clip.lastStreak = now;
         options.pitch *= float(std::pow(2.0, kStreakSemitones[clip.streakStep] / 12.0));
     }
@@ -141,8 +150,10 @@ void AudioService::Play(const std::string& name, const PlayOptions& options) {
     if (muted_) return;
     Clip* clip = Find(name);
     if (!clip) return;
-    if (!clip->ready) RenderSlice(*clip, clip->mix.empty() ? SoundSynth::SampleCount(clip->recipe, SoundSynth::DefaultSampleRate)
-                                                           : clip->mix.size());
+    if (!clip->ready)
+        RenderSlice(*clip, clip->mix.empty()
+                               ? SoundSynth::SampleCount(clip->recipe, SoundSynth::DefaultSampleRate)
+                               : clip->mix.size());
     const double now = Now();
     if (clip->queue.empty() && now - clip->lastStart >= limits_.minGap && Start(*clip, options)) return;
     if (int(clip->queue.size()) < limits_.maxQueued) clip->queue.emplace_back(now, options);

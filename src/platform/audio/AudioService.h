@@ -20,10 +20,10 @@ namespace platform {
 
 struct AudioLimits {
     int maxVoices = 8;
-    double minGap = 0.05;        // seconds between two starts of one sound
-    int maxQueued = 6;           // waiting starts per sound; more are dropped
-    double maxWait = 0.6;        // a queued start older than this is dropped
-    double streakWindow = 0.9;   // a streak continues while its plays come closer than this
+    double minGap = 0.05;                // seconds between two starts of one sound
+    int maxQueued = 6;                   // waiting starts per sound; more are dropped
+    double maxWait = 0.6;                // a queued start older than this is dropped
+    double streakWindow = 0.9;           // a streak continues while its plays come closer than this
     std::size_t samplesPerFrame = 6000;  // background rendering per frame
 };
 struct AudioPlayOptions {

@@ -60,7 +60,8 @@ OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<Handles> handles)
 OpenAlAudioDevice::~OpenAlAudioDevice() {
     for (ALuint s : al_->sources) alSourceStop(s);
     alDeleteSources(static_cast<ALsizei>(al_->sources.size()), al_->sources.data());
-    if (!al_->buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(al_->buffers.size()), al_->buffers.data());
+    if (!al_->buffers.empty())
+        alDeleteBuffers(static_cast<ALsizei>(al_->buffers.size()), al_->buffers.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(al_->context);
     alcCloseDevice(al_->device);
@@ -116,8 +117,12 @@ void OpenAlAudioDevice::Stop(VoiceId voice) {
     }
 }
 
-void OpenAlAudioDevice::Resume() { audio_context::Resume(); }
+void OpenAlAudioDevice::Resume() {
+    audio_context::Resume();
+}
 
-std::string OpenAlAudioDevice::State() const { return audio_context::IsSuspended() ? "suspended" : "running"; }
+std::string OpenAlAudioDevice::State() const {
+    return audio_context::IsSuspended() ? "suspended" : "running";
+}
 
 }  // namespace platform

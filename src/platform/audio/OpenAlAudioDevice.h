@@ -37,8 +37,8 @@ private:
     int FreeSource() const;
 
     std::unique_ptr<Handles> al_;
-    std::vector<VoiceId> sourceVoice_;   // the voice each source plays (0: idle)
-    std::vector<std::uint64_t> started_; // start order of each source's voice
+    std::vector<VoiceId> sourceVoice_;    // the voice each source plays (0: idle)
+    std::vector<std::uint64_t> started_;  // start order of each source's voice
     std::uint64_t starts_ = 0;
     VoiceId nextVoice_ = 1;
 };

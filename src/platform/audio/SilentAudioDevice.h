@@ -8,7 +8,9 @@ namespace platform {
 class SilentAudioDevice final : public AudioDevice {
 public:
     bool IsAudible() const override { return false; }
-    BufferId Upload(const std::string& /*name*/, const SampleBuffer& /*buffer*/) override { return ++buffers_; }
+    BufferId Upload(const std::string& /*name*/, const SampleBuffer& /*buffer*/) override {
+        return ++buffers_;
+    }
     VoiceId Play(BufferId /*buffer*/, const VoiceParams& /*params*/) override { return 0; }
     void Stop(VoiceId /*voice*/) override {}
 

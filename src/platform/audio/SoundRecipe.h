@@ -11,14 +11,14 @@ enum class Wave { Sine, Triangle, Square, Noise };
 struct ToneLayer {
     Wave wave = Wave::Sine;
     float startHz = 440.f;
-    float endHz = 440.f;      // the pitch glides exponentially from startHz to endHz (a chirp)
-    float start = 0.f;        // seconds from the sound's start
-    float duration = 0.1f;    // seconds, envelope included
-    float attack = 0.005f;    // seconds to full gain
-    float release = 0.05f;    // seconds of fade at the end
-    float gain = 0.5f;        // 0..1
-    float vibratoHz = 0.f;    // optional pitch wobble
-    float vibratoDepth = 0.f; // fraction of the pitch
+    float endHz = 440.f;       // the pitch glides exponentially from startHz to endHz (a chirp)
+    float start = 0.f;         // seconds from the sound's start
+    float duration = 0.1f;     // seconds, envelope included
+    float attack = 0.005f;     // seconds to full gain
+    float release = 0.05f;     // seconds of fade at the end
+    float gain = 0.5f;         // 0..1
+    float vibratoHz = 0.f;     // optional pitch wobble
+    float vibratoDepth = 0.f;  // fraction of the pitch
 };
 
 struct SoundRecipe {

@@ -30,10 +30,14 @@ float NoiseAt(std::size_t i) {
 float WaveAt(Wave wave, double phase, std::size_t sampleIndex) {
     const double frac = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return float(std::sin(kTwoPi * frac));
-        case Wave::Triangle: return float(frac < 0.5 ? 4.0 * frac - 1.0 : 3.0 - 4.0 * frac);
-        case Wave::Square: return frac < 0.5 ? 0.6f : -0.6f;  // softened: a full square is harsh
-        case Wave::Noise: return NoiseAt(sampleIndex);
+        case Wave::Sine:
+            return float(std::sin(kTwoPi * frac));
+        case Wave::Triangle:
+            return float(frac < 0.5 ? 4.0 * frac - 1.0 : 3.0 - 4.0 * frac);
+        case Wave::Square:
+            return frac < 0.5 ? 0.6f : -0.6f;  // softened: a full square is harsh
+        case Wave::Noise:
+            return NoiseAt(sampleIndex);
     }
     return 0.f;
 }
@@ -57,7 +61,8 @@ void SoundSynth::RenderInto(const SoundRecipe& recipe, int sampleRate, std::size
     end = std::min(end, mix.size());
     const double rate = double(sampleRate);
     for (const auto& l : recipe.layers) {
-        const auto first = std::max(begin, static_cast<std::size_t>(std::max(0.0, std::floor(l.start * rate))));
+        const auto first =
+            std::max(begin, static_cast<std::size_t>(std::max(0.0, std::floor(l.start * rate))));
         const auto last = std::min(end, static_cast<std::size_t>(std::ceil((l.start + l.duration) * rate)));
         const double f0 = std::max(1.f, l.startHz);
         const double f1 = std::max(1.f, l.endHz);

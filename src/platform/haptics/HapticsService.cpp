@@ -4,7 +4,8 @@
 
 namespace platform {
 
-HapticsService::HapticsService(Engine& engine) : engine_(engine), device_(std::make_unique<NullVibrationDevice>()) {}
+HapticsService::HapticsService(Engine& engine)
+    : engine_(engine), device_(std::make_unique<NullVibrationDevice>()) {}
 
 void HapticsService::SetDevice(std::unique_ptr<VibrationDevice> device) {
     device_ = device ? std::move(device) : std::make_unique<NullVibrationDevice>();

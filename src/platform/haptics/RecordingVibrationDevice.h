@@ -28,7 +28,9 @@ public:
 
     RecordingVibrationDevice() : log_(std::make_shared<Log>()) {}
     std::shared_ptr<const Log> Recorded() const { return log_; }
-    void Vibrate(const std::string& name, int milliseconds) override { log_->pulses.push_back({name, milliseconds}); }
+    void Vibrate(const std::string& name, int milliseconds) override {
+        log_->pulses.push_back({name, milliseconds});
+    }
 
 private:
     std::shared_ptr<Log> log_;

@@ -44,7 +44,7 @@ TEST(SoundSynth, ToneHasItsLengthLoudnessAndPitchAndFadesInAndOut) {
 
 TEST(SoundSynth, ChirpRisesFromItsStartToItsEndPitch) {
     const SampleBuffer b = SoundSynth::Render(Tone(Wave::Sine, 300.f, 1200.f, 1.f), 22050);
-    const int early = ZeroCrossings(b, 0, 2205);                        // first tenth
+    const int early = ZeroCrossings(b, 0, 2205);                                   // first tenth
     const int late = ZeroCrossings(b, b.samples.size() - 2205, b.samples.size());  // last tenth
     EXPECT_NEAR(early, 2 * 0.1 * 330, 8);
     EXPECT_NEAR(late, 2 * 0.1 * 1130, 20);
