@@ -293,7 +293,19 @@ void Animator::FixMotion(StateRuntime& s) {
 }
 
 Animator::BlendPair Animator::Motion(const StateRuntime& s) const {
-    return s.fixedMotion ? s.motion : BlendedMotion(s);
+    return s.fixedMotion ? s.motion : Blended(s).blended;
+}
+
+const Animator::StateRuntime& Animator::Blended(const StateRuntime& s) const {
+    // Made again only when the blend value moved: states ask for their motion several times per update.
+    const float v = s.blendParam >= 0 ? params_[static_cast<std::size_t>(s.blendParam)].value : 0.f;
+    if (!s.blendedValid || v != s.blendedFor) {
+        s.blended = BlendedMotion(s);
+        s.blendedLength = BlendedLength(s);
+        s.blendedFor = v;
+        s.blendedValid = true;
+    }
+    return s;
 }
 
 Animator::BlendPair Animator::BlendedMotion(const StateRuntime& s) const {
@@ -311,11 +323,11 @@ Animator::BlendPair Animator::BlendedMotion(const StateRuntime& s) const {
 }
 
 float Animator::Length(const StateRuntime& s) const {
-    return s.fixedMotion ? s.length : BlendedLength(s);
+    return s.fixedMotion ? s.length : Blended(s).blendedLength;
 }
 
 float Animator::BlendedLength(const StateRuntime& s) const {
-    BlendPair m = Motion(s);
+    const BlendPair m = BlendedMotion(s);
     // A state without a clip counts one second per pass, so its normalised time still measures something.
     float len = (m.a ? m.a->Length() : 1.f) * m.wa;
     if (m.b) len += m.b->Length() * m.wb;

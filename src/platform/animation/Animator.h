@@ -144,9 +144,14 @@ private:
         int blendParam = -1;
         // A state whose motion no parameter blends keeps it, with its length and looping, from binding on.
         bool fixedMotion = false;
-        BlendPair motion;
+        BlendPair motion{};
         float length = 1.f;
         bool loops = false;
+        // A blended state's motion and length for the blend value they were last made for.
+        mutable float blendedFor = 0.f;
+        mutable bool blendedValid = false;
+        mutable BlendPair blended{};
+        mutable float blendedLength = 1.f;
     };
     struct Playback {
         int state = -1;
@@ -163,6 +168,7 @@ private:
 
     AnimatorStateInfo Info(const Playback& p) const;
     BlendPair Motion(const StateRuntime& s) const;
+    const StateRuntime& Blended(const StateRuntime& s) const;
     BlendPair BlendedMotion(const StateRuntime& s) const;
     float BlendedLength(const StateRuntime& s) const;
     static void FixMotion(StateRuntime& s);

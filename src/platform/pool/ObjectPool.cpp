@@ -85,17 +85,19 @@ void ObjectPool::Release(SceneObject& instance) {
 
 std::size_t ObjectPool::InconsistentCount() const {
     std::size_t bad = 0;
-    std::unordered_map<const void*, int> listed;
+    // Counted into the records themselves: a released object without a record counts nowhere, as before.
     for (const auto& [key, bucket] : buckets_) {
         for (const Handle<SceneObject>& h : bucket.released) {
-            if (!Gone(h)) ++listed[KeyOf(*h)];
+            if (Gone(h)) continue;
+            const auto it = records_.find(KeyOf(*h));
+            if (it != records_.end()) ++it->second.listedTimes;
         }
     }
     for (const auto& [token, r] : records_) {
+        const int times = r.listedTimes;
+        r.listedTimes = 0;
         if (Gone(r.instance)) continue;
         const SceneObject& o = *r.instance.Get();
-        const auto it = listed.find(token);
-        const int times = it == listed.end() ? 0 : it->second;
         if (r.released) {
             if (o.ActiveSelf() || o.Parent() != root_.Get() || times != 1) ++bad;
         } else if (times != 0) {

@@ -55,6 +55,7 @@ private:
         Handle<SceneObject> instance;
         const Template* key;
         bool released;
+        mutable int listedTimes = 0;  // scratch of InconsistentCount: times in a released list
     };
     struct Bucket {
         TemplateRef tmpl;  // keeps the key alive

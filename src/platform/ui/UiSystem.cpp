@@ -51,8 +51,12 @@ void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer
             layer = layers.size() - 1;
         }
     }
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-        if (g->IsActiveAndEnabled()) layers[layer].graphics.push_back(g);
+    // As GetComponents<Graphic>, without a list per object: every raycast visits the whole UI.
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (c.IsBeingDestroyed()) continue;
+        Graphic* g = detail::ComponentAs<Graphic>(&c);
+        if (g && g->IsActiveAndEnabled()) layers[layer].graphics.push_back(g);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), rootObject, layer, layers);
 }
