@@ -1,7 +1,7 @@
 // Global instance accessor for the few components that exist once per scene. The component announces itself
 // with SetInstance(this) at creation; the accessor gives nullptr once it is destroyed.
-//   class GameManager : public Component, public GlobalInstance<GameManager> { ... };
-//   if (auto* gm = GameManager::Instance()) ...
+//   class Director : public Component, public GlobalInstance<Director> { ... };
+//   if (auto* d = Director::Instance()) ...
 #pragma once
 
 #include "platform/core/Handle.h"
