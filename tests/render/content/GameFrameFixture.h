@@ -1,6 +1,8 @@
 // The game's own scene in a small window on a virtual display, built over a staged save in a memory store and
-// run on a manual clock; skipped without a display unless the test run promised one (as RenderScene).
+// run on a manual clock; skipped without a display (OpenTestWindow).
 #pragma once
+
+#include "../TestWindow.h"
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
@@ -13,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -32,16 +33,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(loaded) << loaded.error;
-        GlfwBackend::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        std::string error;
-        if (!backend.Open(options, error)) {
-            const char* require = std::getenv("AGRIMO_RENDER_REQUIRE_DISPLAY");
-            if (require && std::string(require) == "1") FAIL() << "a display was promised but " << error;
-            GTEST_SKIP() << "no display (" << error << ")";
-        }
+        OpenTestWindow(backend, kWidth, kHeight);
     }
 
     // Builds the scene over the save (an empty text: a new game) and runs it until the saved pieces are back

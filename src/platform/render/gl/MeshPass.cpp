@@ -374,10 +374,24 @@ void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
     shadowsOn_ = true;
 }
 
-void MeshPass::BindInstanced(const Item& item, std::size_t first) const {
+void MeshPass::Submit(const Span& span, int slotBaseUniform, unsigned front) const {
+    const Item& item = *span.item;
+    if (item.Batched()) {
+        // The batch has turned its mirrored members' triangles round already.
+        glFrontFace(front);
+        glUniform1i(slotBaseUniform, static_cast<GLint>(item.slotBase));
+        glBindVertexArray(item.bucket->batch.Vao());
+        glDrawArrays(GL_TRIANGLES, 0, item.bucket->batch.VertexCount());
+        return;
+    }
+    // A mirroring transform turns an outward face's winding round.
+    glFrontFace(item.mirrored ? (front == GL_CW ? GL_CCW : GL_CW) : front);
+    glUniform1i(slotBaseUniform, 0);
     glBindVertexArray(item.gpu->vao);
     slotBuffer_.Bind();
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(float), reinterpret_cast<void*>(first * sizeof(float)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(float), reinterpret_cast<void*>(span.first * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(span.count));
 }
 
 std::size_t MeshPass::CullSlots(const Item& item, const glm::mat4& viewProj) {
@@ -390,21 +404,17 @@ std::size_t MeshPass::CullSlots(const Item& item, const glm::mat4& viewProj) {
 }
 
 void MeshPass::RenderShadowMap(RenderStats& stats) {
-    struct Cast {
-        const Item* item;
-        std::size_t first, count;
-    };
-    std::vector<Cast> casts;
+    std::vector<Span> casts;
     visibleSlots_.clear();
     for (const Item& item : items_) {
         if (!item.castsIntoView) continue;
         if (item.Batched()) {
-            casts.push_back(Cast{&item, 0, item.count});
+            casts.push_back(Span{&item, 0, item.count});
             continue;
         }
         const std::size_t first = visibleSlots_.size();
         const std::size_t count = CullSlots(item, lightViewProj_);
-        if (count > 0) casts.push_back(Cast{&item, first, count});
+        if (count > 0) casts.push_back(Span{&item, first, count});
     }
     slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
 
@@ -416,8 +426,7 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    // Only the faces turned to the light: a closed caster's far side is hidden behind them anyway. The light's
-    // view is right-handed, so an outward face stays anticlockwise.
+    // Only the faces turned to the light: a closed caster's far side is hidden behind them anyway.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     shadowProgram_.Use();
@@ -426,20 +435,9 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, instanceTexture_.Id());
     glUniform1i(shadowProgram_.Uniform("uInstances"), kInstanceUnit);
     const int slotBase = shadowProgram_.Uniform("uSlotBase");
-    for (const Cast& cast : casts) {
-        const Item& item = *cast.item;
-        if (item.Batched()) {
-            glFrontFace(GL_CCW);
-            glUniform1i(slotBase, static_cast<GLint>(item.slotBase));
-            glBindVertexArray(item.bucket->batch.Vao());
-            glDrawArrays(GL_TRIANGLES, 0, item.bucket->batch.VertexCount());
-        } else {
-            glFrontFace(item.mirrored ? GL_CW : GL_CCW);
-            glUniform1i(slotBase, 0);
-            BindInstanced(item, cast.first);
-            glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(cast.count));
-        }
+    for (const Span& cast : casts) {
+        // The light's view is right-handed: an outward face stays anticlockwise.
+        Submit(cast, slotBase, GL_CCW);
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
     }
@@ -457,29 +455,25 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     const glm::vec3 eye = camera.GetTransform().Position();
 
     // What this camera sees: whole batches by their box, newcomers one by one into this pass's slot list.
-    struct Seen {
-        const Item* item;
-        std::size_t first, count;
-    };
     const Frustum frustum(viewProj);
-    std::vector<Seen> order;
+    std::vector<Span> order;
     visibleSlots_.clear();
     for (const Item& item : items_) {
         if (!(camera.cullingMask & LayerTable::Bit(item.bucket->layer))) continue;
         if (item.Batched()) {
-            if (frustum.Intersects(item.bounds)) order.push_back(Seen{&item, 0, item.count});
+            if (frustum.Intersects(item.bounds)) order.push_back(Span{&item, 0, item.count});
             else stats.culledInstances += static_cast<int>(item.count);
             continue;
         }
         const std::size_t first = visibleSlots_.size();
         const std::size_t count = CullSlots(item, viewProj);
         stats.culledInstances += static_cast<int>(item.count - count);
-        if (count > 0) order.push_back(Seen{&item, first, count});
+        if (count > 0) order.push_back(Span{&item, first, count});
     }
     if (order.empty()) return;
     slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
     // Opaque first in any order; transparent after, farthest first.
-    std::stable_sort(order.begin(), order.end(), [&](const Seen& sa, const Seen& sb) {
+    std::stable_sort(order.begin(), order.end(), [&](const Span& sa, const Span& sb) {
         const bool ta = sa.item->bucket->transparent, tb = sb.item->bucket->transparent;
         if (ta != tb) return !ta;
         if (!ta) return false;
@@ -510,13 +504,11 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glDepthFunc(GL_LEQUAL);
     // Faces turned away from the camera are not drawn: half the triangles of a closed mesh, which a software
     // rasteriser would otherwise set up and keep in memory for the frame. The camera's left-handed projection
-    // shows an outward face (anticlockwise in world space) clockwise; a mirroring transform turns it back
-    // (batches have turned their mirrored members' triangles round already).
+    // shows an outward face (anticlockwise in world space) clockwise.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const Seen& seen : order) {
-        const Item& item = *seen.item;
-        const Bucket& b = *item.bucket;
+    for (const Span& seen : order) {
+        const Bucket& b = *seen.item->bucket;
         if (b.transparent) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -526,18 +518,7 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
             glDepthMask(GL_TRUE);
         }
         glUniform1i(kindId, b.kind);
-        if (item.Batched()) {
-            glFrontFace(GL_CW);
-            glUniform1i(slotBase, static_cast<GLint>(item.slotBase));
-            glBindVertexArray(b.batch.Vao());
-            glDrawArrays(GL_TRIANGLES, 0, b.batch.VertexCount());
-        } else {
-            glFrontFace(item.mirrored ? GL_CCW : GL_CW);
-            glUniform1i(slotBase, 0);
-            BindInstanced(item, seen.first);
-            glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(seen.count));
-        }
+        Submit(seen, slotBase, GL_CW);
         ++stats.drawCalls;
         stats.meshInstances += static_cast<int>(seen.count);
     }

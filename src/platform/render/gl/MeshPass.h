@@ -118,9 +118,14 @@ private:
     void LayOut();
     void FitLight(const std::vector<Camera*>& cameras);
     void RenderShadowMap(RenderStats& stats);
-    // Uses the program's instance texture and points an instanced item's vertex array at its slots in the
-    // bound slot buffer from `first`.
-    void BindInstanced(const Item& item, std::size_t first) const;
+    // Some instances of an item: a batch whole, or `count` slots from `first` of the pass's slot buffer.
+    struct Span {
+        const Item* item;
+        std::size_t first, count;
+    };
+    // One draw call for the span with the bound program; `front` is the winding an outward face shows in
+    // this view (mirrored instances show the other).
+    void Submit(const Span& span, int slotBaseUniform, unsigned front) const;
     // The slots of an instanced item that the frustum lets through, appended to visibleSlots_; their count.
     std::size_t CullSlots(const Item& item, const glm::mat4& viewProj);
 
