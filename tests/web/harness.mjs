@@ -32,8 +32,10 @@ export function findChromium() {
   throw new Error("no chromium on PATH: install it with tools/install-deps --web");
 }
 
-export async function startServer() {
-  const server = spawn("python3", [path.join(root, "tools", "serve-web"), "--port", "0"], {
+// Serves the built page, or another site folder (the budget's empty page).
+export async function startServer(dir) {
+  const args = [path.join(root, "tools", "serve-web"), "--port", "0", ...(dir ? ["--dir", dir] : [])];
+  const server = spawn("python3", args, {
     env: { ...process.env, AGRIMO_SERVE_QUIET: "1" },
     stdio: ["ignore", "pipe", "inherit"],
   });
