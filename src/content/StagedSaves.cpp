@@ -8,13 +8,13 @@
 namespace Agrimo {
 
 std::string StagedSaves::Farm(const GameContent& content, int farmIndex, const std::vector<Piece>& pieces,
-                              bool allExpansions) {
+                              bool allExpansions, bool surveyShown) {
     Corvel::SaveContainer save;
     save.appVersion = std::string(Corvel::SaveManager::SupportedVersion);
     save.isFirstLaunch = false;
     save.progression.currentFarmIndex = farmIndex;
     save.progression.onBoardingStep = 5;
-    save.progression.surveyShown = true;
+    save.progression.surveyShown = surveyShown;
     save.progression.farmsData.resize(content.farms.size());
     GridData& grid = save.progression.farmsData[static_cast<std::size_t>(farmIndex)].gridData;
     if (allExpansions) grid.gridProgressionData.gridExpansionsData.assign(64, GridExpansionData{true});
@@ -36,7 +36,7 @@ std::string StagedSaves::FullFarm(const GameContent& content, int& pieces) {
         }
     }
     pieces = static_cast<int>(placed.size());
-    return Farm(content, farm.index, placed, true);
+    return Farm(content, farm.index, placed, true, false);
 }
 
 std::string StagedSaves::MergedGroups(const GameContent& content) {
@@ -46,7 +46,7 @@ std::string StagedSaves::MergedGroups(const GameContent& content) {
         {4, 2, Type::Wheat}, {5, 2, Type::Wheat}, {4, 3, Type::Wheat},  {2, 4, Type::Chicken},
         {3, 4, Type::Apple}, {4, 4, Type::Apple}, {2, 5, Type::Fish},   {4, 5, Type::Fish},
         {5, 4, Type::Tomato}, {5, 3, Type::Cow},  {5, 0, Type::Honey},  {5, 1, Type::Honey}};
-    return Farm(content, 0, pieces, false);
+    return Farm(content, 0, pieces, false, true);
 }
 
 }  // namespace Agrimo

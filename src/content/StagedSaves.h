@@ -18,9 +18,10 @@ public:
         Type type = Type::Honey;
     };
 
-    // The pieces on the given farm; with allExpansions every locked block of it is open.
+    // The pieces on the given farm; with allExpansions every locked block of it is open; surveyShown false
+    // leaves the survey popup to come.
     static std::string Farm(const GameContent& content, int farmIndex, const std::vector<Piece>& pieces,
-                            bool allExpansions);
+                            bool allExpansions, bool surveyShown);
     // The largest farm with every expansion open and a one-tile land piece on every tile, the kinds taken in
     // turn; `pieces` receives how many were placed.
     static std::string FullFarm(const GameContent& content, int& pieces);

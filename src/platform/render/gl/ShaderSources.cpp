@@ -54,12 +54,15 @@ float Shadow(vec3 world) {
     vec4 lightClip = uLightViewProj * vec4(world, 1.0);
     vec3 p = lightClip.xyz / lightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four filtered taps (each already a 2 x 2 comparison) soften the edge over about three texels; a software
+    // rasteriser pays for every tap on every pixel of the farm.
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float lit = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * texel * 1.5, p.z - 0.0015));
-    return 1.0 - uShadowStrength * (1.0 - lit / 9.0);
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(i % 2 == 0 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75) * texel;
+        lit += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.0015));
+    }
+    return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
 }
 
 void main() {
