@@ -237,10 +237,10 @@ int main() {
     app.benchPieces = agrimo_page_bench_pieces();
     Agrimo::GameScene::Build(app.engine, *content.content);
     agrimo_page_mark("sceneBuilt");
-    // The sprite pictures are all registered now; rasterised here rather than inside the first draw, so
-    // the split shows them on their own.
+    // The sprite pictures are all registered now: packed here, so the split shows it; each is rasterised
+    // when a frame first shows it.
     app.engine.GetService<platform::SpriteAtlas>().BakeIfChanged();
-    agrimo_page_mark("atlasRasterised");
+    agrimo_page_mark("atlasPacked");
     app.backend.Run(AfterFrame);
     return 0;
 }
