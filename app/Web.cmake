@@ -26,14 +26,31 @@ add_custom_command(OUTPUT ${_font}
     COMMENT "Baking the glyph atlas")
 add_custom_target(agrimo_web_font DEPENDS ${_font})
 
+# The authored data as packed: the same files, JSON without indentation.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE _data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+set(_data ${CMAKE_BINARY_DIR}/packed-data)
+add_custom_command(OUTPUT ${_data}/levels.json
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-data ${PROJECT_SOURCE_DIR}/data ${_data}
+    DEPENDS ${_data_files} ${PROJECT_SOURCE_DIR}/tools/web-data
+    COMMENT "Packing the authored data")
+add_custom_target(agrimo_web_data DEPENDS ${_data}/levels.json)
+
+# Size over speed for the page: the engine and the game compiled for size and optimised across files at link.
+set(_size_options -Oz -flto)
+foreach(target agrimo_platform agrimo_game)
+    target_compile_options(${target} PRIVATE ${_size_options})
+endforeach()
+
 add_executable(agrimo-web agrimo_web.cpp)
+target_compile_options(agrimo-web PRIVATE ${_size_options})
 set_target_properties(agrimo-web PROPERTIES OUTPUT_NAME agrimo SUFFIX ".js")
 target_link_libraries(agrimo-web PRIVATE agrimo_game)
 agrimo_set_warnings(agrimo-web)
-add_dependencies(agrimo-web agrimo_web_font)
-set_property(TARGET agrimo-web APPEND PROPERTY LINK_DEPENDS ${_font} ${_data_files})
+add_dependencies(agrimo-web agrimo_web_font agrimo_web_data)
+set_property(TARGET agrimo-web APPEND PROPERTY LINK_DEPENDS ${_font} ${_data}/levels.json)
 target_link_options(agrimo-web PRIVATE
+    ${_size_options}
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sMAXIMUM_MEMORY=256MB
@@ -41,11 +58,18 @@ target_link_options(agrimo-web PRIVATE
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     -sEXIT_RUNTIME=0
     -lopenal
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
+    "SHELL:--preload-file ${_data}@/data"
     "SHELL:--preload-file ${_font}@/assets/ui.font")
 
-# The page: our own HTML, manifest and generated icons next to the build's files, with .gz copies.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Binaryen's optimiser once more over the linked module, until it gains nothing: a few kilobytes emcc's own
+# pass leaves. The features are the ones emcc builds for.
+find_program(AGRIMO_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET agrimo-web POST_BUILD
+    COMMAND ${AGRIMO_WASM_OPT} -Oz --converge --enable-sign-ext --enable-mutable-globals
+        ${CMAKE_CURRENT_BINARY_DIR}/agrimo.wasm -o ${CMAKE_CURRENT_BINARY_DIR}/agrimo.wasm
+    COMMENT "Optimising agrimo.wasm for size")
+
+# The page: our own HTML, manifest and generated icons next to the build's files, with .br and .gz copies.
 file(GLOB _page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
 add_custom_command(OUTPUT ${_site}/index.html
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-site ${PROJECT_SOURCE_DIR}/web

@@ -8,7 +8,8 @@
 // buttons are, so a test knows where to touch; the settings as saved and the language; and the audio output's
 // state (suspended until the first touch).
 // A page opened with ?bench=N additionally spawns N land pieces around the farm once it has loaded, to
-// measure frame times with a crowded scene.
+// measure frame times with a crowded scene; ?governor=0 draws every device pixel with full shadows whatever
+// the frame rate (the budget script measures both ways).
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
 #include "core/Farm.h"
@@ -37,6 +38,7 @@
 #include "platform/haptics/BrowserVibrationDevice.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/log/Log.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/storage/BrowserStorageArea.h"
 #include "platform/storage/LocalStorageKeyValueStore.h"
 #include "platform/storage/StorageService.h"
@@ -59,6 +61,11 @@ EM_JS(void, agrimo_page_first_frame, (), {
     if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
 });
 
+// Marks a step of the start on the page's clock (window.agrimo.marks), for the budget script's split.
+EM_JS(void, agrimo_page_mark, (const char* step), {
+    if (typeof Module.markStart === "function") Module.markStart(UTF8ToString(step));
+});
+
 EM_JS(void, agrimo_page_failed, (const char* reason), {
     if (typeof Module.onStartFailed === "function") Module.onStartFailed(UTF8ToString(reason));
 });
@@ -66,6 +73,10 @@ EM_JS(void, agrimo_page_failed, (const char* reason), {
 EM_JS(int, agrimo_page_bench_pieces, (), {
     const n = parseInt(new URLSearchParams(window.location.search).get("bench") || "0", 10);
     return isFinite(n) && n > 0 ? Math.min(n, 5000) : 0;
+});
+
+EM_JS(int, agrimo_page_governor_off, (), {
+    return new URLSearchParams(window.location.search).get("governor") === "0" ? 1 : 0;
 });
 
 // Everything the page keeps alive between the browser's frames.
@@ -165,6 +176,9 @@ void AddSettingsState(nlohmann::json& out) {
 std::string StateJson() {
     nlohmann::json out = nlohmann::json::object();
     out["frames"] = g_app->frames;
+    out["pixelRatio"] = g_app->backend.PixelRatio();
+    out["renderScale"] = g_app->backend.Governor().Current().renderScale;
+    out["shadowMapSize"] = g_app->backend.Renderer().shadowMapSize;
     if (auto* onboarding = Agrimo::Onboarding::Instance()) out["tutorialStep"] = onboarding->GetCurrentStep();
     if (auto* game = Agrimo::GameManager::Instance()) {
         out["gameState"] = static_cast<int>(game->CurrentState());
@@ -208,7 +222,10 @@ void SpawnBenchPieces(int count) {
 
 void AfterFrame() {
     App& app = *g_app;
-    if (++app.frames == 1) agrimo_page_first_frame();
+    if (++app.frames == 1) {
+        agrimo_page_mark("firstDraw");
+        agrimo_page_first_frame();
+    }
     if (app.benchPieces > 0 && !app.benchSpawned && app.engine.GetTime().RealTimeSinceStartup() > 3.0) {
         app.benchSpawned = true;
         SpawnBenchPieces(app.benchPieces);
@@ -224,22 +241,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* agrimo_state_json() {
 }
 
 int main() {
+    agrimo_page_mark("mainEntered");
     auto content = Agrimo::ContentLoader::Load("/data");
     if (!content) {
         platform::Log::Error("agrimo: {}", content.error);
         agrimo_page_failed(content.error.c_str());
         return 1;
     }
+    agrimo_page_mark("contentParsed");
     g_app = std::make_unique<App>();
     App& app = *g_app;
     std::string error;
     platform::WebBackend::Options options;
     options.font = "/assets/ui.font";
+    options.adaptQuality = !agrimo_page_governor_off();
     if (!app.backend.Open(options, error)) {
         platform::Log::Error("agrimo: {}", error);
         agrimo_page_failed(error.c_str());
         return 1;
     }
+    agrimo_page_mark("shadersCompiled");
     app.engine.GetService<platform::StorageService>().SetStore(
         std::make_unique<platform::LocalStorageKeyValueStore>(std::make_unique<platform::BrowserStorageArea>()));
     auto analytics = std::make_unique<platform::ConsoleAnalyticsSink>();
@@ -252,6 +273,11 @@ int main() {
     app.engine.GetService<platform::HapticsService>().SetDevice(
         std::make_unique<platform::BrowserVibrationDevice>());
     Agrimo::GameScene::Build(app.engine, *content.content);
+    agrimo_page_mark("sceneBuilt");
+    // The sprite pictures are all registered now: packed here, so the split shows it; each is rasterised
+    // when a frame first shows it.
+    app.engine.GetService<platform::SpriteAtlas>().BakeIfChanged();
+    agrimo_page_mark("atlasPacked");
     app.backend.Run(AfterFrame);
     return 0;
 }

@@ -9,8 +9,8 @@
 // software rasteriser).
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/StagedSaves.h"
 #include "core/Farm.h"
-#include "core/SaveContainer.h"
 #include "core/SaveManager.h"
 #include "grid/GridManager.h"
 
@@ -60,35 +60,10 @@ bool OpenWindow(benchmark::State& state, platform::GlfwBackend& backend) {
 
 void ReportFrame(benchmark::State& state, const platform::RenderStats& stats) {
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["shadow_draws"] = stats.shadowDrawCalls;
     state.counters["instances"] = stats.meshInstances;
     state.counters["culled"] = stats.culledInstances;
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
-}
-
-// A save on the largest farm, tutorial done, every expansion open and every tile holding a one-tile land
-// piece (the kinds taken in turn).
-std::string FullFarmSave(const Agrimo::GameContent& content, int& pieces) {
-    const Agrimo::FarmRecord& farm = *std::max_element(content.farms.begin(), content.farms.end(),
-        [](const auto& a, const auto& b) { return a.columns * a.rows < b.columns * b.rows; });
-    std::vector<Agrimo::Type> kinds;
-    for (const auto& land : content.lands) {
-        if (land.units.size() == 1) kinds.push_back(land.type);
-    }
-    Corvel::SaveContainer save;
-    save.appVersion = std::string(Corvel::SaveManager::SupportedVersion);
-    save.isFirstLaunch = false;
-    save.progression.currentFarmIndex = farm.index;
-    save.progression.onBoardingStep = 5;
-    save.progression.farmsData.resize(content.farms.size());
-    Agrimo::GridData& grid = save.progression.farmsData[static_cast<std::size_t>(farm.index)].gridData;
-    grid.gridProgressionData.gridExpansionsData.assign(64, Agrimo::GridExpansionData{true});
-    pieces = 0;
-    for (int y = 0; y < farm.rows; ++y) {
-        for (int x = 0; x < farm.columns; ++x) {
-            grid.GridObjectDatas.push_back({x, y, 0.f, kinds[static_cast<std::size_t>(pieces++) % kinds.size()]});
-        }
-    }
-    return save.ToText();
 }
 
 void BM_GameFullFarm(benchmark::State& state) {
@@ -98,7 +73,7 @@ void BM_GameFullFarm(benchmark::State& state) {
         return;
     }
     int saved = 0;
-    const std::string save = FullFarmSave(*loaded.content, saved);
+    const std::string save = Agrimo::StagedSaves::FullFarm(*loaded.content, saved);
     platform::Engine engine{std::make_unique<platform::ManualClock>()};
     platform::GlfwBackend backend(engine);
     if (!OpenWindow(state, backend)) return;

@@ -16,6 +16,8 @@
   let ready = false;
   window.agrimo = {
     firstFrameMs: null,
+    // Milliseconds from navigation to each step of the start (runtimeReady, then the game's own marks).
+    marks: {},
     // The game's state as JSON: tutorial step, game state, zoom, where the bar's first button and a free tile are.
     state() {
       if (!ready) return null;
@@ -40,7 +42,11 @@
       if (left === 0) showProgress(0.95, "Starting…");
     },
     onRuntimeInitialized() {
+      window.agrimo.marks.runtimeReady = performance.now();
       ready = true;
+    },
+    markStart(name) {
+      window.agrimo.marks[name] = performance.now();
     },
     onFirstFrame() {
       window.agrimo.firstFrameMs = performance.now();

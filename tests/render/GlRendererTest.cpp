@@ -4,6 +4,7 @@
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextLabel3D.h"
+#include "platform/render/gl/MeshPass.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -337,6 +338,50 @@ TEST_F(GlRendererTest, Instancing_DrawCallsFollowMaterialsNotObjects) {
     EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 2);
 }
 
+TEST_F(GlRendererTest, Batching_SettledPiecesOfManyMeshesShareOneDrawAndKeepMoving) {
+    if (IsSkipped()) return;
+    backend.Renderer().shadows = false;
+    auto red = std::make_shared<Material>("red", "Unlit");
+    red->SetColor("_BaseColor", {1.f, 0.f, 0.f, 1.f});
+    // Eight columns by five rows over x -2.1..2.1 and z -2..2, the pieces built from five recipes (sizes).
+    std::vector<MeshRenderer*> pieces;
+    for (int i = 0; i < 40; ++i) {
+        pieces.push_back(&AddMesh("piece", Quad(0.2f + 0.05f * static_cast<float>(i % 5)), red,
+                                  {static_cast<float>(i % 8) * 0.6f - 2.1f, 0.f, static_cast<float>(i / 8) - 2.f}));
+    }
+    auto settle = [&] {
+        for (int i = 0; i <= MeshPass::kSettleFrames; ++i) Draw();
+    };
+    auto at = [&](float x, float z) { return At(0.5f + x / 5.625f, 0.5f + z / 10.f); };
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 5) << "newcomers: one instanced draw per mesh";
+    settle();
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 1);
+    EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 40);
+    EXPECT_GT(at(2.1f, 2.f).r, 240);
+
+    // A merged piece still follows its transform; a destroyed one leaves nothing behind.
+    pieces[0]->GetTransform().SetPosition({0.f, 0.f, 4.f});
+    engine.Destroy(pieces[39]->GetSceneObject());
+    Draw();
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 1);
+    EXPECT_GT(at(0.f, 4.f).r, 240) << "moved in";
+    EXPECT_LT(at(-2.1f, -2.f).r, 240) << "moved out";
+    EXPECT_LT(at(2.1f, 2.f).r, 240) << "destroyed";
+
+    // A newcomer is drawn on its own until the batch takes it in.
+    AddMesh("late", Quad(0.3f), red, {2.f, 0.f, 4.f});
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 2);
+    EXPECT_GT(at(2.f, 4.f).r, 240);
+    settle();
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 1);
+    EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 40);
+    EXPECT_GT(at(2.f, 4.f).r, 240);
+    EXPECT_GT(at(0.f, 4.f).r, 240);
+}
+
 TEST_F(GlRendererTest, Culling_ObjectsOutsideTheViewAreLeftOutAndTheRestStayInstanced) {
     if (IsSkipped()) return;
     backend.Renderer().shadows = false;
@@ -379,12 +424,16 @@ TEST_F(GlRendererTest, BackFaces_TurnedAwayFromTheCameraAreNotDrawnMirroredOrNot
         MeshRenderer& r = AddMesh("quad", c.mesh, red, c.position);
         if (c.mirrored) r.GetTransform().SetLocalScale({-1.f, 1.f, 1.f});
     }
-    Draw();
-    // The camera sees x -2.8..2.8 and z -5..5.
-    for (const Case& c : cases) {
-        const float u = 0.5f + c.position.x / 5.625f, v = 0.5f + c.position.z / 10.f;
-        EXPECT_EQ(At(u, v).r > 240, c.seen) << "at x " << c.position.x << ", z " << c.position.z;
+    // Drawn instanced at first, then merged into one batch once settled: the same faces show either way.
+    for (const int frames : {1, MeshPass::kSettleFrames + 1}) {
+        for (int i = 0; i < frames; ++i) Draw();
+        // The camera sees x -2.8..2.8 and z -5..5.
+        for (const Case& c : cases) {
+            const float u = 0.5f + c.position.x / 5.625f, v = 0.5f + c.position.z / 10.f;
+            EXPECT_EQ(At(u, v).r > 240, c.seen) << "at x " << c.position.x << ", z " << c.position.z << " after " << frames;
+        }
     }
+    EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 1);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A window and renderer on a virtual display for the pixel tests: an engine on a manual clock, a small
 // portrait screen, an orthographic camera looking straight down at the origin, and pixel helpers. Without a
-// display the tests are skipped, unless the test run promised one (AGRIMO_RENDER_REQUIRE_DISPLAY=1, set when
-// ctest starts them under xvfb-run), where opening must succeed.
+// display the tests are skipped (OpenTestWindow).
 #pragma once
+
+#include "TestWindow.h"
 
 #include "platform/backend/GlfwBackend.h"
 #include "platform/camera/Camera.h"
@@ -34,16 +35,8 @@ protected:
     Camera* camera = nullptr;
 
     void SetUp() override {
-        GlfwBackend::Options options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        std::string error;
-        if (!backend.Open(options, error)) {
-            const char* require = std::getenv("AGRIMO_RENDER_REQUIRE_DISPLAY");
-            if (require && std::string(require) == "1") FAIL() << "a display was promised but " << error;
-            GTEST_SKIP() << "no display (" << error << "); install Xvfb (xvfb-run) to run the render tests";
-        }
+        OpenTestWindow(backend, kWidth, kHeight);
+        if (IsSkipped() || HasFatalFailure()) return;
         SceneObject& cam = engine.CreateObject("camera");
         // Straight down from 10 units up: world +x is screen right, world +z is screen up.
         cam.GetTransform().SetPositionAndRotation({0.f, 10.f, 0.f}, EulerToQuat({90.f, 0.f, 0.f}));

@@ -1,27 +1,61 @@
 // Measures the web build's budgets in headless Chromium over loopback and prints them (exit status 1 when a
-// budget is exceeded): the bytes transferred for one load (as sent, gzip where accepted), the time from
-// navigation to the first frame the game drew, the steady frame time with 500 land pieces in the scene
-// (?bench=500; SwiftShader, so a CPU figure) and the wasm heap with those pieces, which outnumber the tiles
-// of the largest farm (12 x 12).
-import { startServer, launchPhone } from "./harness.mjs";
+// budget is exceeded), each beside the same figure of an empty WebGL 2 page built with the same flags
+// (tools/web-budget builds it into build/web-empty/site) and measured in the same run:
+// - transfer: the bytes one load moves as sent (brotli where accepted) and what the same files weigh as gzip;
+// - first frame: the time from navigation to the first frame drawn (median of three loads), and the split of
+//   the game's start between its marks (window.agrimo.marks);
+// - frame time: the steady interval between animation frames on a fresh farm and with 500 land pieces
+//   (?bench=500; SwiftShader, so a CPU figure), with the quality governor off (?governor=0) and on;
+// - the wasm heap with those pieces, which outnumber the tiles of the largest farm (12 x 12).
+import { statSync, existsSync } from "node:fs";
+import path from "node:path";
+import { startServer, launchPhone, root } from "./harness.mjs";
 
-const Budget = { transferBytes: 1024 * 1024, firstFrameMs: 1000, heapBytes: 64 * 1024 * 1024 };
+const Budget = {
+  transferBrotliBytes: 400 * 1024,
+  transferGzipBytes: 550 * 1024,
+  firstFrameMs: 300,
+  firstFrameToEmpty: 2,
+  frameFreshMs: 33,
+  frame500Ms: 60,
+  heapBytes: 64 * 1024 * 1024,
+};
+const gameSite = path.join(root, "build", "web", "site");
+const emptySite = path.join(root, "build", "web-empty", "site");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function load(url, { countBytes = false } = {}) {
   const phone = await launchPhone();
   const { page } = phone;
-  let bytes = 0;
+  const transfer = { sent: 0, files: [] };
   if (countBytes) {
     const cdp = await phone.context.newCDPSession(page);
     await cdp.send("Network.enable");
     await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
-    cdp.on("Network.loadingFinished", (e) => (bytes += e.encodedDataLength));
+    const urls = new Map();
+    cdp.on("Network.responseReceived", (e) => urls.set(e.requestId, e.response.url));
+    cdp.on("Network.loadingFinished", (e) => {
+      transfer.sent += e.encodedDataLength;
+      if (urls.has(e.requestId)) transfer.files.push(new URL(urls.get(e.requestId)).pathname);
+    });
   }
   await page.goto(url);
-  await page.waitForFunction(() => window.agrimo && window.agrimo.firstFrameMs, null, { timeout: 30000 });
+  await page.waitForFunction(() => window.agrimo && window.agrimo.firstFrameMs, null, { timeout: 60000 });
   const firstFrameMs = await page.evaluate(() => window.agrimo.firstFrameMs);
-  return { phone, page, firstFrameMs, bytes };
+  const marks = await page.evaluate(() => window.agrimo.marks || {});
+  return { phone, page, firstFrameMs, marks, transfer };
+}
+
+// What the loaded files weigh in the site folder as brotli and as gzip copies (the file itself where the
+// site has no such copy).
+function weigh(site, files) {
+  const sum = (suffix) =>
+    files.reduce((total, f) => {
+      const file = path.join(site, f === "/" ? "index.html" : f.replace(/^\//, ""));
+      if (!existsSync(file)) return total;
+      return total + statSync(existsSync(file + suffix) ? file + suffix : file).size;
+    }, 0);
+  return { brotliBytes: sum(".br"), gzipBytes: sum(".gz") };
 }
 
 // Frame intervals of the page's animation frames over `ms` milliseconds.
@@ -47,43 +81,93 @@ async function frameTimes(page, ms) {
 function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);
   const mean = times.reduce((a, b) => a + b, 0) / times.length;
-  return { frames: times.length, meanMs: +mean.toFixed(1), p95Ms: +sorted[Math.floor(sorted.length * 0.95)].toFixed(1) };
+  return {
+    frames: times.length,
+    meanMs: +mean.toFixed(1),
+    medianMs: +sorted[Math.floor(sorted.length / 2)].toFixed(1),
+    p95Ms: +sorted[Math.floor(sorted.length * 0.95)].toFixed(1),
+  };
 }
 
-const server = await startServer();
-const results = {};
-try {
-  const first = await load(server.url, { countBytes: true });
-  results.transferBytes = first.bytes;
-  const loads = [first.firstFrameMs];
-  await first.phone.close();
-  for (let i = 0; i < 2; ++i) {
-    const again = await load(server.url);
-    loads.push(again.firstFrameMs);
-    if (i === 1) {
-      await sleep(4000);
-      results.steadyFrameFreshFarm = summary(await frameTimes(again.page, 5000));
-      results.heapBytesFreshFarm = await again.page.evaluate(() => window.agrimo.heapBytes());
-    }
-    await again.phone.close();
+const median = (xs) => +[...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)].toFixed(0);
+
+// The start between consecutive marks, in the order they came.
+function split(marks, firstFrameMs) {
+  const steps = Object.entries({ ...marks, shown: firstFrameMs }).sort((a, b) => a[1] - b[1]);
+  const out = {};
+  let last = 0;
+  for (const [name, at] of steps) {
+    out[name] = +(at - last).toFixed(0);
+    last = at;
   }
-  results.firstFrameMs = { median: +[...loads].sort((a, b) => a - b)[1].toFixed(0), all: loads.map((x) => +x.toFixed(0)) };
-
-  const bench = await load(`${server.url}?bench=500`);
-  await sleep(6000);  // the pieces come 3 s after the start, then settle
-  results.steadyFrame500 = summary(await frameTimes(bench.page, 5000));
-  results.heapBytes = await bench.page.evaluate(() => window.agrimo.heapBytes());
-  results.pixelRatio = await bench.page.evaluate(() => window.devicePixelRatio);
-  await bench.page.screenshot({ path: "../../build/web-tests/bench-500.png" });
-  await bench.phone.close();
-} finally {
-  server.stop();
+  return out;
 }
+
+// Three loads for the first frame (the first one counting the bytes), then steady frames of each scene.
+async function measure(site, scenes) {
+  const server = await startServer(site);
+  const r = {};
+  try {
+    const first = await load(server.url, { countBytes: true });
+    r.transfer = { sentBytes: first.transfer.sent, ...weigh(site, first.transfer.files), files: first.transfer.files.length };
+    const loads = [first.firstFrameMs];
+    const splits = [split(first.marks, first.firstFrameMs)];
+    await first.phone.close();
+    for (let i = 0; i < 2; ++i) {
+      const again = await load(server.url);
+      loads.push(again.firstFrameMs);
+      splits.push(split(again.marks, again.firstFrameMs));
+      await again.phone.close();
+    }
+    r.firstFrameMs = { median: median(loads), all: loads.map((x) => +x.toFixed(0)) };
+    // The split of the load whose first frame was the median one.
+    r.firstFrameSplitMs = splits[loads.indexOf([...loads].sort((a, b) => a - b)[1])];
+    for (const [name, query, settleMs] of scenes) {
+      const page = await load(server.url + query);
+      await sleep(settleMs);
+      r[name] = summary(await frameTimes(page.page, 5000));
+      if (name === "frames500GovernorOff") r.heapBytes500 = await page.page.evaluate(() => window.agrimo.heapBytes());
+      if (query.includes("bench") && !query.includes("governor=0")) {
+        r.renderScale500 = await page.page.evaluate(() => window.agrimo.state().renderScale);
+      }
+      await page.phone.close();
+    }
+  } finally {
+    server.stop();
+  }
+  return r;
+}
+
+const empty = await measure(emptySite, [["frames", "", 2000]]);
+// The pieces come 3 s after the start; the governor needs some seconds more to settle its level.
+const game = await measure(gameSite, [
+  ["framesFreshGovernorOff", "?governor=0", 4000],
+  ["framesFreshGovernorOn", "", 12000],
+  ["frames500GovernorOff", "?bench=500&governor=0", 6000],
+  ["frames500GovernorOn", "?bench=500", 20000],
+]);
+const ratio = (a, b) => +(a / b).toFixed(2);
+const results = {
+  pixelRatio: Number(process.env.AGRIMO_DPR || 1),
+  game,
+  empty,
+  ratios: {
+    transferBrotli: ratio(game.transfer.brotliBytes, empty.transfer.brotliBytes),
+    transferGzip: ratio(game.transfer.gzipBytes, empty.transfer.gzipBytes),
+    firstFrame: ratio(game.firstFrameMs.median, empty.firstFrameMs.median),
+    frameFreshGovernorOff: ratio(game.framesFreshGovernorOff.medianMs, empty.frames.medianMs),
+    frame500GovernorOff: ratio(game.frames500GovernorOff.medianMs, empty.frames.medianMs),
+  },
+};
 
 const failures = [];
-if (results.transferBytes > Budget.transferBytes) failures.push("transfer");
-if (results.firstFrameMs.median > Budget.firstFrameMs) failures.push("first frame");
-if (results.heapBytes > Budget.heapBytes) failures.push("heap");
+if (game.transfer.brotliBytes > Budget.transferBrotliBytes) failures.push("transfer (brotli)");
+if (game.transfer.gzipBytes > Budget.transferGzipBytes) failures.push("transfer (gzip)");
+if (game.firstFrameMs.median > Budget.firstFrameMs) failures.push("first frame");
+if (results.ratios.firstFrame > Budget.firstFrameToEmpty) failures.push("first frame against the empty page");
+if (game.framesFreshGovernorOff.medianMs > Budget.frameFreshMs) failures.push("frame time, fresh farm");
+if (game.frames500GovernorOff.medianMs > Budget.frame500Ms) failures.push("frame time, 500 pieces");
+if (game.heapBytes500 > Budget.heapBytes) failures.push("heap");
 console.log(JSON.stringify(results, null, 2));
 console.log(failures.length ? `web-budget: over budget: ${failures.join(", ")}` : "web-budget: within budget");
 process.exit(failures.length ? 1 : 0);

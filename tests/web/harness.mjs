@@ -32,10 +32,11 @@ export function findChromium() {
   throw new Error("no chromium on PATH: install it with tools/install-deps --web");
 }
 
-export async function startServer() {
-  // AGRIMO_SITE serves another built page (for side-by-side measurements); the build's own by default.
-  const site = process.env.AGRIMO_SITE ? ["--dir", process.env.AGRIMO_SITE] : [];
-  const server = spawn("python3", [path.join(root, "tools", "serve-web"), "--port", "0", ...site], {
+// Serves the built page, or another site folder (the budget's empty page; AGRIMO_SITE for side-by-side
+// measurements of another build).
+export async function startServer(dir = process.env.AGRIMO_SITE) {
+  const args = [path.join(root, "tools", "serve-web"), "--port", "0", ...(dir ? ["--dir", dir] : [])];
+  const server = spawn("python3", args, {
     env: { ...process.env, AGRIMO_SERVE_QUIET: "1" },
     stdio: ["ignore", "pipe", "inherit"],
   });

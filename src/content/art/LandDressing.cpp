@@ -71,6 +71,15 @@ SceneObject& Prop(SceneObject& parent, const char* name, const LandModels::MeshR
     return o;
 }
 
+// Ground cover and small details: they cast no shadow, which would only speckle the ground, and the shadow
+// map draws only the props, plants and animals that show one.
+SceneObject& Filler(SceneObject& parent, const char* name, const LandModels::MeshRef& mesh, const glm::vec3& at,
+                    float yaw = 0.f) {
+    auto& o = Child(parent, name, at, yaw);
+    Model(o, mesh).castShadows = false;
+    return o;
+}
+
 // A short burst of small particles rising from the land: a harvest, a boost, a landing.
 platform::ParticleEffect& Burst(SceneObject& parent, const char* name, const glm::vec4& color, int count,
                                 float height = 0.2f) {
@@ -94,9 +103,10 @@ platform::ParticleEffect& Burst(SceneObject& parent, const char* name, const glm
 // The animal's model: an object the state machine drives, with its mesh on the child "Body" that the clips
 // move, so the animal components can move and turn the model itself.
 platform::Animator& AnimalModel(SceneObject& object, const LandModels::MeshRef& mesh,
-                                std::shared_ptr<const platform::AnimatorController> controller) {
+                                std::shared_ptr<const platform::AnimatorController> controller,
+                                bool castsShadow = true) {
     auto& animator = object.AddComponent<platform::Animator>(std::move(controller));
-    Model(Child(object, "Body"), mesh);
+    Model(Child(object, "Body"), mesh).castShadows = castsShadow;
     return animator;
 }
 
@@ -110,7 +120,7 @@ GroundAnimation& Slab(SceneObject& rotating, Type type, glm::vec2 centre, glm::v
 }
 
 void DressHoney(Diorama& piece, SceneObject& cell, SceneObject& root) {
-    Prop(cell, "Flowers", LandModels::FlowerPatch(), glm::vec3(0.f));
+    Filler(cell, "Flowers", LandModels::FlowerPatch(), glm::vec3(0.f));
     auto& hive = Child(cell, "Hive", {0.05f, 0.f, 0.05f});
     Model(hive, LandModels::Hive());
     // Bees circle the hive on a ring the state machine turns.
@@ -120,7 +130,7 @@ void DressHoney(Diorama& piece, SceneObject& cell, SceneObject& root) {
     for (int i = 0; i < 3; ++i) {
         const float a = 2.1f * float(i);
         auto& bee =
-            Prop(ring, "Bee", LandModels::Bee(),
+            Filler(ring, "Bee", LandModels::Bee(),
                  {0.36f * std::cos(a), 0.5f + 0.1f * float(i), 0.36f * std::sin(a)}, -glm::degrees(a));
         (void)bee;
     }
@@ -153,7 +163,7 @@ void DressWheat(Diorama& piece, SceneObject& cell, SceneObject& root, GroundAnim
 
 void DressChicken(Diorama& piece, SceneObject& cell, SceneObject& root) {
     Prop(cell, "Coop", LandModels::Coop(), {0.22f, 0.f, 0.24f}, 180.f);
-    Prop(cell, "Trough", LandModels::Trough(), {-0.28f, 0.f, 0.32f}, 90.f);
+    Filler(cell, "Trough", LandModels::Trough(), {-0.28f, 0.f, 0.32f}, 90.f);
     Prop(cell, "Fence", LandModels::FenceCorner(), glm::vec3(0.f));
     auto& animator = root.AddComponent<EggDioramaAnimation>();
     const glm::vec3 homes[] = {{-0.22f, 0.f, -0.2f}, {0.2f, 0.f, -0.22f}, {-0.05f, 0.f, 0.08f}};
@@ -179,7 +189,9 @@ void AddFruit(SceneObject& parent, GroundAnimation& ground, const glm::vec3& at,
     fruit.AddComponent<FruitAnimation>();
     auto& look = Child(fruit, "Look");
     look.GetTransform().SetLocalScale(glm::vec3(size));
+    // Small against its tree, whose shadow it would not change.
     auto& renderer = Model(look, LandModels::Fruit());
+    renderer.castShadows = false;
     auto& ripen = look.AddComponent<FillGrowth>();
     ripen.ground = H(ground);
     ripen.tinted = H(renderer);
@@ -189,7 +201,7 @@ void AddFruit(SceneObject& parent, GroundAnimation& ground, const glm::vec3& at,
 }
 
 void DressApple(Diorama& piece, SceneObject& cell, SceneObject& root, GroundAnimation& ground) {
-    Prop(cell, "Bush", LandModels::FlowerPatch(), glm::vec3(0.f), 90.f);
+    Filler(cell, "Bush", LandModels::FlowerPatch(), glm::vec3(0.f), 90.f);
     auto& tree = Child(cell, "Tree", {0.f, 0.f, 0.04f});
     Model(tree, LandModels::AppleTree());
     const glm::vec3 apples[] = {{0.22f, 0.66f, -0.28f}, {-0.26f, 0.6f, -0.2f}, {0.32f, 0.5f, 0.08f},
@@ -219,8 +231,8 @@ void DressTomato(Diorama& piece, SceneObject& cell, SceneObject& root, GroundAni
 
 void DressCow(Diorama& piece, SceneObject& cell, SceneObject& root) {
     Prop(cell, "Fence", LandModels::FenceCorner(), glm::vec3(0.f));
-    Prop(cell, "Trough", LandModels::Trough(), {0.3f, 0.f, 0.34f});
-    Prop(cell, "Dressing", LandModels::FlowerPatch(), glm::vec3(0.f), 200.f);
+    Filler(cell, "Trough", LandModels::Trough(), {0.3f, 0.f, 0.34f});
+    Filler(cell, "Dressing", LandModels::FlowerPatch(), glm::vec3(0.f), 200.f);
     auto& cowObject = Child(cell, "Cow", {-0.02f, 0.f, -0.06f}, 215.f);
     auto& cow = cowObject.AddComponent<CowAnimation>();
     cow.animator = H(AnimalModel(cowObject, LandModels::Cow(), LandAnimatorControllers::Cow()));
@@ -240,7 +252,7 @@ void PondCell(FishLandUnit& unit, SceneObject& cell, float tileSize) {
     const float extLength = h - inner;
     const float extMid = 0.5f * (inner + h);
     auto bank = [&](const char* name, const LandModels::MeshRef& mesh, glm::vec3 at, float yaw) {
-        auto& o = Prop(cell, name, mesh, at, yaw);
+        auto& o = Filler(cell, name, mesh, at, yaw);
         o.SetActive(false);
         return o.GetHandle();
     };
@@ -295,10 +307,10 @@ void DressFish(Diorama& piece, SceneObject& rotating, SceneObject& root, const s
     auto& full = Child(pond, "FullLand", {mid.x, 0.f, mid.y});
     visual.mesh = H(PondWater(full, "Floor", glm::vec3(0.f), extent - glm::vec2(2.f * kBankWidth)));
     const float bx = 0.5f * extent.x - 0.5f * kBankWidth, bz = 0.5f * extent.y - 0.5f * kBankWidth;
-    Prop(full, "Bank", LandModels::Bank(extent.x), {0.f, 0.f, bz});
-    Prop(full, "Bank", LandModels::Bank(extent.x), {0.f, 0.f, -bz}, 180.f);
-    Prop(full, "Bank", LandModels::Bank(extent.y - 2.f * kBankWidth), {bx, 0.f, 0.f}, 90.f);
-    Prop(full, "Bank", LandModels::Bank(extent.y - 2.f * kBankWidth), {-bx, 0.f, 0.f}, 270.f);
+    Filler(full, "Bank", LandModels::Bank(extent.x), {0.f, 0.f, bz});
+    Filler(full, "Bank", LandModels::Bank(extent.x), {0.f, 0.f, -bz}, 180.f);
+    Filler(full, "Bank", LandModels::Bank(extent.y - 2.f * kBankWidth), {bx, 0.f, 0.f}, 90.f);
+    Filler(full, "Bank", LandModels::Bank(extent.y - 2.f * kBankWidth), {-bx, 0.f, 0.f}, 270.f);
     full.SetActive(false);
 
     // Placed: the water of every cell and a channel between neighbouring cells of this pond.
@@ -323,7 +335,7 @@ void DressFish(Diorama& piece, SceneObject& rotating, SceneObject& root, const s
         unit.unit = H(*gridUnit);
         unit.waterMesh = H(PondWater(cell, "Water", glm::vec3(0.f), glm::vec2(core)));
         PondCell(unit, cell, tileSize);
-        if (index++ == 0) Prop(cell, "Reeds", LandModels::Reeds(), {-0.4f, 0.f, 0.38f});
+        if (index++ == 0) Filler(cell, "Reeds", LandModels::Reeds(), {-0.4f, 0.f, 0.38f});
         visual.landUnits.push_back(H(unit));
     }
     piece.meshProgress = H<GroundAnimation>(visual);
@@ -332,7 +344,8 @@ void DressFish(Diorama& piece, SceneObject& rotating, SceneObject& root, const s
     auto& swim = Child(rotating, "Fish", {mid.x - 0.3f * extent.x, -0.03f, mid.y});
     swim.AddComponent<ReadyPop>().ground = H<GroundAnimation>(visual);
     auto& fish = swim.AddComponent<FishAnimation>();
-    fish.animator = H(AnimalModel(Child(swim, "Model"), LandModels::Fish(), LandAnimatorControllers::Fish()));
+    // Under the water, it shadows nothing.
+    fish.animator = H(AnimalModel(Child(swim, "Model"), LandModels::Fish(), LandAnimatorControllers::Fish(), false));
     const glm::vec2 path[] = {{-0.32f, -0.15f}, {-0.08f, 0.18f}, {0.12f, -0.18f}, {0.34f, 0.14f}};
     for (const auto& p : path) {
         auto& target =
@@ -368,7 +381,7 @@ void LandDressing::Dress(Diorama& piece, SceneObject& rotating, Type type,
     auto& ground = Slab(rotating, type, mid, tileSize * glm::vec2(hi - lo) + glm::vec2(cell));
     piece.meshProgress = H(ground);
     for (const auto& c : cells) {
-        Prop(rotating, "Dressing", LandModels::Dressing(type), tileSize * glm::vec3(c.x, 0.f, c.y));
+        Filler(rotating, "Dressing", LandModels::Dressing(type), tileSize * glm::vec3(c.x, 0.f, c.y));
     }
     // The kind's models stand on the first cell.
     auto& first = Child(rotating, "Models", tileSize * glm::vec3(cells.front().x, 0.f, cells.front().y));

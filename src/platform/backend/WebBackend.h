@@ -3,10 +3,13 @@
 // device pixel ratio. Touch events become fingers (every changed touch), a desktop mouse one finger and its
 // wheel pinch steps until the first touch arrives; the page being hidden or shown is the application's
 // pause, window blur and focus its focus, and leaving the page (pagehide) its quit. A lost WebGL context
-// counts as a focus loss (which saves); the page reloads when the context is restored. Web build only.
+// counts as a focus loss (which saves); the page reloads when the context is restored. With adaptQuality a
+// QualityGovernor watches the frame times and sets the share of the device pixels drawn (the canvas keeps its
+// CSS size) and the shadow map. Web build only.
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/render/QualityGovernor.h"
 #include "platform/render/gl/GlRenderer.h"
 
 #include <filesystem>
@@ -32,6 +35,8 @@ public:
         float maxAspect = 9.f / 16.f;
         // The baked glyph atlas packed into the build.
         std::filesystem::path font;
+        // Picture quality follows the frame rate (QualityGovernor); off, every device pixel is drawn.
+        bool adaptQuality = true;
     };
 
     explicit WebBackend(Engine& engine);
@@ -50,10 +55,12 @@ public:
     // A point of the engine's screen (pixels, origin bottom-left) in CSS pixels of the page's viewport.
     glm::vec2 ToPage(const glm::vec2& screen) const;
     float PixelRatio() const { return pixelRatio_; }
+    const QualityGovernor& Governor() const { return governor_; }
 
 private:
     static void Frame(void* self);
     void UpdateScreen();
+    void GovernQuality();
     glm::vec2 ToScreen(double clientX, double clientY) const;
     TouchEventSource& UseTouches();
     MouseTouchMapper* Mouse() const;
@@ -74,6 +81,9 @@ private:
     glm::vec2 canvasOrigin_{0.f};  // top-left of the canvas in client coordinates
     glm::vec2 cssSize_{0.f};
     float pixelRatio_ = 1.f;
+    QualityGovernor governor_;
+    bool governorStarted_ = false;
+    double lastFrameMs_ = 0.0;
 };
 
 }  // namespace platform

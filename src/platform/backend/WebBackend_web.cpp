@@ -188,8 +188,14 @@ void WebBackend::UpdateScreen() {
     double left = 0, top = 0;
     platform_web_canvas_origin(options_.canvas.c_str(), &left, &top);
     canvasOrigin_ = {static_cast<float>(left), static_cast<float>(top)};
-    const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
-    pixelRatio_ = ratio > 0.f ? ratio : 1.f;
+    const auto deviceRatio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    const float device = deviceRatio > 0.f ? deviceRatio : 1.f;
+    if (options_.adaptQuality && !governorStarted_ && cssWidth > 0 && cssHeight > 0) {
+        governor_.StartFor(static_cast<int>(std::lround(cssWidth * device)), static_cast<int>(std::lround(cssHeight * device)));
+        renderer_->shadowMapSize = governor_.Current().shadowMapSize;
+        governorStarted_ = true;
+    }
+    pixelRatio_ = device * (options_.adaptQuality ? governor_.Current().renderScale : 1.f);
     const glm::ivec2 size(static_cast<int>(std::lround(cssWidth * pixelRatio_)),
                           static_cast<int>(std::lround(cssHeight * pixelRatio_)));
     if (size.x <= 0 || size.y <= 0) return;  // not laid out (hidden): keep the last size
@@ -224,8 +230,21 @@ void WebBackend::Run(std::function<void()> afterFrame) {
     emscripten_set_main_loop_arg(Frame, this, 0, EM_FALSE);
 }
 
+void WebBackend::GovernQuality() {
+    // The time between the browser's animation frames: what the player sees, whatever part of it is ours.
+    const double now = emscripten_get_now();
+    const double last = lastFrameMs_;
+    lastFrameMs_ = now;
+    if (!options_.adaptQuality || !governorStarted_ || last <= 0.0) return;
+    if (!governor_.AddFrame(static_cast<float>((now - last) / 1000.0))) return;
+    const QualityGovernor::Level& level = governor_.Current();
+    renderer_->shadowMapSize = level.shadowMapSize;
+    Log::Info("quality: render scale {:.2f}, shadow map {}", level.renderScale, level.shadowMapSize);
+}
+
 void WebBackend::Frame(void* data) {
     auto& self = *static_cast<WebBackend*>(data);
+    self.GovernQuality();
     self.UpdateScreen();
     self.engine_.Tick();
     if (self.afterFrame_) self.afterFrame_();

@@ -33,7 +33,41 @@ const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view nameOrAlias) {
     const std::string* name = Target(nameOrAlias);
     if (!name) return nullptr;
     if (dirty_) Bake();
-    return &entries_.find(*name)->second.sprite;
+    Entry& e = entries_.find(*name)->second;
+    if (!e.drawn) Rasterise(e);
+    return &e.sprite;
+}
+
+void SpriteAtlas::RasteriseAll() {
+    BakeIfChanged();
+    for (auto& [name, e] : entries_) {
+        if (!e.drawn) Rasterise(e);
+    }
+}
+
+std::vector<glm::ivec4> SpriteAtlas::TakeNewRects() {
+    std::vector<glm::ivec4> rects;
+    rects.swap(newRects_);
+    return rects;
+}
+
+void SpriteAtlas::Rasterise(Entry& e) {
+    e.drawn = true;
+    const int px = e.rect.x, py = e.rect.y, w = e.rect.z, h = e.rect.w;
+    if (w <= 0 || h <= 0) return;
+    if (pixels_.empty()) pixels_.assign(static_cast<std::size_t>(atlasSize_.x) * static_cast<std::size_t>(atlasSize_.y) * 4, 0);
+    const std::vector<std::uint8_t> picture = e.image.Rasterise(w, h);
+    for (int row = 0; row < h; ++row) {
+        std::uint8_t* dst = &pixels_[(static_cast<std::size_t>(py + row) * static_cast<std::size_t>(atlasSize_.x) + static_cast<std::size_t>(px)) * 4];
+        const std::uint8_t* src = &picture[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4];
+        // Premultiplied, so linear filtering at edges does not darken them.
+        for (int col = 0; col < w; ++col) {
+            const unsigned a = src[col * 4 + 3];
+            for (int c = 0; c < 3; ++c) dst[col * 4 + c] = static_cast<std::uint8_t>((src[col * 4 + c] * a + 127) / 255);
+            dst[col * 4 + 3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    newRects_.push_back(e.rect);
 }
 
 void SpriteAtlas::Bake() {
@@ -91,7 +125,8 @@ void SpriteAtlas::Bake() {
         height = kMaxSide;
     }
     atlasSize_ = {width, height};
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    pixels_.clear();
+    newRects_.clear();
 
     const glm::vec2 inv(1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -100,21 +135,13 @@ void SpriteAtlas::Bake() {
         const int px = spots[i].x + Padding, py = spots[i].y + Padding;
         e.sprite.size = e.image.Size();
         e.sprite.border = e.image.Border();
+        e.drawn = false;
         if (py + h > height) {
             e.sprite.uvMin = e.sprite.uvMax = glm::vec2(0.f);
+            e.rect = glm::ivec4(0);
             continue;
         }
-        const std::vector<std::uint8_t> picture = e.image.Rasterise(w, h);
-        for (int row = 0; row < h; ++row) {
-            std::uint8_t* dst = &pixels_[(static_cast<std::size_t>(py + row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) * 4];
-            const std::uint8_t* src = &picture[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4];
-            // Premultiplied, so linear filtering at edges does not darken them.
-            for (int col = 0; col < w; ++col) {
-                const unsigned a = src[col * 4 + 3];
-                for (int c = 0; c < 3; ++c) dst[col * 4 + c] = static_cast<std::uint8_t>((src[col * 4 + c] * a + 127) / 255);
-                dst[col * 4 + 3] = static_cast<std::uint8_t>(a);
-            }
-        }
+        e.rect = {px, py, w, h};
         e.sprite.uvMin = glm::vec2(static_cast<float>(px), static_cast<float>(py)) * inv;
         e.sprite.uvMax = glm::vec2(static_cast<float>(px + w), static_cast<float>(py + h)) * inv;
     }

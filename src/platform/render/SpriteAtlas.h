@@ -1,6 +1,7 @@
 // The named sprite pictures the UI draws: vector images registered by name (and aliases, for rich-text
-// tags), rasterised together into one RGBA atlas the first time the renderer asks, so nothing but their
-// descriptions has to be shipped. Headless runs register the pictures and never pay for the rasterising.
+// tags), packed into one RGBA atlas the first time the renderer asks and each rasterised into it when it is
+// first looked up, so nothing but their descriptions has to be shipped and a frame only pays for the pictures
+// it shows. Headless runs register the pictures and never pay for the rasterising.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -42,19 +43,25 @@ public:
     bool Contains(std::string_view nameOrAlias) const;
     std::size_t Count() const { return entries_.size(); }
 
-    // The baked sprite of a name or alias (baking first if pictures changed), or nullptr.
+    // The sprite of a name or alias (baking first if pictures changed; its picture rasterised into the
+    // atlas if this is its first look-up), or nullptr.
     const Sprite* Find(std::string_view nameOrAlias);
-    // Rasterises and packs every picture into the atlas.
+    // Packs every picture into the atlas; none is rasterised until it is looked up (or RasteriseAll).
     void Bake();
     void BakeIfChanged() {
         if (dirty_) Bake();
     }
-    // Premultiplied RGBA rows from the top, of PixelSize(); empty before Bake() and after ReleasePixels().
+    void RasteriseAll();
+    // Premultiplied RGBA rows from the top, of PixelSize(): the pictures rasterised since the last bake or
+    // ReleasePixels(), transparent elsewhere; empty when there are none.
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
     glm::ivec2 PixelSize() const { return atlasSize_; }
-    // Grows with every bake; a renderer uploads again when it changes.
+    // Grows with every bake; a renderer uploads the whole atlas again when it changes.
     std::uint64_t Revision() const { return revision_; }
-    // Frees the CPU copy once the renderer holds the texture; sprites stay valid.
+    // The rectangles (x, y, width, height in atlas pixels) rasterised since the last call: what a renderer
+    // holding the texture of this revision uploads from Pixels().
+    std::vector<glm::ivec4> TakeNewRects();
+    // Frees the CPU copy once the renderer holds what was rasterised; sprites stay valid.
     void ReleasePixels();
 
 private:
@@ -62,12 +69,16 @@ private:
         VectorImage image;
         float pixelsPerUnit = 1.f;
         Sprite sprite;
+        glm::ivec4 rect{0};   // where it goes in the atlas, in pixels (width 0: it did not fit)
+        bool drawn = false;  // rasterised into the atlas of this revision
     };
     const std::string* Target(std::string_view nameOrAlias) const;
+    void Rasterise(Entry& e);
 
     std::map<std::string, Entry, std::less<>> entries_;
     std::map<std::string, std::string, std::less<>> aliases_;
     std::vector<std::uint8_t> pixels_;
+    std::vector<glm::ivec4> newRects_;
     glm::ivec2 atlasSize_{0};
     std::uint64_t revision_ = 0;
     bool dirty_ = false;

@@ -64,6 +64,32 @@ TEST(SpriteAtlas_Bake, ChangesBakeAgainOnTheNextLookUpAndReleasedPixelsKeepTheSp
     EXPECT_FALSE(atlas.Pixels().empty());
 }
 
+TEST(SpriteAtlas_Bake, APictureIsRasterisedWhenFirstLookedUpAndOnlyThen) {
+    SpriteAtlas atlas;
+    atlas.Add("red", Square({1, 0, 0, 1}));
+    atlas.Add("blue", Square({0, 0, 1, 1}));
+    atlas.Bake();
+    EXPECT_TRUE(atlas.Pixels().empty()) << "packed, nothing drawn yet";
+    EXPECT_TRUE(atlas.TakeNewRects().empty());
+
+    const SpriteAtlas::Sprite red = *atlas.Find("red");
+    const std::vector<glm::ivec4> rects = atlas.TakeNewRects();
+    ASSERT_EQ(rects.size(), 1u);
+    const glm::ivec2 size = atlas.PixelSize();
+    EXPECT_EQ(glm::vec2(rects[0].x, rects[0].y) / glm::vec2(size), red.uvMin);
+    EXPECT_EQ(glm::ivec2(rects[0].z, rects[0].w), glm::ivec2(32));
+    EXPECT_EQ(Middle(atlas, red), glm::ivec4(255, 0, 0, 255));
+    // A second look-up of red draws nothing; blue is drawn when it is looked up, into a fresh copy once the
+    // renderer released the last one.
+    atlas.Find("red");
+    EXPECT_TRUE(atlas.TakeNewRects().empty());
+    atlas.ReleasePixels();
+    const SpriteAtlas::Sprite blue = *atlas.Find("blue");
+    EXPECT_EQ(atlas.TakeNewRects().size(), 1u);
+    EXPECT_EQ(Middle(atlas, blue), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(Middle(atlas, red), glm::ivec4(0, 0, 0, 0)) << "released: only blue is in the new copy";
+}
+
 TEST(SpriteAtlas_Bake, ManyPicturesFitInOneAtlasWithoutOverlap) {
     SpriteAtlas atlas;
     for (int i = 0; i < 120; ++i) atlas.Add("s" + std::to_string(i), Square({1, 1, 1, 1}, 40.f + float(i % 7) * 10.f), 1.6f);

@@ -47,7 +47,7 @@ void GlRenderer::Render() {
 
     std::vector<Camera*> cameras = engine_.FindComponents<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    meshes_->Prepare(engine_, light, shadows && !cameras.empty(), stats_);
+    meshes_->Prepare(engine_, cameras, light, shadows && !cameras.empty() ? std::max(shadowMapSize, 0) : 0, stats_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

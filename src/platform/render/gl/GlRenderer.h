@@ -45,6 +45,9 @@ public:
     glm::vec4 clearColor{0.55f, 0.75f, 0.88f, 1.f};
     glm::vec4 letterboxColor{0.f, 0.f, 0.f, 1.f};
     bool shadows = true;
+    // Texels a side of the shadow map. It covers only what casts a shadow into view, so a farm seen from
+    // above needs no finer one; a software rasteriser keeps it in memory and fills it every frame. 0: none.
+    int shadowMapSize = 512;
 
     SpritePalette& Sprites() { return sprites_; }
     // The engine's text styles (the same table as engine.GetService<TextStyleTable>()).

@@ -29,7 +29,7 @@ public:
     MeshCache& operator=(const MeshCache&) = delete;
 
     // The GPU copy of the mesh's current content; nullptr for a mesh without triangles. The vertex array has
-    // the per-instance attributes enabled; the caller points them into its instance buffer before drawing.
+    // the per-instance slot attribute enabled; the caller points it into its slot buffer before drawing.
     const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
     // Frees the copies that no live mesh has any more.
     void Collect();

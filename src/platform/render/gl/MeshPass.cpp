@@ -2,9 +2,9 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/LayerTable.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Frustum.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/ShaderProperty.h"
 #include "platform/render/gl/GlApi.h"
@@ -12,9 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
-#include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,19 +21,49 @@
 namespace platform {
 
 namespace {
+constexpr int kInstanceUnit = 2;
+constexpr int kShadowUnit = 1;
+
 int KindOf(const Material& m) {
     if (m.shaderName == "Ground") return 1;
     if (m.shaderName == "Water") return 2;
     if (m.shaderName == "Unlit") return 3;
     return 0;
 }
+
+glm::vec3 LightDirection(const GlRenderer::Light& light) {
+    return glm::length(light.direction) > 0.f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
+}
+
+// The box a caster's shadow can reach: the caster and its copy slid along the light by its own height, so it
+// covers the ground below it in the light's direction.
+Bounds ShadowReach(const Bounds& b, const glm::vec3& dir) {
+    const float height = b.max.y - b.min.y;
+    const float down = std::max(-dir.y, 0.2f);
+    const glm::vec3 slide = glm::vec3(dir.x, -height, dir.z) * glm::vec3(height / down, 1.f, height / down);
+    Bounds reach = b;
+    reach.Encapsulate(Bounds{b.min + slide, b.max + slide});
+    return reach;
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 1099511628211ull; }
+
+void SetRows(MeshPass::Instance& inst, const glm::mat4& m) {
+    for (int row = 0; row < 3; ++row) inst.rows[row] = glm::vec4(m[0][row], m[1][row], m[2][row], m[3][row]);
+}
 }  // namespace
 
-MeshPass::MeshPass() : instanceBuffer_(GL_ARRAY_BUFFER), visibleBuffer_(GL_ARRAY_BUFFER) {
+MeshPass::MeshPass() : slotBuffer_(GL_ARRAY_BUFFER) {
     program_.Build("mesh", ShaderSources::kMeshVertex, ShaderSources::kMeshFragment);
     shadowProgram_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
 
     glGenTextures(1, &shadowTexture_);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    ResizeShadowMap(shadowSize_);
+}
+
+void MeshPass::ResizeShadowMap(int size) {
+    shadowSize_ = size;
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
@@ -46,7 +73,6 @@ MeshPass::MeshPass() : instanceBuffer_(GL_ARRAY_BUFFER), visibleBuffer_(GL_ARRAY
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
     const GLenum none = GL_NONE;
@@ -61,123 +87,336 @@ MeshPass::~MeshPass() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
-void MeshPass::Prepare(Engine& engine, const GlRenderer::Light& light, bool shadows, RenderStats& stats) {
+std::size_t MeshPass::BatchCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, b] : buckets_) n += b.batch.Empty() ? 0 : 1;
+    return n;
+}
+
+std::size_t MeshPass::BatchedVertices() const {
+    std::size_t n = 0;
+    for (const auto& [key, b] : buckets_) n += static_cast<std::size_t>(b.batch.VertexCount());
+    return n;
+}
+
+void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
+                       int shadowMapSize, RenderStats& stats) {
+    Gather(engine);
+    for (auto& [key, bucket] : buckets_) Settle(bucket);
+    LayOut();
+    if (++frame_ % 120 == 0) {
+        cache_.Collect();
+        accepts_.clear();
+    }
+
+    lightDirection_ = LightDirection(light);
+    shadowsOn_ = false;
+    lightViewProj_ = glm::mat4(1.f);
+    const bool shadows = shadowMapSize > 0;
+    if (shadows && shadowMapSize != shadowSize_) ResizeShadowMap(shadowMapSize);
+    if (shadows && shadowReady_) {
+        FitLight(cameras);
+        if (shadowsOn_) RenderShadowMap(stats);
+    }
+}
+
+void MeshPass::Gather(Engine& engine) {
     static const int baseColorId = ShaderProperty::Id("_BaseColor");
     static const int fillId = ShaderProperty::Id("_Fill");
     static const int clampId = ShaderProperty::Id("_Fill_Clamp");
-
     static const int fillColorId = ShaderProperty::Id("_FillColor");
 
-    groups_.clear();
-    instances_.clear();
-    bounds_.clear();
-    // Renderers sorted into groups first, then laid out group by group in one instance list. A group is
-    // what one draw call can show: the same GPU mesh content and the same draw state (shader kind, fill
-    // colour, material transparency, layer, shadow casting, mirroring), whichever material and mesh objects
-    // carry them.
-    using Key = std::tuple<int, float, float, float, float, bool, int, bool, std::uint64_t, bool>;
+    for (auto& [key, b] : buckets_) {
+        for (auto it = b.uses.begin(); it != b.uses.end();) {
+            ContentUse& use = it->second;
+            use.heavy = use.count >= kInstancedFrom || (use.heavy && use.count >= kInstancedFrom * 3 / 4);
+            use.lastCount = use.count;
+            use.count = 0;
+            it = use.lastCount == 0 ? b.uses.erase(it) : std::next(it);
+        }
+        std::fill(b.memberData.begin(), b.memberData.end(), Instance{});
+        std::fill(b.memberSeen.begin(), b.memberSeen.end(), 0);
+        b.loose.clear();
+        b.seenCount = 0;
+        b.seenBounds = Bounds{};
+    }
     struct State {
         int kind;
         glm::vec4 fill;
         bool transparent;
     };
     std::unordered_map<const Material*, State> states;
-    std::map<Key, std::vector<const MeshRenderer*>> byKey;
-    std::map<Key, const MeshCache::GpuMesh*> gpuOf;
     const auto* world = engine.FindService<RenderWorld>();
-    if (world) {
-        for (const auto& h : world->MeshRenderers()) {
-            const MeshRenderer* r = h.Get();
-            if (!r || !r->mesh || !r->material || r->mesh->Vertices().empty()) continue;
-            const MeshCache::GpuMesh* gpu = cache_.Get(r->mesh);
-            if (!gpu) continue;
-            auto st = states.find(r->material.get());
-            if (st == states.end()) {
-                const Material& m = *r->material;
-                const int kind = KindOf(m);
-                st = states.emplace(&m, State{kind, m.GetColor(fillColorId, glm::vec4(0.96f, 0.82f, 0.36f, 1.f)),
-                                              kind == 2 || m.GetColor(baseColorId).a < 0.999f}).first;
-            }
-            const State& s = st->second;
-            const bool mirrored = glm::determinant(glm::mat3(r->GetTransform().LocalToWorld())) < 0.f;
-            const Key key{s.kind, s.fill.r, s.fill.g, s.fill.b, s.fill.a, s.transparent, r->GetSceneObject().Layer(),
-                          r->castShadows, gpu->contentKey, mirrored};
-            byKey[key].push_back(r);
-            gpuOf[key] = gpu;
+    if (!world) return;
+    for (const auto& h : world->MeshRenderers()) {
+        MeshRenderer* r = h.Get();
+        if (!r || !r->mesh || !r->material || r->mesh->Vertices().empty()) continue;
+        const MeshCache::GpuMesh* gpu = cache_.Get(r->mesh);
+        if (!gpu) continue;
+        auto st = states.find(r->material.get());
+        if (st == states.end()) {
+            const Material& m = *r->material;
+            const int kind = KindOf(m);
+            st = states.emplace(&m, State{kind, m.GetColor(fillColorId, glm::vec4(0.96f, 0.82f, 0.36f, 1.f)),
+                                          kind == 2 || m.GetColor(baseColorId).a < 0.999f}).first;
         }
-    }
-    for (auto& [key, renderers] : byKey) {
-        const MeshRenderer& first = *renderers.front();
-        Group g;
-        g.material = first.material;
-        g.mesh = first.mesh;
-        g.gpu = gpuOf[key];
-        g.layer = std::get<6>(key);
-        g.castShadows = std::get<7>(key);
-        g.kind = std::get<0>(key);
-        g.fillColor = glm::vec4(std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key));
-        g.transparent = std::get<5>(key);
-        g.mirrored = std::get<9>(key);
-        g.first = instances_.size();
-        const Bounds local = g.mesh->GetBounds();
-        for (const MeshRenderer* r : renderers) {
-            Instance inst;
-            inst.model = r->GetTransform().LocalToWorld();
-            inst.baseColor = r->EffectiveVector(baseColorId, glm::vec4(1.f));
-            glm::vec4 range = r->EffectiveVector(clampId, glm::vec4(0.f));
-            if (!(range.y > range.x)) {
-                // Without a group range a piece sweeps across its own extent.
-                const Bounds b = r->WorldBounds();
-                range = glm::vec4(b.min.z, b.max.z, 0.f, 0.f);
-            }
-            inst.sweep = glm::vec4(r->EffectiveFloat(fillId, 0.f), range.x, range.y, r->receiveShadows ? 1.f : 0.f);
-            instances_.push_back(inst);
-            bounds_.push_back(local.Transformed(inst.model));
-            if (inst.baseColor.a < 0.999f) g.transparent = true;
-            g.center += glm::vec3(inst.model[3]);
-        }
-        g.count = instances_.size() - g.first;
-        g.center /= static_cast<float>(g.count);
-        groups_.push_back(std::move(g));
-    }
-    instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(Instance));
-    if (++frame_ % 120 == 0) cache_.Collect();
+        const State& s = st->second;
+        const glm::mat4 model = r->GetTransform().LocalToWorld();
+        Instance inst;
+        inst.baseColor = r->EffectiveVector(baseColorId, glm::vec4(1.f));
+        const Bounds bounds = r->mesh->GetBounds().Transformed(model);
+        glm::vec4 range = r->EffectiveVector(clampId, glm::vec4(0.f));
+        // Without a group range a piece sweeps across its own extent.
+        if (!(range.y > range.x)) range = glm::vec4(bounds.min.z, bounds.max.z, 0.f, 0.f);
+        inst.sweep = glm::vec4(r->EffectiveFloat(fillId, 0.f), range.x, range.y, r->receiveShadows ? 1.f : 0.f);
+        inst.fillColor = s.fill;
+        const bool transparent = s.transparent || inst.baseColor.a < 0.999f;
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
 
-    if (shadows && shadowReady_) RenderShadowMap(light, stats);
-    else lightViewProj_ = glm::mat4(1.f);
-    shadowsOn_ = shadows && shadowReady_;
+        const BucketKey key{s.kind, transparent, r->GetSceneObject().Layer(), r->castShadows};
+        auto [it, added] = buckets_.try_emplace(key);
+        Bucket& b = it->second;
+        if (added) std::tie(b.kind, b.transparent, b.layer, b.castShadows) = key;
+        ContentUse& use = b.uses[gpu->contentKey];
+        ++use.count;
+        const auto member = use.heavy ? members_.end() : members_.find(r);
+        if (member != members_.end() && member->second.bucket == &b) {
+            const std::uint32_t i = member->second.index;
+            const MeshBatch::Member& m = b.batch.Members()[i];
+            if (!b.memberSeen[i] && m.renderer.Get() == r && m.contentKey == gpu->contentKey && m.mirrored == mirrored) {
+                SetRows(inst, model * m.meshSpace);
+                b.memberSeen[i] = 1;
+                b.memberData[i] = inst;
+                b.memberBounds[i] = bounds;
+                if (b.seenCount++ == 0) b.seenBounds = bounds;
+                else b.seenBounds.Encapsulate(bounds);
+                continue;
+            }
+        }
+        SetRows(inst, model);
+        auto accepted = accepts_.find(gpu->contentKey);
+        if (accepted == accepts_.end()) accepted = accepts_.emplace(gpu->contentKey, MeshBatch::Accepts(*r->mesh)).first;
+        b.loose.push_back(Loose{r, gpu, mirrored, accepted->second && !use.heavy, inst, bounds});
+    }
 }
 
-void MeshPass::BindInstances(const Group& g, const GlBuffer& buffer, std::size_t first) const {
-    glBindVertexArray(g.gpu->vao);
-    buffer.Bind();
-    const std::size_t base = first * sizeof(Instance);
-    for (GLuint i = 0; i < 4; ++i) {
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+void MeshPass::Settle(Bucket& b) {
+    const std::size_t size = b.batch.Members().size();
+    // Newcomers the batch can take: meshes it accepts, as many as it has room for.
+    std::vector<const Loose*> joining;
+    const std::size_t room = MeshBatch::kMaxMembers - static_cast<std::size_t>(b.seenCount);
+    for (const Loose& l : b.loose) {
+        if (l.batchable && joining.size() < room) joining.push_back(&l);
     }
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, baseColor)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, sweep)));
+    if (joining.empty() && static_cast<std::size_t>(b.seenCount) == size) {
+        b.steadyFrames = 0;
+        b.pendingSignature = 0;
+        return;
+    }
+    // The bucket is merged again once the same newcomers and the same absences have lasted a few frames,
+    // so pieces flying past are not copied in and out every frame.
+    std::uint64_t signature = Mix(1469598103934665603ull, static_cast<std::uint64_t>(b.seenCount));
+    for (const Loose* l : joining) {
+        signature = Mix(signature, reinterpret_cast<std::uintptr_t>(l->renderer));
+        signature = Mix(signature, l->gpu->contentKey ^ (l->mirrored ? 1u : 0u));
+    }
+    if (signature != b.pendingSignature) {
+        b.pendingSignature = signature;
+        b.steadyFrames = 0;
+        return;
+    }
+    if (++b.steadyFrames < kSettleFrames) return;
+
+    std::vector<MeshBatch::Member> next;
+    std::vector<Bounds> bounds;
+    std::vector<MeshRenderer*> keys;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto found = members_.find(b.memberKeys[i]);
+        if (found != members_.end() && found->second.bucket == &b) members_.erase(found);
+        if (!b.memberSeen[i]) continue;
+        next.push_back(b.batch.Members()[i]);
+        bounds.push_back(b.memberBounds[i]);
+        keys.push_back(b.memberKeys[i]);
+    }
+    for (const Loose* l : joining) {
+        next.push_back(MeshBatch::Member{Handle<MeshRenderer>(l->renderer), l->gpu->contentKey, l->mirrored});
+        bounds.push_back(l->bounds);
+        keys.push_back(l->renderer);
+    }
+    // This frame's values of the members, with the rows the batch's own positions need.
+    std::vector<Instance> data;
+    data.reserve(next.size());
+    for (std::size_t i = 0; i < size; ++i) {
+        if (b.memberSeen[i]) data.push_back(b.memberData[i]);
+    }
+    for (const Loose* l : joining) data.push_back(l->instance);
+    b.batch.Build(std::move(next));
+    const auto& members = b.batch.Members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        members_[keys[i]] = MemberRef{&b, static_cast<std::uint32_t>(i)};
+        const MeshRenderer* r = members[i].renderer.Get();
+        if (r) SetRows(data[i], r->GetTransform().LocalToWorld() * members[i].meshSpace);
+    }
+    // The newcomers that did not join stay instanced this frame.
+    std::vector<Loose> rest;
+    for (const Loose& l : b.loose) {
+        if (std::find(joining.begin(), joining.end(), &l) == joining.end()) rest.push_back(l);
+    }
+    b.loose = std::move(rest);
+    b.memberData = std::move(data);
+    b.memberBounds = std::move(bounds);
+    b.memberKeys = std::move(keys);
+    b.memberSeen.assign(b.memberKeys.size(), 1);
+    b.seenCount = static_cast<int>(b.memberKeys.size());
+    b.seenBounds = Bounds{};
+    for (std::size_t i = 0; i < b.memberBounds.size(); ++i) {
+        if (i == 0) b.seenBounds = b.memberBounds[i];
+        else b.seenBounds.Encapsulate(b.memberBounds[i]);
+    }
+    b.steadyFrames = 0;
+    b.pendingSignature = 0;
 }
 
-void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stats) {
-    // The light's box is fitted around everything drawn, so every caster and receiver falls inside it.
+void MeshPass::LayOut() {
+    items_.clear();
+    instances_.clear();
+    slots_.clear();
+    slotBounds_.clear();
+    for (auto& [key, b] : buckets_) {
+        if (!b.batch.Empty() && b.seenCount > 0) {
+            Item item;
+            item.bucket = &b;
+            item.slotBase = instances_.size();
+            item.count = static_cast<std::size_t>(b.seenCount);
+            item.bounds = b.seenBounds;
+            item.center = b.seenBounds.Center();
+            items_.push_back(item);
+            instances_.insert(instances_.end(), b.memberData.begin(), b.memberData.end());
+        }
+        // Newcomers by mesh content (and winding), one instanced draw each.
+        std::vector<const Loose*> loose;
+        loose.reserve(b.loose.size());
+        for (const Loose& l : b.loose) loose.push_back(&l);
+        std::stable_sort(loose.begin(), loose.end(), [](const Loose* x, const Loose* y) {
+            if (x->gpu->contentKey != y->gpu->contentKey) return x->gpu->contentKey < y->gpu->contentKey;
+            return x->mirrored < y->mirrored;
+        });
+        for (std::size_t i = 0; i < loose.size();) {
+            Item item;
+            item.bucket = &b;
+            item.gpu = loose[i]->gpu;
+            item.mirrored = loose[i]->mirrored;
+            item.first = slots_.size();
+            item.bounds = loose[i]->bounds;
+            for (; i < loose.size() && loose[i]->gpu == item.gpu && loose[i]->mirrored == item.mirrored; ++i) {
+                slots_.push_back(static_cast<float>(instances_.size()));
+                instances_.push_back(loose[i]->instance);
+                slotBounds_.push_back(loose[i]->bounds);
+                item.bounds.Encapsulate(loose[i]->bounds);
+                item.center += loose[i]->bounds.Center();
+            }
+            item.count = slots_.size() - item.first;
+            item.center /= static_cast<float>(item.count);
+            items_.push_back(item);
+        }
+    }
+    if (!instances_.empty()) instanceTexture_.Upload(&instances_.front().rows[0].x, instances_.size());
+}
+
+void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
+    std::vector<std::pair<Frustum, LayerMask>> views;
+    for (const Camera* c : cameras) views.emplace_back(Frustum(c->ViewProjection()), c->cullingMask);
+    // The light's box is fitted around the casters whose shadows reach into some camera's view, so the map's
+    // texels are spent where they show; casters elsewhere are left out of it.
     bool any = false;
     Bounds box;
-    for (const Bounds& b : bounds_) {
-        if (!any) box = b;
-        else box.Encapsulate(b);
-        any = true;
+    auto reaches = [&](const Bounds& b, int layer) {
+        const Bounds reach = ShadowReach(b, lightDirection_);
+        for (const auto& [frustum, mask] : views) {
+            if (!(mask & LayerTable::Bit(layer)) || !frustum.Intersects(reach)) continue;
+            if (!any) box = reach;
+            else box.Encapsulate(reach);
+            any = true;
+            return true;
+        }
+        return false;
+    };
+    for (Item& item : items_) {
+        item.castsIntoView = false;
+        if (!item.bucket->castShadows || item.bucket->transparent) continue;
+        if (item.Batched()) {
+            const Bucket& b = *item.bucket;
+            for (std::size_t i = 0; i < b.memberBounds.size(); ++i) {
+                if (b.memberSeen[i] && reaches(b.memberBounds[i], b.layer)) item.castsIntoView = true;
+            }
+        } else {
+            for (std::size_t i = item.first; i < item.first + item.count; ++i) {
+                if (reaches(slotBounds_[i], item.bucket->layer)) item.castsIntoView = true;
+            }
+        }
     }
-    glm::vec3 dir = glm::length(light.direction) > 0.f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
-    const glm::vec3 center = box.Center();
-    const float radius = std::max(glm::length(box.Extents()), 0.5f);
+    if (!any) return;
+
+    const glm::vec3 dir = lightDirection_;
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    // Steady shadows while the camera moves: the radius in whole units and the centre on the map's texel
+    // grid, so a shadow's edge does not crawl from one frame to the next.
+    const float radius = std::ceil(std::max(glm::length(box.Extents()), 0.5f));
+    const glm::mat4 turn = glm::lookAt(glm::vec3(0.f), dir, up);
+    glm::vec3 c = glm::vec3(turn * glm::vec4(box.Center(), 1.f));
+    const float texel = 2.f * radius / static_cast<float>(shadowSize_);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const glm::vec3 center = glm::vec3(glm::inverse(turn) * glm::vec4(c, 1.f));
     const glm::mat4 view = glm::lookAt(center - dir * radius * 2.f, center, up);
     const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
     lightViewProj_ = proj * view;
+    shadowsOn_ = true;
+}
+
+void MeshPass::Submit(const Span& span, int slotBaseUniform, unsigned front) const {
+    const Item& item = *span.item;
+    if (item.Batched()) {
+        // The batch has turned its mirrored members' triangles round already.
+        glFrontFace(front);
+        glUniform1i(slotBaseUniform, static_cast<GLint>(item.slotBase));
+        glBindVertexArray(item.bucket->batch.Vao());
+        glDrawArrays(GL_TRIANGLES, 0, item.bucket->batch.VertexCount());
+        return;
+    }
+    // A mirroring transform turns an outward face's winding round.
+    glFrontFace(item.mirrored ? (front == GL_CW ? GL_CCW : GL_CW) : front);
+    glUniform1i(slotBaseUniform, 0);
+    glBindVertexArray(item.gpu->vao);
+    slotBuffer_.Bind();
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(float), reinterpret_cast<void*>(span.first * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(span.count));
+}
+
+std::size_t MeshPass::CullSlots(const Item& item, const glm::mat4& viewProj) {
+    const Frustum frustum(viewProj);
+    const std::size_t before = visibleSlots_.size();
+    for (std::size_t i = item.first; i < item.first + item.count; ++i) {
+        if (frustum.Intersects(slotBounds_[i])) visibleSlots_.push_back(slots_[i]);
+    }
+    return visibleSlots_.size() - before;
+}
+
+void MeshPass::RenderShadowMap(RenderStats& stats) {
+    std::vector<Span> casts;
+    visibleSlots_.clear();
+    for (const Item& item : items_) {
+        if (!item.castsIntoView) continue;
+        if (item.Batched()) {
+            casts.push_back(Span{&item, 0, item.count});
+            continue;
+        }
+        const std::size_t first = visibleSlots_.size();
+        const std::size_t count = CullSlots(item, lightViewProj_);
+        if (count > 0) casts.push_back(Span{&item, first, count});
+    }
+    slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -187,86 +426,90 @@ void MeshPass::RenderShadowMap(const GlRenderer::Light& light, RenderStats& stat
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    // Only the faces turned to the light: a closed caster's far side is hidden behind them anyway. The light's
-    // view is right-handed, so an outward face stays anticlockwise.
+    // Only the faces turned to the light: a closed caster's far side is hidden behind them anyway.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    for (const Group& g : groups_) {
-        if (!g.castShadows || g.transparent) continue;
-        glFrontFace(g.mirrored ? GL_CW : GL_CCW);
-        BindInstances(g, instanceBuffer_, g.first);
-        glDrawElementsInstanced(GL_TRIANGLES, g.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(g.count));
+    glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_.Id());
+    glUniform1i(shadowProgram_.Uniform("uInstances"), kInstanceUnit);
+    const int slotBase = shadowProgram_.Uniform("uSlotBase");
+    for (const Span& cast : casts) {
+        // The light's view is right-handed: an outward face stays anticlockwise.
+        Submit(cast, slotBase, GL_CCW);
         ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float time, RenderStats& stats) {
-    if (!program_.Valid() || groups_.empty()) return;
+    if (!program_.Valid() || items_.empty()) return;
     const glm::mat4 viewProj = camera.ViewProjection();
     const glm::vec3 eye = camera.GetTransform().Position();
+
+    // What this camera sees: whole batches by their box, newcomers one by one into this pass's slot list.
+    const Frustum frustum(viewProj);
+    std::vector<Span> order;
+    visibleSlots_.clear();
+    for (const Item& item : items_) {
+        if (!(camera.cullingMask & LayerTable::Bit(item.bucket->layer))) continue;
+        if (item.Batched()) {
+            if (frustum.Intersects(item.bounds)) order.push_back(Span{&item, 0, item.count});
+            else stats.culledInstances += static_cast<int>(item.count);
+            continue;
+        }
+        const std::size_t first = visibleSlots_.size();
+        const std::size_t count = CullSlots(item, viewProj);
+        stats.culledInstances += static_cast<int>(item.count - count);
+        if (count > 0) order.push_back(Span{&item, first, count});
+    }
+    if (order.empty()) return;
+    slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
+    // Opaque first in any order; transparent after, farthest first.
+    std::stable_sort(order.begin(), order.end(), [&](const Span& sa, const Span& sb) {
+        const bool ta = sa.item->bucket->transparent, tb = sb.item->bucket->transparent;
+        if (ta != tb) return !ta;
+        if (!ta) return false;
+        return glm::length(sa.item->center - eye) > glm::length(sb.item->center - eye);
+    });
 
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(program_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glUniform3fv(program_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
-    const glm::vec3 dir = glm::length(light.direction) > 0.f ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
+    const glm::vec3 dir = LightDirection(light);
     glUniform3fv(program_.Uniform("uLightDirection"), 1, glm::value_ptr(dir));
     glUniform3fv(program_.Uniform("uLightColor"), 1, glm::value_ptr(light.color));
     glUniform3fv(program_.Uniform("uAmbient"), 1, glm::value_ptr(light.ambient));
     glUniform1f(program_.Uniform("uTime"), time);
     glUniform1f(program_.Uniform("uShadowStrength"), light.shadowStrength);
     glUniform1i(program_.Uniform("uShadows"), shadowsOn_ ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(program_.Uniform("uShadowMap"), 1);
-
-    // The instances this camera sees, group by group, in one buffer of their own.
-    struct Seen {
-        const Group* group;
-        std::size_t first, count;
-    };
-    const Frustum frustum(viewProj);
-    std::vector<Seen> order;
-    visible_.clear();
-    for (const Group& g : groups_) {
-        if (!(camera.cullingMask & LayerTable::Bit(g.layer))) continue;
-        const std::size_t first = visible_.size();
-        for (std::size_t i = g.first; i < g.first + g.count; ++i) {
-            if (frustum.Intersects(bounds_[i])) visible_.push_back(instances_[i]);
-        }
-        stats.culledInstances += static_cast<int>(g.count - (visible_.size() - first));
-        if (visible_.size() > first) order.push_back(Seen{&g, first, visible_.size() - first});
-    }
-    if (order.empty()) return;
-    visibleBuffer_.Upload(visible_.data(), visible_.size() * sizeof(Instance));
-    // Opaque first in any order; transparent after, farthest first.
-    std::stable_sort(order.begin(), order.end(), [&](const Seen& sa, const Seen& sb) {
-        const Group* a = sa.group;
-        const Group* b = sb.group;
-        if (a->transparent != b->transparent) return !a->transparent;
-        if (!a->transparent) return false;
-        return glm::length(a->center - eye) > glm::length(b->center - eye);
-    });
+    glUniform1i(program_.Uniform("uShadowMap"), kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_.Id());
+    glUniform1i(program_.Uniform("uInstances"), kInstanceUnit);
+    const int kindId = program_.Uniform("uKind");
+    const int slotBase = program_.Uniform("uSlotBase");
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Faces turned away from the camera are not drawn: half the triangles of a closed mesh, which a software
     // rasteriser would otherwise set up and keep in memory for the frame. The camera's left-handed projection
-    // shows an outward face (anticlockwise in world space) clockwise; a mirroring transform turns it back.
+    // shows an outward face (anticlockwise in world space) clockwise.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const Seen& seen : order) {
-        const Group* g = seen.group;
-        glFrontFace(g->mirrored ? GL_CCW : GL_CW);
-        if (g->transparent) {
+    for (const Span& seen : order) {
+        const Bucket& b = *seen.item->bucket;
+        if (b.transparent) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -274,11 +517,8 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        glUniform1i(program_.Uniform("uKind"), g->kind);
-        glUniform4fv(program_.Uniform("uFillColor"), 1, glm::value_ptr(g->fillColor));
-        BindInstances(*g, visibleBuffer_, seen.first);
-        glDrawElementsInstanced(GL_TRIANGLES, g->gpu->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(seen.count));
+        glUniform1i(kindId, b.kind);
+        Submit(seen, slotBase, GL_CW);
         ++stats.drawCalls;
         stats.meshInstances += static_cast<int>(seen.count);
     }
@@ -287,6 +527,7 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace platform

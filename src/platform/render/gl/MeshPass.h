@@ -1,17 +1,25 @@
-// The mesh part of a frame: gathers the enabled mesh renderers into instance groups by mesh content and
-// draw state (one draw call per group and camera), renders the light's shadow map from them and draws them for
-// each camera, opaque groups first and transparent ones after, back to front, without the faces turned away
-// from it. Each camera draws only the instances whose world box meets its view; the shadow map takes every
-// caster, seen or not, from both sides.
+// The mesh part of a frame: sorts the enabled mesh renderers into buckets by draw state (shader kind,
+// transparency, layer, shadow casting), renders the light's shadow map from them and draws them for each
+// camera, opaque buckets first and transparent ones after, back to front, without the faces turned away
+// from it. A bucket whose members have stayed the same for a few frames is drawn as one merged batch
+// (MeshBatch), whatever meshes they have; renderers that joined it since are drawn instanced, one draw per
+// mesh content, until it settles again, and so are meshes with many copies in the bucket. Per-instance
+// values reach the shaders through one InstanceTexture. Cameras skip what lies outside their view; the
+// shadow map covers only what casts a shadow into some camera's view.
 #pragma once
 
+#include "platform/render/Bounds.h"
 #include "platform/render/gl/GlBuffer.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/gl/InstanceTexture.h"
+#include "platform/render/gl/MeshBatch.h"
 #include "platform/render/gl/MeshCache.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -19,65 +27,128 @@
 namespace platform {
 
 class Camera;
-class Material;
-class Mesh;
+class MeshRenderer;
 
 class MeshPass {
 public:
+    // Frames a bucket's membership must stay unchanged before it is merged again.
+    static constexpr int kSettleFrames = 12;
+    // A mesh drawn this many times over in a bucket stays instanced: one draw shows all its copies without a
+    // copy of their vertices each (it goes back to the batch below three quarters of that).
+    static constexpr int kInstancedFrom = 64;
+
     MeshPass();
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    // Gathers this frame's instances, uploads them and renders the shadow map (leaves the framebuffer and
-    // viewport for the caller to set again).
-    void Prepare(Engine& engine, const GlRenderer::Light& light, bool shadows, RenderStats& stats);
-    // Draws the gathered groups the camera's culling mask lets through into the current viewport.
+    // Gathers this frame's instances, uploads them and renders the shadow map of that many texels a side
+    // (0: no shadows) for the cameras' views; leaves the framebuffer and viewport for the caller to set again.
+    void Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
+                 int shadowMapSize, RenderStats& stats);
+    // Draws what the camera's culling mask lets through into the current viewport.
     void Draw(const Camera& camera, const GlRenderer::Light& light, float time, RenderStats& stats);
 
-    std::size_t GroupCount() const { return groups_.size(); }
+    // Merged batches holding at least one member, and the vertices copied into them.
+    std::size_t BatchCount() const;
+    std::size_t BatchedVertices() const;
 
-private:
     struct Instance {
-        glm::mat4 model;
+        glm::vec4 rows[3];  // the model matrix's first three rows
         glm::vec4 baseColor;
         glm::vec4 sweep;  // fill, z min, z max, receives shadows
+        glm::vec4 fillColor;
     };
-    struct Group {
-        std::shared_ptr<Material> material;
-        std::shared_ptr<Mesh> mesh;
-        const MeshCache::GpuMesh* gpu = nullptr;
-        int layer = 0;
+    static_assert(sizeof(Instance) == sizeof(float) * 4 * InstanceTexture::kTexelsPerSlot);
+
+private:
+    // kind, transparent, layer, casts shadows
+    using BucketKey = std::tuple<int, bool, int, bool>;
+    struct Loose {
+        MeshRenderer* renderer;
+        const MeshCache::GpuMesh* gpu;
+        bool mirrored;
+        bool batchable;  // the mesh may join a batch
+        Instance instance;
+        Bounds bounds;
+    };
+    struct ContentUse {
+        int count = 0;      // this frame's renderers of the mesh content
+        int lastCount = 0;  // the last frame's
+        bool heavy = false; // drawn instanced, never merged
+    };
+    struct Bucket {
         int kind = 0;
-        glm::vec4 fillColor{1.f};
-        bool castShadows = true;
         bool transparent = false;
-        bool mirrored = false;  // the world transform turns the mesh inside out
-        std::size_t first = 0;  // into the frame's instance list
+        int layer = 0;
+        bool castShadows = false;
+        MeshBatch batch;
+        std::vector<Instance> memberData;  // one per batch member; zero (nothing drawn) for an absent one
+        std::vector<char> memberSeen;
+        std::vector<Bounds> memberBounds;      // this frame's world boxes
+        std::vector<MeshRenderer*> memberKeys;  // what members_ holds them under
+        std::vector<Loose> loose;
+        Bounds seenBounds;
+        int seenCount = 0;
+        std::uint64_t pendingSignature = 0;
+        int steadyFrames = 0;
+        std::unordered_map<std::uint64_t, ContentUse> uses;  // by mesh content
+    };
+    struct MemberRef {
+        Bucket* bucket;
+        std::uint32_t index;
+    };
+    // One draw call's worth: a batch, or the instances of one mesh content among a bucket's newcomers.
+    struct Item {
+        const Bucket* bucket = nullptr;
+        const MeshCache::GpuMesh* gpu = nullptr;  // instanced items
+        bool mirrored = false;
+        std::size_t slotBase = 0;  // batches: the first member's slot
+        std::size_t first = 0;     // instanced items: into slots_ and slotBounds_
         std::size_t count = 0;
+        Bounds bounds;
         glm::vec3 center{0.f};
+        bool castsIntoView = false;  // some of it casts a shadow into a camera's view
+        bool Batched() const { return gpu == nullptr; }
     };
 
-    // Points the group's vertex array at `count` instances from `first` of the bound instance buffer.
-    void BindInstances(const Group& g, const GlBuffer& buffer, std::size_t first) const;
-    void RenderShadowMap(const GlRenderer::Light& light, RenderStats& stats);
+    void ResizeShadowMap(int size);
+    void Gather(Engine& engine);
+    void Settle(Bucket& bucket);
+    void LayOut();
+    void FitLight(const std::vector<Camera*>& cameras);
+    void RenderShadowMap(RenderStats& stats);
+    // Some instances of an item: a batch whole, or `count` slots from `first` of the pass's slot buffer.
+    struct Span {
+        const Item* item;
+        std::size_t first, count;
+    };
+    // One draw call for the span with the bound program; `front` is the winding an outward face shows in
+    // this view (mirrored instances show the other).
+    void Submit(const Span& span, int slotBaseUniform, unsigned front) const;
+    // The slots of an instanced item that the frustum lets through, appended to visibleSlots_; their count.
+    std::size_t CullSlots(const Item& item, const glm::mat4& viewProj);
 
     GlProgram program_;
     GlProgram shadowProgram_;
     MeshCache cache_;
-    GlBuffer instanceBuffer_;
-    GlBuffer visibleBuffer_;  // this camera's instances that survived culling
-    std::vector<Group> groups_;
-    std::vector<Instance> instances_;
-    std::vector<Bounds> bounds_;  // world box of each instance
-    std::vector<Instance> visible_;
+    InstanceTexture instanceTexture_;
+    GlBuffer slotBuffer_;  // this pass's slots of the instanced items
+    std::map<BucketKey, Bucket> buckets_;
+    std::unordered_map<const MeshRenderer*, MemberRef> members_;
+    std::unordered_map<std::uint64_t, bool> accepts_;  // by mesh content: MeshBatch::Accepts
+    std::vector<Item> items_;
+    std::vector<Instance> instances_;  // the frame's slots: batches' members first, then the newcomers
+    std::vector<float> slots_;
+    std::vector<Bounds> slotBounds_;
+    std::vector<float> visibleSlots_;
     unsigned shadowTexture_ = 0;
     unsigned shadowFramebuffer_ = 0;
-    // A scene seen from above needs no finer map, and a software rasteriser keeps it in memory.
-    int shadowSize_ = 1024;
+    int shadowSize_ = 512;
     bool shadowReady_ = false;
     bool shadowsOn_ = false;
     glm::mat4 lightViewProj_{1.f};
+    glm::vec3 lightDirection_{0.f, -1.f, 0.f};
     int frame_ = 0;
 };
 

@@ -6,6 +6,8 @@ namespace platform {
 
 struct RenderStats {
     int drawCalls = 0;
+    // The share of drawCalls that went into the shadow map.
+    int shadowDrawCalls = 0;
     // Mesh instances drawn (a renderer seen by two cameras counts twice), shadow pass excluded.
     int meshInstances = 0;
     // Mesh instances left out because they lay outside a camera's view (per camera, like meshInstances).

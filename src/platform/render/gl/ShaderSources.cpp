@@ -5,27 +5,28 @@ namespace platform {
 const char* const ShaderSources::kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iBaseColor;
-layout(location = 7) in vec4 iSweep;
+layout(location = 2) in float aSlot;
 uniform mat4 uViewProj;
-uniform vec4 uFillColor;
+uniform highp sampler2D uInstances;
+uniform int uSlotBase;
 // A software rasteriser stores every output per triangle, so there are few: the world position with the
 // place along the ground sweep (w, linear in the position, so interpolating it equals working it out per
 // fragment), the colour, and the sweep's fill colour with its fill (w).
 out vec4 vWorld;
 out vec4 vColor;
 out vec4 vFill;
+// Six texels a slot, 64 slots a row: model rows 0..2, base colour, sweep, fill colour.
+vec4 Fetch(int slot, int texel) { return texelFetch(uInstances, ivec2((slot % 64) * 6 + texel, slot / 64), 0); }
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    float span = max(iSweep.z - iSweep.y, 1e-4);
-    vWorld = vec4(world.xyz, (world.z - iSweep.y) / span);
-    vColor = aColor * iBaseColor;
-    vFill = vec4(aColor.rgb * uFillColor.rgb, iSweep.x);
+    int slot = uSlotBase + int(aSlot + 0.5);
+    vec4 p = vec4(aPosition, 1.0);
+    // An empty slot has zero rows: every vertex lands on one point and nothing is drawn.
+    vec4 world = vec4(dot(Fetch(slot, 0), p), dot(Fetch(slot, 1), p), dot(Fetch(slot, 2), p), 1.0);
+    vec4 sweep = Fetch(slot, 4);
+    float span = max(sweep.z - sweep.y, 1e-4);
+    vWorld = vec4(world.xyz, (world.z - sweep.y) / span);
+    vColor = aColor * Fetch(slot, 3);
+    vFill = vec4(aColor.rgb * Fetch(slot, 5).rgb, sweep.x);
     gl_Position = uViewProj * world;
 }
 )";
@@ -53,12 +54,15 @@ float Shadow(vec3 world) {
     vec4 lightClip = uLightViewProj * vec4(world, 1.0);
     vec3 p = lightClip.xyz / lightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four filtered taps (each already a 2 x 2 comparison) soften the edge over about three texels; a software
+    // rasteriser pays for every tap on every pixel of the farm.
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float lit = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * texel * 1.5, p.z - 0.0015));
-    return 1.0 - uShadowStrength * (1.0 - lit / 9.0);
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(i % 2 == 0 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75) * texel;
+        lit += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.0015));
+    }
+    return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
 }
 
 void main() {
@@ -93,13 +97,15 @@ void main() {
 
 const char* const ShaderSources::kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
+layout(location = 2) in float aSlot;
 uniform mat4 uLightViewProj;
+uniform highp sampler2D uInstances;
+uniform int uSlotBase;
+vec4 Fetch(int slot, int texel) { return texelFetch(uInstances, ivec2((slot % 64) * 6 + texel, slot / 64), 0); }
 void main() {
-    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    int slot = uSlotBase + int(aSlot + 0.5);
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uLightViewProj * vec4(dot(Fetch(slot, 0), p), dot(Fetch(slot, 1), p), dot(Fetch(slot, 2), p), 1.0);
 }
 )";
 

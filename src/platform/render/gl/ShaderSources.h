@@ -5,12 +5,13 @@
 namespace platform {
 
 struct ShaderSources {
-    // Instanced meshes: per vertex position (0) and colour (1); per instance the model matrix (2..5), the
-    // base colour (6) and the ground sweep (7: fill, z min, z max, unused). uKind picks the look:
-    // 0 lit, 1 ground sweep, 2 water, 3 unlit.
+    // Meshes: per vertex position (0) and colour (1), and a slot (2: per instance when instanced, per vertex
+    // in a merged batch) added to uSlotBase; the slot's model rows, base colour, ground sweep (fill, z min,
+    // z max, unused) and fill colour come from the instance texture (InstanceTexture's layout). uKind picks
+    // the look: 0 lit, 1 ground sweep, 2 water, 3 unlit.
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
-    // Depth only, from the light, with the same attribute layout as the meshes.
+    // Depth only, from the light, with the same inputs as the meshes.
     static const char* const kShadowVertex;
     static const char* const kShadowFragment;
     // Camera-facing particle quads: corner (0); per instance centre and size (1), colour (2).

@@ -58,25 +58,36 @@ UiPass::~UiPass() {
     if (spriteTexture_) glDeleteTextures(1, &spriteTexture_);
 }
 
-bool UiPass::UploadSprites(SpriteAtlas& atlas) {
-    if (atlas.Count() == 0) return false;
-    atlas.BakeIfChanged();
-    if (spriteTexture_ && spriteRevision_ == atlas.Revision()) return true;
-    if (atlas.Pixels().empty()) return spriteTexture_ != 0;
-    if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
+void UiPass::UploadSprites(SpriteAtlas& atlas) {
+    const glm::ivec2 size = atlas.PixelSize();
+    if (size.x <= 0 || size.y <= 0) return;
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const glm::ivec2 size = atlas.PixelSize();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    std::vector<glm::ivec4> rects = atlas.TakeNewRects();
+    if (spriteRevision_ != atlas.Revision()) {
+        // A new atlas: all of it, with what this frame rasterised (transparent where nothing is yet).
+        const std::vector<std::uint8_t> empty(atlas.Pixels().empty() ? static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4 : 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     atlas.Pixels().empty() ? empty.data() : atlas.Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        spriteRevision_ = atlas.Revision();
+    } else if (!rects.empty()) {
+        // Pictures shown for the first time: only their rectangles.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, size.x);
+        for (const glm::ivec4& r : rects) {
+            const std::size_t at = (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(r.x)) * 4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.z, r.w, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data() + at);
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    } else {
+        return;
+    }
     // Icons are baked larger than most screens show them: mipmaps keep them smooth when small.
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    spriteRevision_ = atlas.Revision();
     atlas.ReleasePixels();
-    return true;
 }
 
 void UiPass::AddShape(const UiRect& full, const UiRect& drawn, const glm::vec4& color, float radius,
@@ -267,7 +278,11 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
     std::vector<Batch> batches;
     vertices_.clear();
     Sprites art{engine.FindService<SpriteAtlas>(), sprites};
-    if (art.atlas && !UploadSprites(*art.atlas)) art.atlas = nullptr;
+    if (art.atlas && art.atlas->Count() == 0) art.atlas = nullptr;
+    if (art.atlas) {
+        art.atlas->BakeIfChanged();
+        if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
+    }
     const UiRect screen{{0.f, 0.f}, {static_cast<float>(screenViewport.z), static_cast<float>(screenViewport.w)}};
     for (const UiSystem::DrawItem& item : items) {
         const Graphic* graphic = item.graphic.Get();
@@ -294,6 +309,8 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
             batches.push_back(Batch{before, added, item.clipped, item.clipRect});
         }
     }
+    // The pictures this frame looked up for the first time were rasterised while its quads were laid out.
+    if (art.atlas) UploadSprites(*art.atlas);
     if (vertices_.empty()) return;
 
     program_.Use();

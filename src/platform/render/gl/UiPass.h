@@ -60,8 +60,8 @@ private:
     void AddImage(const Image& image, const UiRect& screen, float alpha, float scale, Sprites& sprites);
     void AddLabel(const TextLabel& label, const UiRect& screen, float alpha, float scale, FontAtlas& font,
                   Sprites& sprites, const TextStyleTable& styles);
-    // Uploads the atlas when it was baked anew; false while there is none.
-    bool UploadSprites(SpriteAtlas& atlas);
+    // Uploads the atlas when it was baked anew, else the pictures rasterised since the last upload.
+    void UploadSprites(SpriteAtlas& atlas);
 
     GlProgram program_;
     unsigned vao_ = 0;
