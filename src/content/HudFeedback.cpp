@@ -17,14 +17,6 @@ namespace Agrimo {
 
 namespace {
 
-// The hints' texts, all in one place.
-const GameFeedback::Texts kFeedbackTexts{
-    "Unlocks at level {0}",       // a locked inventory card
-    "Put it on the farm's land",  // a piece let go off the grid
-    "That spot is taken",         // a piece over another piece
-    "That land is still locked",  // a piece over a locked block or expansion
-};
-
 constexpr glm::vec4 kInkText{0.36f, 0.22f, 0.11f, 1.f};
 // Just above the inventory bar's cards.
 constexpr float kHintY = 680.f;
@@ -76,7 +68,6 @@ GameFeedback& HudFeedback::Build(platform::SceneObject& parent, platform::SceneO
     }
     a.music = table.music;
     a.musicGain = table.musicGain;
-    a.texts = kFeedbackTexts;
     a.hint = platform::Handle<UIHint>(&BuildHint(canvas));
     return parent.AddComponent<GameFeedback>(std::move(a));
 }

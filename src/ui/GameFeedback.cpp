@@ -13,8 +13,6 @@
 #include "platform/haptics/HapticsService.h"
 #include "platform/input/TouchInput.h"
 
-#include <fmt/format.h>
-
 namespace Agrimo {
 
 void GameFeedback::OnCreate() {
@@ -75,18 +73,18 @@ void GameFeedback::ShowHint(Cue cue, int value) {
     UIHint* hint = a_.hint.Get();
     if (!hint) return;
     if (cue == Cue::LockedCard) {
-        hint->Show(fmt::format(fmt::runtime(a_.texts.unlocksAtLevel), value));
+        hint->Show(std::string(LockedCardHint), value);
     } else if (cue == Cue::DropInvalid) {
         switch (PlaceFault(value)) {
             case PlaceFault::Taken:
-                hint->Show(a_.texts.placeTaken);
+                hint->Show(std::string(TakenHint));
                 break;
             case PlaceFault::Locked:
-                hint->Show(a_.texts.placeLocked);
+                hint->Show(std::string(LockedLandHint));
                 break;
             case PlaceFault::None:
             case PlaceFault::OffGrid:
-                hint->Show(a_.texts.placeOffGrid);
+                hint->Show(std::string(OffGridHint));
                 break;
         }
     }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Agrimo {
 
@@ -29,18 +30,17 @@ public:
         bool streak = false;  // repeats close together rise in pitch (items arriving)
         int vibrateMs = 0;
     };
-    // The hints' texts: "{0}" in unlocksAtLevel takes the level shown.
-    struct Texts {
-        std::string unlocksAtLevel;
-        std::string placeOffGrid;
-        std::string placeTaken;
-        std::string placeLocked;
-    };
+    // The hints' keys in the text tables; "{0}" of the locked card's takes the level shown.
+    static constexpr std::string_view LockedCardHint = "hint.unlocksAtLevel";
+    static constexpr std::string_view OffGridHint = "hint.placeOffGrid";
+    static constexpr std::string_view TakenHint = "hint.placeTaken";
+    static constexpr std::string_view LockedLandHint = "hint.placeLocked";
+    static constexpr std::array<std::string_view, 4> HintKeys{LockedCardHint, OffGridHint, TakenHint,
+                                                              LockedLandHint};
     struct Authored {
         std::array<Response, std::size_t(Cue::Count)> responses;
         std::string music;
         float musicGain = 0.f;
-        Texts texts;
         platform::Handle<UIHint> hint;
     };
 

@@ -1,5 +1,6 @@
 #include "ui/UIHint.h"
 
+#include "core/Localization.h"
 #include "ui/UiNudge.h"
 
 #include "platform/core/Engine.h"
@@ -11,6 +12,20 @@ namespace Agrimo {
 
 void UIHint::OnCreate() {
     if (auto* body = a_.body.Get()) body->SetActive(false);
+    if (auto* texts = Localization::Instance()) {
+        languageSub_ = texts->Changed.Subscribe(*this, [this] {
+            if (!key_.empty()) WriteText();
+        });
+    }
+}
+
+void UIHint::OnDestroy() {
+    if (auto* texts = Localization::Instance(); texts && languageSub_) texts->Changed.Unsubscribe(languageSub_);
+}
+
+void UIHint::WriteText() {
+    text_ = Localization::Format(key_, value_);
+    if (auto* label = a_.text.Get()) label->SetText(text_);
 }
 
 bool UIHint::IsShown() const {
@@ -18,11 +33,12 @@ bool UIHint::IsShown() const {
     return body && body->ActiveSelf();
 }
 
-void UIHint::Show(const std::string& text) {
+void UIHint::Show(std::string key, int value) {
     auto* body = a_.body.Get();
     if (!body) return;
-    text_ = text;
-    if (auto* label = a_.text.Get()) label->SetText(text);
+    key_ = std::move(key);
+    value_ = value;
+    WriteText();
     body->SetActive(true);
     UiNudge::Pulse(*body, 0.12f);
     hideCall_.Kill();

@@ -4,6 +4,7 @@
 #include "GameSession.h"
 
 #include "core/GameCues.h"
+#include "core/Localization.h"
 #include "ui/LayoutItemAnimation.h"
 #include "ui/UIHint.h"
 #include "ui/UIRequest.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/haptics/RecordingVibrationDevice.h"
+#include "platform/ui/TextLabel.h"
 
 #include <algorithm>
 
@@ -44,17 +46,20 @@ struct Feedback : scenario::GameSession {
                                  [&](const auto& p) { return p.name == name; }));
     }
     UIHint& Hint() { return *engine->FindComponent<UIHint>(true); }
+    // The first locked card: on screen, next to the open one.
+    InventoryButton* FirstLockedCard() {
+        for (const auto& b : Hud().UIInventory()->buttons) {
+            if (b.Get() && b.Get()->LandData() && !b.Get()->IsInteractable()) return b.Get();
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace
 
 TEST_F(Feedback, LockedCardShakesSaysItsLevelAndAnswersWithSoundAndVibration) {
     StartListening(TutorialDone());
-    // The first locked card: on screen, next to the open one.
-    InventoryButton* locked = nullptr;
-    for (const auto& b : Hud().UIInventory()->buttons) {
-        if (!locked && b.Get() && b.Get()->LandData() && !b.Get()->IsInteractable()) locked = b.Get();
-    }
+    InventoryButton* locked = FirstLockedCard();
     ASSERT_NE(locked, nullptr) << "a fresh game has locked lands";
     auto* lock = locked->lockGo.Get();
     ASSERT_NE(lock, nullptr);
@@ -73,6 +78,24 @@ TEST_F(Feedback, LockedCardShakesSaysItsLevelAndAnswersWithSoundAndVibration) {
     Seconds(2.5);
     EXPECT_EQ(lockRect.AnchoredPosition(), rest) << "the shake ends where it began";
     EXPECT_FALSE(Hint().IsShown());
+}
+
+TEST_F(Feedback, ShownHintIsWrittenAgainInTheLanguageSwitchedTo) {
+    StartListening(TutorialDone());
+    InventoryButton* locked = FirstLockedCard();
+    ASSERT_NE(locked, nullptr);
+    const std::string level = std::to_string(Experience().GetLevelToUnlockLand(*locked->LandData()) + 1);
+    Tap(ScreenOf(*locked));
+    Frames(2);
+    ASSERT_TRUE(Hint().IsShown());
+    const auto* label = Hint().GetSceneObject().GetComponentInChildren<platform::TextLabel>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), "Unlocks at level " + level);
+
+    Localization::Instance()->SetLanguage("zh");
+    EXPECT_TRUE(Hint().IsShown());
+    EXPECT_EQ(label->Text(), "达到" + level + "级解锁");
+    EXPECT_EQ(Hint().Text(), label->Text());
 }
 
 TEST_F(Feedback, UnfinishedRequestCardNudgesAndPulsesOnlyItsMissingLines) {

@@ -1,7 +1,8 @@
-// Every label of the built HUD that shows a text of the tables names a key both tables have, so a misspelt
-// key is caught here instead of showing as itself on screen.
+// Every label of the built HUD that shows a text of the tables, and every hint a touch can show, names a key
+// both tables have, so a misspelt key is caught here instead of showing as itself on screen.
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "ui/GameFeedback.h"
 #include "ui/UILocalizedText.h"
 
 #include "core/TextTablesScene.h"
@@ -29,6 +30,14 @@ TEST(HudTexts, EveryLocalizedLabelOfTheSceneNamesAKeyOfBothTables) {
         for (const TextTable& table : content.texts) {
             EXPECT_TRUE(table.entries.count(label->key)) << label->GetSceneObject().Name() << ": no '" << label->key
                                                          << "' in texts." << table.language << ".json";
+        }
+    }
+}
+
+TEST(HudTexts, EveryHintOfATouchNamesAKeyOfBothTables) {
+    for (const std::string_view key : GameFeedback::HintKeys) {
+        for (const TextTable& table : test::ShippedContent().texts) {
+            EXPECT_TRUE(table.entries.count(std::string(key))) << "no '" << key << "' in texts." << table.language << ".json";
         }
     }
 }
