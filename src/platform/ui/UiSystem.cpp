@@ -154,15 +154,26 @@ std::vector<UiSystem::DrawItem> UiSystem::DrawList() const {
 
 void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>& out) const {
     const std::vector<Layer>& layers = CollectLayers();
+    const Canvas* rayCanvas = nullptr;
+    Ray ray;
+    bool frontOnly = false;
+    bool rayCast = false;
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         for (auto it = layer->graphics.rbegin(); it != layer->graphics.rend(); ++it) {
             Graphic& g = **it;
             SceneObject& object = g.GetSceneObject();
             if (!g.raycastTarget || !CanvasGroup::BlocksRaycastsAt(object)) continue;
             const RectTransform& rt = g.Rect();
+            // The ray depends only on the root canvas: cast once for a run of elements on the same one.
+            const Canvas* canvas = rt.RootCanvas();
+            if (!canvas) continue;
+            if (canvas != rayCanvas) {
+                rayCanvas = canvas;
+                rayCast = canvas->ScreenPointToRay(screenPoint, ray, frontOnly);
+            }
             glm::vec2 local;
             glm::vec3 world;
-            if (!rt.ScreenPointToLocal(screenPoint, local, &world) || !rt.Rect().Contains(local)) continue;
+            if (!rayCast || !rt.RayToLocal(ray, frontOnly, local, &world) || !rt.Rect().Contains(local)) continue;
             bool clippedAway = false;
             ForEachMask(object, [&](const RectTransform& mask) {
                 if (!clippedAway && !mask.ContainsScreenPoint(screenPoint)) clippedAway = true;
