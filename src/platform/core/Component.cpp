@@ -15,6 +15,7 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    GetEngine().TouchStructure();
     GetEngine().NotifyActivity(*this);
 }
 

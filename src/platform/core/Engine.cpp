@@ -39,6 +39,7 @@ Engine* Engine::Current() { return g_current; }
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *obj;
+    TouchStructure();
     if (parent) {
         ref.parent_ = parent;
         parent->children_.PushBack(std::move(obj));
@@ -94,6 +95,7 @@ void MarkTree(SceneObject& o, std::vector<Component*>& comps) {
 
 void Engine::Destroy(SceneObject& object) {
     if (object.IsBeingDestroyed()) return;
+    TouchStructure();
     std::vector<Component*> comps;
     MarkTree(object, comps);
     for (Component* c : comps) c->MarkBeingDestroyed();
@@ -110,6 +112,7 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Destroy(Component& component) {
     if (component.IsBeingDestroyed()) return;
     component.MarkBeingDestroyed();
+    TouchStructure();
     ++component.GetSceneObject().componentVersion_;
     destroyComponents_.emplace_back(&component);
 }
@@ -310,6 +313,7 @@ void Engine::Detach(SceneObject& o) {
 
 void Engine::ProcessDestroyQueue() {
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        TouchStructure();
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto& h : comps) {

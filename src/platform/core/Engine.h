@@ -105,6 +105,11 @@ public:
     void SetHeadless(bool headless) { headless_ = headless; }
     bool Headless() const { return headless_; }
 
+    // Changes whenever the scene's shape may have: an object created, moved, re-ordered, activated or
+    // deactivated, or marked for destruction; a component added, enabled, disabled or marked for destruction.
+    // Lets a service keep what it derives from walking the scene until the scene changes.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
+
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Clock& GetClock() { return *clock_; }
@@ -119,6 +124,7 @@ private:
     friend class Component;
 
     void Register(Component& c);
+    void TouchStructure() { ++structureVersion_; }
     void CreateComponent(Component& c);
     void NotifyActivity(Component& c);
     void NotifyActivityRecursive(SceneObject& o);
@@ -190,6 +196,7 @@ private:
     std::vector<std::size_t> serviceOrder_;  // slots in creation order
     Engine* previousCurrent_ = nullptr;
     bool headless_ = false;
+    std::uint64_t structureVersion_ = 0;
 };
 
 template <class T>

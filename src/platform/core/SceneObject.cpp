@@ -122,6 +122,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    engine_.TouchStructure();
     // Components are told before the children below them, in order.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -143,6 +144,7 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
     const std::size_t from = list.IndexOf(slot);
     if (index >= list.Size()) index = list.Size() - 1;
     if (from == index) return;
+    engine_.TouchStructure();
     list.MoveTo(list.SlotOf(*this), index);
 }
 
@@ -190,6 +192,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     ChildList& from = SiblingList();
     const std::size_t at = from.SlotOf(*this);
     if (at == from.Slots()) return;  // not in its list: nothing to move
+    engine_.TouchStructure();
     std::unique_ptr<SceneObject> self = from.Take(at);
     ChildList& to = parent ? parent->children_ : engine_.roots_;
     to.PushBack(std::move(self));
@@ -251,6 +254,7 @@ void SceneObject::AppendChildren(const std::vector<SceneObject*>& objects, bool 
     std::reverse(moves.begin(), moves.end());
 
     // All leave their lists first, then join this one in order.
+    if (!moves.empty()) engine_.TouchStructure();
     std::vector<std::unique_ptr<SceneObject>> held;
     held.reserve(moves.size());
     for (const Move& m : moves) {
@@ -284,6 +288,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
     ++componentVersion_;
+    engine_.TouchStructure();
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_.Register(ref);

@@ -317,6 +317,10 @@ bool RectTransform::ScreenPointToLocal(const glm::vec2& screenPoint, glm::vec2& 
     Ray ray;
     bool frontOnly = false;
     if (!canvas->ScreenPointToRay(screenPoint, ray, frontOnly)) return false;
+    return RayToLocal(ray, frontOnly, local, world);
+}
+
+bool RectTransform::RayToLocal(const Ray& ray, bool frontOnly, glm::vec2& local, glm::vec3* world) const {
     Refresh();
     const glm::mat4& toWorld = GetTransform().LocalToWorld();
     if (glm::determinant(glm::mat3(toWorld)) == 0.f) return false;  // scaled to nothing

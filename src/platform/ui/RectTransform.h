@@ -19,6 +19,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/math/Ray.h"
 #include "platform/ui/UiRect.h"
 
 #include <glm/vec2.hpp>
@@ -72,6 +73,9 @@ public:
     // point cannot be mapped: no canvas or camera, an element seen edge-on or scaled to zero, or behind the
     // camera.
     bool ScreenPointToLocal(const glm::vec2& screenPoint, glm::vec2& local, glm::vec3* world = nullptr) const;
+    // The same for a ray already cast into this element's root canvas (Canvas::ScreenPointToRay), so that
+    // many elements of one canvas can share it.
+    bool RayToLocal(const Ray& ray, bool frontOnly, glm::vec2& local, glm::vec3* world = nullptr) const;
     bool ContainsScreenPoint(const glm::vec2& screenPoint) const;
 
     // The RectTransform of the parent object, or nullptr.

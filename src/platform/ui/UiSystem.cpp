@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -83,8 +84,37 @@ UiSystem::~UiSystem() {
     if (auto* events = engine_.FindService<PointerEvents>()) events->SetUiHitProvider(nullptr);
 }
 
-std::vector<UiSystem::Layer> UiSystem::CollectLayers() const {
-    std::vector<Layer> layers;
+const std::vector<UiSystem::Layer>& UiSystem::CollectLayers() const {
+    // Every layer depends only on the scene's structure and the canvases' fields; those fields are plain
+    // members, so they are compared rather than reported.
+    KeyCanvases(keyScratch_);
+    const std::uint64_t version = engine_.StructureVersion();
+    if (layersValid_ && version == layersVersion_ && keyScratch_ == layerKeys_) return layers_;
+    WalkLayers(layers_);
+    layerKeys_.swap(keyScratch_);
+    layersVersion_ = version;
+    layersValid_ = true;
+    return layers_;
+}
+
+void UiSystem::KeyCanvases(std::vector<CanvasKey>& keys) const {
+    keys.clear();
+    for (const Handle<Canvas>& handle : canvases_) {
+        const Canvas* canvas = handle.Get();
+        CanvasKey key;
+        key.canvas = canvas;
+        if (canvas) {
+            key.renderMode = canvas->renderMode;
+            key.sortingOrder = canvas->sortingOrder;
+            key.overrideSorting = canvas->overrideSorting;
+            key.screenCamera = canvas->worldCamera.Get();
+        }
+        keys.push_back(key);
+    }
+}
+
+void UiSystem::WalkLayers(std::vector<Layer>& layers) const {
+    layers.clear();
     for (const Handle<Canvas>& handle : canvases_) {
         Canvas* canvas = handle.Get();
         if (!canvas || canvas->IsBeingDestroyed() || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
@@ -99,7 +129,6 @@ std::vector<UiSystem::Layer> UiSystem::CollectLayers() const {
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
         return a.order != b.order ? a.order < b.order : a.modeRank < b.modeRank;
     });
-    return layers;
 }
 
 std::vector<UiSystem::DrawItem> UiSystem::DrawList() const {
@@ -124,16 +153,27 @@ std::vector<UiSystem::DrawItem> UiSystem::DrawList() const {
 }
 
 void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>& out) const {
-    const std::vector<Layer> layers = CollectLayers();
+    const std::vector<Layer>& layers = CollectLayers();
+    const Canvas* rayCanvas = nullptr;
+    Ray ray;
+    bool frontOnly = false;
+    bool rayCast = false;
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         for (auto it = layer->graphics.rbegin(); it != layer->graphics.rend(); ++it) {
             Graphic& g = **it;
             SceneObject& object = g.GetSceneObject();
             if (!g.raycastTarget || !CanvasGroup::BlocksRaycastsAt(object)) continue;
             const RectTransform& rt = g.Rect();
+            // The ray depends only on the root canvas: cast once for a run of elements on the same one.
+            const Canvas* canvas = rt.RootCanvas();
+            if (!canvas) continue;
+            if (canvas != rayCanvas) {
+                rayCanvas = canvas;
+                rayCast = canvas->ScreenPointToRay(screenPoint, ray, frontOnly);
+            }
             glm::vec2 local;
             glm::vec3 world;
-            if (!rt.ScreenPointToLocal(screenPoint, local, &world) || !rt.Rect().Contains(local)) continue;
+            if (!rayCast || !rt.RayToLocal(ray, frontOnly, local, &world) || !rt.Rect().Contains(local)) continue;
             bool clippedAway = false;
             ForEachMask(object, [&](const RectTransform& mask) {
                 if (!clippedAway && !mask.ContainsScreenPoint(screenPoint)) clippedAway = true;
@@ -159,8 +199,14 @@ void RemoveFrom(std::vector<Handle<T>>& list, const T& item) {
 }
 }  // namespace
 
-void UiSystem::AddCanvas(Canvas& canvas) { canvases_.emplace_back(&canvas); }
-void UiSystem::RemoveCanvas(const Canvas& canvas) { RemoveFrom(canvases_, canvas); }
+void UiSystem::AddCanvas(Canvas& canvas) {
+    canvases_.emplace_back(&canvas);
+    layersValid_ = false;
+}
+void UiSystem::RemoveCanvas(const Canvas& canvas) {
+    RemoveFrom(canvases_, canvas);
+    layersValid_ = false;
+}
 void UiSystem::AddGroup(HorizontalLayoutGroup& group) { groups_.emplace_back(&group); }
 void UiSystem::RemoveGroup(const HorizontalLayoutGroup& group) { RemoveFrom(groups_, group); }
 

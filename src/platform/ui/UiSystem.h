@@ -12,14 +12,17 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
 #include "platform/input/PointerHandlers.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
 
+class Camera;
 class Canvas;
 class Graphic;
 class HorizontalLayoutGroup;
@@ -61,7 +64,20 @@ private:
     friend class RectTransform;
 
     struct Layer;
-    std::vector<Layer> CollectLayers() const;
+    // What a canvas' fields say about the layers, so that a change of them is seen without a walk.
+    struct CanvasKey {
+        const Canvas* canvas = nullptr;
+        RenderMode renderMode{};
+        int sortingOrder = 0;
+        bool overrideSorting = false;
+        const Camera* screenCamera = nullptr;
+        bool operator==(const CanvasKey& other) const = default;
+    };
+    // The layers of every drawn graphic, walked again only when the scene's structure or a canvas' fields
+    // changed since the last walk: raycasts and draws ask for them several times a frame.
+    const std::vector<Layer>& CollectLayers() const;
+    void WalkLayers(std::vector<Layer>& layers) const;
+    void KeyCanvases(std::vector<CanvasKey>& keys) const;
 
     // Registration, paired: a canvas or group adds itself when created and removes itself when destroyed.
     void AddCanvas(Canvas& canvas);
@@ -77,6 +93,12 @@ private:
     std::vector<Handle<HorizontalLayoutGroup>> groups_;
     std::vector<Handle<RectTransform>> queued_;
     std::vector<Handle<RectTransform>> working_;  // the queue being refreshed
+    // The cached layers and what they were walked at.
+    mutable std::vector<Layer> layers_;
+    mutable std::vector<CanvasKey> layerKeys_;
+    mutable std::vector<CanvasKey> keyScratch_;
+    mutable std::uint64_t layersVersion_ = 0;
+    mutable bool layersValid_ = false;
 };
 
 }  // namespace platform

@@ -149,6 +149,57 @@ TEST_F(UiSystemTest, OverlayIsInFrontOfCameraCanvasAtEqualOrder) {
     EXPECT_NEAR(hits[0].worldPoint.z, 35.f, 1e-3f) << "on the camera canvas' plane";
 }
 
+// Raycasts reuse what they found until the scene changes: each step below follows a raycast, so a change
+// the UI system does not notice leaves the old hits standing.
+TEST_F(UiSystemTest, EveryChangeOfStructureOrCanvasFieldsReachesTheNextRaycast) {
+    Canvas& hudCanvas = MakeCanvas("hud", 0);
+    SceneObject& hud = hudCanvas.GetSceneObject();
+    SceneObject& panel = MakeImage(hud, "panel", At({0, 0}, {500, 500})).GetSceneObject();
+    Image& a = MakeImage(panel, "a", At({0, 0}, {100, 100}));
+    Image& b = MakeImage(panel, "b", At({0, 0}, {100, 100}));
+    Canvas& inner = MakeCanvas("inner", 0, RenderMode::ScreenSpaceOverlay, &panel);
+    RectTransform::Of(inner.GetSceneObject()).SetAnchors({0, 0}, {1, 1});
+    RectTransform::Of(inner.GetSceneObject()).SetSizeDelta({0, 0});
+    MakeImage(inner.GetSceneObject(), "n", At({0, 0}, {100, 100}));
+    Canvas& top = MakeCanvas("top", 5);
+    MakeImage(top.GetSceneObject(), "popup", At({0, 0}, {100, 100}));
+    Image* c = nullptr;
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Names hits;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, {"popup", "n", "b", "a", "panel"}},
+        {"a moved behind b", [&] { a.GetSceneObject().SetSiblingIndex(1); }, {"popup", "n", "a", "b", "panel"}},
+        {"b deactivated", [&] { b.GetSceneObject().SetActive(false); }, {"popup", "n", "a", "panel"}},
+        {"b activated", [&] { b.GetSceneObject().SetActive(true); }, {"popup", "n", "a", "b", "panel"}},
+        {"a's image disabled", [&] { a.SetEnabled(false); }, {"popup", "n", "b", "panel"}},
+        {"a's image enabled", [&] { a.SetEnabled(true); }, {"popup", "n", "a", "b", "panel"}},
+        {"inner sorts on its own",
+         [&] {
+             inner.overrideSorting = true;
+             inner.sortingOrder = 10;
+         },
+         {"n", "popup", "a", "b", "panel"}},
+        {"inner's order lowered", [&] { inner.sortingOrder = 1; }, {"popup", "n", "a", "b", "panel"}},
+        {"a moved to the top canvas", [&] { a.GetSceneObject().SetParent(&top.GetSceneObject(), false); },
+         {"a", "popup", "n", "b", "panel"}},
+        {"top canvas sent to the back", [&] { top.sortingOrder = -1; }, {"n", "b", "panel", "a", "popup"}},
+        {"c created under the panel", [&] { c = &MakeImage(panel, "c", At({0, 0}, {100, 100})); },
+         {"n", "c", "b", "panel", "a", "popup"}},
+        {"b destroyed", [&] { b.GetSceneObject().Destroy(); }, {"n", "c", "panel", "a", "popup"}},
+        {"c's image destroyed", [&] { c->Destroy(); }, {"n", "panel", "a", "popup"}},
+        {"top canvas disabled", [&] { top.SetEnabled(false); }, {"n", "panel"}},
+        {"the hud deactivated", [&] { hud.SetActive(false); }, {}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(HitNames({50, 50}), step.hits) << "after: " << step.change;
+    }
+}
+
 // The frame's layout pass, seen through plain Transforms (read without asking the RectTransform, as the
 // renderer and world-space followers do): after one frame every element sits where its anchors put it.
 class UiSystemLayoutTest : public UiScene {
