@@ -177,7 +177,8 @@ void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>&
             }
             glm::vec2 local;
             glm::vec3 world;
-            if (!rayCast || !rt.RayToLocal(ray, frontOnly, local, &world) || !rt.Rect().Contains(local)) continue;
+            // RayToLocal has brought the element up to date: its rectangle can be read as it is.
+            if (!rayCast || !rt.RayToLocal(ray, frontOnly, local, &world) || !rt.RawRect().Contains(local)) continue;
             bool clippedAway = false;
             ForEachMask(object, [&](const RectTransform& mask) {
                 if (!clippedAway && !mask.ContainsScreenPoint(screenPoint)) clippedAway = true;
