@@ -87,30 +87,34 @@ UiSystem::~UiSystem() {
 const std::vector<UiSystem::Layer>& UiSystem::CollectLayers() const {
     // Every layer depends only on the scene's structure and the canvases' fields; those fields are plain
     // members, so they are compared rather than reported.
-    KeyCanvases(keyScratch_);
     const std::uint64_t version = engine_.StructureVersion();
-    if (layersValid_ && version == layersVersion_ && keyScratch_ == layerKeys_) return layers_;
+    if (layersValid_ && version == layersVersion_ && KeysHold()) return layers_;
     WalkLayers(layers_);
-    layerKeys_.swap(keyScratch_);
+    layerKeys_.clear();
+    for (const Handle<Canvas>& handle : canvases_) layerKeys_.push_back(KeyOf(handle.Get()));
     layersVersion_ = version;
     layersValid_ = true;
     return layers_;
 }
 
-void UiSystem::KeyCanvases(std::vector<CanvasKey>& keys) const {
-    keys.clear();
-    for (const Handle<Canvas>& handle : canvases_) {
-        const Canvas* canvas = handle.Get();
-        CanvasKey key;
-        key.canvas = canvas;
-        if (canvas) {
-            key.renderMode = canvas->renderMode;
-            key.sortingOrder = canvas->sortingOrder;
-            key.overrideSorting = canvas->overrideSorting;
-            key.screenCamera = canvas->worldCamera.Get();
-        }
-        keys.push_back(key);
+UiSystem::CanvasKey UiSystem::KeyOf(const Canvas* canvas) {
+    CanvasKey key;
+    key.canvas = canvas;
+    if (canvas) {
+        key.renderMode = canvas->renderMode;
+        key.sortingOrder = canvas->sortingOrder;
+        key.overrideSorting = canvas->overrideSorting;
+        key.screenCamera = canvas->worldCamera.Get();
     }
+    return key;
+}
+
+bool UiSystem::KeysHold() const {
+    if (layerKeys_.size() != canvases_.size()) return false;
+    for (std::size_t i = 0; i < canvases_.size(); ++i) {
+        if (!(KeyOf(canvases_[i].Get()) == layerKeys_[i])) return false;
+    }
+    return true;
 }
 
 void UiSystem::WalkLayers(std::vector<Layer>& layers) const {
@@ -173,7 +177,8 @@ void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>&
             }
             glm::vec2 local;
             glm::vec3 world;
-            if (!rayCast || !rt.RayToLocal(ray, frontOnly, local, &world) || !rt.Rect().Contains(local)) continue;
+            // RayToLocal has brought the element up to date: its rectangle can be read as it is.
+            if (!rayCast || !rt.RayToLocal(ray, frontOnly, local, &world) || !rt.RawRect().Contains(local)) continue;
             bool clippedAway = false;
             ForEachMask(object, [&](const RectTransform& mask) {
                 if (!clippedAway && !mask.ContainsScreenPoint(screenPoint)) clippedAway = true;

@@ -77,7 +77,9 @@ private:
     // changed since the last walk: raycasts and draws ask for them several times a frame.
     const std::vector<Layer>& CollectLayers() const;
     void WalkLayers(std::vector<Layer>& layers) const;
-    void KeyCanvases(std::vector<CanvasKey>& keys) const;
+    static CanvasKey KeyOf(const Canvas* canvas);
+    // The canvases' fields are those the layers were walked with.
+    bool KeysHold() const;
 
     // Registration, paired: a canvas or group adds itself when created and removes itself when destroyed.
     void AddCanvas(Canvas& canvas);
@@ -96,7 +98,6 @@ private:
     // The cached layers and what they were walked at.
     mutable std::vector<Layer> layers_;
     mutable std::vector<CanvasKey> layerKeys_;
-    mutable std::vector<CanvasKey> keyScratch_;
     mutable std::uint64_t layersVersion_ = 0;
     mutable bool layersValid_ = false;
 };
