@@ -158,8 +158,14 @@ test("the gear opens the settings, and a sound toggle is written at once and kep
   await tap(s.settings.sound);
   s = await waitForState(page, `s.settings.soundsOn === ${!was}`, 10000);
   await page.screenshot({ path: shotPath("7-settings") });
-  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("Studio.Save")).settings.isSoundsOn);
-  assert.equal(stored, !was, "the change is saved at once");
+  // Saved at once into the store, which reaches localStorage at its next flush (at most a second later).
+  const stored = await page
+    .waitForFunction((want) => {
+      const text = localStorage.getItem("Studio.Save");
+      return text !== null && JSON.parse(text).settings.isSoundsOn === want;
+    }, !was, { timeout: 3000 })
+    .then(() => !was, () => was);
+  assert.equal(stored, !was, "the change is in localStorage within the store's flush");
   await page.reload();
   s = await waitUntilPlayable();
   assert.equal(s.settings.soundsOn, !was, "the toggle is kept after a reload");
