@@ -144,7 +144,8 @@ constexpr const char* Help =
     "                      \"S release\" separated by ';' (S seconds from start, X Y pixels from the bottom left)\n"
     "  --bot NAME          a bot plays in the window: tutorial, player or monkey\n"
     "  --seconds S         with --bot: the bot first plays S game seconds headless on the save\n"
-    "  --lang en|zh        the language of this run (default: the one chosen in the settings, else LANG)\n"
+    "  --lang en|zh        the language of this run (default: the one chosen in the settings, else LC_ALL,\n"
+    "                      LC_MESSAGES or LANG)\n"
     "  --help              this text\n"
     "\n"
     "Exit status: 0; 1 with a one-line reason; 2 for a command line that cannot be used.\n";
