@@ -1,8 +1,8 @@
 # The project's front door. `make play` and `make test` install what is missing, build and run.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# CI builds treat warnings as errors.
+# CI builds treat warnings as errors and keep only line tables as debug info (CI machines have little disk).
 ifeq ($(CI),true)
-WERROR := -DAGRIMO_WERROR=ON
+WERROR := -DAGRIMO_WERROR=ON -DAGRIMO_LINE_DEBUG_INFO=ON
 endif
 
 .PHONY: deps play test test-asan test-reliability bench fuzz web-build web test-web sim sim-check screenshot-check clean
