@@ -67,6 +67,9 @@ struct Hostile {
     std::function<void(Session&)> check;
 };
 
+// Names the case in a failure message instead of printing its bytes.
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
+
 constexpr std::int32_t Max32 = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t Max64 = std::numeric_limits<std::int64_t>::max();
 
