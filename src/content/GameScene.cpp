@@ -26,6 +26,7 @@
 #include "ui/UITransition.h"
 #include "ui/UIUpgrade.h"
 
+#include "content/GameShaders.h"
 #include "content/HudFeedback.h"
 #include "content/HudFrame.h"
 #include "content/HudPanels.h"
@@ -367,6 +368,8 @@ platform::SceneObject& GameScene::Build(platform::Engine& engine, const GameCont
 
 platform::SceneObject& GameScene::Build(platform::Engine& engine, const GameContent& content, const Parts& parts) {
     DefineLayers(engine.Layers());
+    // The looks the game's materials name.
+    GameShaders::Register(engine.GetService<platform::ShaderLibrary>());
     // Only the pictures' descriptions: a renderer rasterises them when it first draws.
     SpriteArt::Install(engine, SpriteTable::Build(content));
     // Presses reach the pieces under the finger through the pointer events.

@@ -2,6 +2,7 @@
 #include "RenderTestScene.h"
 
 #include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/ShaderLibrary.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextLabel3D.h"
 #include "platform/render/gl/MeshPass.h"
@@ -10,27 +11,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
+#include <tuple>
+
 namespace platform::test {
 namespace {
 
-bool IsFillColour(const Rgba& p) { return p.r > 150 && p.g > 110 && p.b < 90; }   // the yellow of the sweep
-bool IsBaseColour(const Rgba& p) { return p.r < 90 && p.g > 70 && p.b < 90; }    // the green ground
-
 class GlRendererTest : public RenderScene {
 protected:
-    // A ground of 20 x 20 units whose group range runs over z -5..5, the camera's view from bottom to top.
-    MeshRenderer& Ground(float fill) {
-        auto material = std::make_shared<Material>("ground", "Ground");
-        material->SetColor("_BaseColor", {0.15f, 0.55f, 0.15f, 1.f});
-        material->SetColor("_FillColor", {1.f, 0.8f, 0.1f, 1.f});
-        MeshRenderer& ground = AddMesh("ground", Quad(20.f), material);
-        MaterialPropertyBlock block;
-        block.SetFloat("_Fill", fill);
-        block.SetVector("_Fill_Clamp", {-5.f, 5.f, 0.f, 0.f});
-        ground.SetPropertyBlock(block);
-        return ground;
-    }
-
     SceneObject& OverlayCanvas() {
         SceneObject& o = engine.CreateObject("canvas");
         o.AddComponent<Canvas>();
@@ -55,47 +42,6 @@ protected:
         return image;
     }
 };
-
-TEST_F(GlRendererTest, GroundSweep_ColoursEachSideOfTheFillLine) {
-    if (IsSkipped()) return;
-    struct Case {
-        float fill;
-        bool lowFilled;   // a quarter up the screen: world z = -2.5, sweep position 0.25
-        bool highFilled;  // three quarters up: z = 2.5, sweep position 0.75
-    };
-    const Case cases[] = {{0.f, false, false}, {0.5f, true, false}, {1.f, true, true}, {0.2f, false, false},
-                          {0.8f, true, true}};
-    MeshRenderer& ground = Ground(0.f);
-    for (const Case& c : cases) {
-        MaterialPropertyBlock block;
-        ground.GetPropertyBlock(block);
-        block.SetFloat("_Fill", c.fill);
-        ground.SetPropertyBlock(block);
-        Draw();
-        const Rgba low = At(0.5f, 0.25f), high = At(0.5f, 0.75f);
-        EXPECT_EQ(IsFillColour(low), c.lowFilled) << "fill " << c.fill << " low " << low.r << "," << low.g << "," << low.b;
-        EXPECT_EQ(IsBaseColour(low), !c.lowFilled) << "fill " << c.fill;
-        EXPECT_EQ(IsFillColour(high), c.highFilled) << "fill " << c.fill << " high " << high.r << "," << high.g << "," << high.b;
-        EXPECT_EQ(IsBaseColour(high), !c.highFilled) << "fill " << c.fill;
-    }
-}
-
-TEST_F(GlRendererTest, GroundSweep_PiecesOfOneGroupShareOneLine) {
-    if (IsSkipped()) return;
-    // Two pieces side by side along z, each with the group's range: the line at fill 0.5 is the group's
-    // middle (z = 0), which is the far edge of the near piece and the near edge of the far one.
-    auto material = std::make_shared<Material>("ground", "Ground");
-    material->SetColor("_BaseColor", {0.15f, 0.55f, 0.15f, 1.f});
-    material->SetColor("_FillColor", {1.f, 0.8f, 0.1f, 1.f});
-    MaterialPropertyBlock block;
-    block.SetFloat("_Fill", 0.5f);
-    block.SetVector("_Fill_Clamp", {-5.f, 5.f, 0.f, 0.f});
-    for (float z : {-2.5f, 2.5f}) AddMesh("piece", Quad(5.f), material, {0.f, 0.f, z}).SetPropertyBlock(block);
-    Draw();
-    EXPECT_TRUE(IsFillColour(At(0.5f, 0.3f)));
-    EXPECT_TRUE(IsBaseColour(At(0.5f, 0.7f)));
-    EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 2);
-}
 
 TEST_F(GlRendererTest, UiImage_OnScreenIsDrawnAndOffScreenIsNot) {
     if (IsSkipped()) return;
@@ -434,6 +380,116 @@ TEST_F(GlRendererTest, BackFaces_TurnedAwayFromTheCameraAreNotDrawnMirroredOrNot
         }
     }
     EXPECT_EQ(backend.Renderer().LastFrame().drawCalls, 1);
+}
+
+// A flat colour from the program's first parameter vector, scaled by the first component of its second.
+ShaderProgram Swatch() {
+    using Parameter = ShaderProgram::Parameter;
+    ShaderProgram p;
+    p.name = "Swatch";
+    p.lit = false;
+    p.vertex = "void Vary(vec3 world, vec4 vertexColor, vec4 parameter0, vec4 parameter1) {"
+               " vVarying = vec4(parameter0.rgb * parameter1.x, 1.0); }";
+    p.fragment = "vec4 Surface(vec4 color, vec3 world) { return vVarying; }";
+    Parameter swatch;
+    swatch.property = "_Swatch";
+    swatch.kind = Parameter::Kind::Vector;
+    swatch.fallback = {0.f, 0.f, 1.f, 1.f};
+    Parameter shade;
+    shade.property = "_Shade";
+    shade.vector = 1;
+    shade.fallback = {1.f, 0.f, 0.f, 0.f};
+    shade.perRenderer = false;
+    p.parameters = {swatch, shade};
+    return p;
+}
+
+TEST_F(GlRendererTest, RegisteredProgram_TakesEachParameterFromTheRendererOrOnlyItsMaterial) {
+    if (IsSkipped()) return;
+    backend.Renderer().shadows = false;
+    ASSERT_GE(engine.GetService<ShaderLibrary>().Register(Swatch()), 0);
+    struct Case {
+        const char* what;
+        bool materialSwatch;  // the material's swatch is red
+        bool blockSwatch;     // the renderer's block sets green
+        float materialShade;  // < 0: none
+        bool blockShade;      // the block sets a shade of 0, which the program does not read from it
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"material's value", true, false, -1.f, false, {255, 0, 0, 255}},
+        {"the block over the material", true, true, -1.f, false, {0, 255, 0, 255}},
+        {"neither: the fallback", false, false, -1.f, false, {0, 0, 255, 255}},
+        {"a material-only value ignores the block", true, false, 0.5f, true, {128, 0, 0, 255}},
+    };
+    float x = -2.1f;
+    for (const Case& c : cases) {
+        auto material = std::make_shared<Material>(c.what, "Swatch");
+        if (c.materialSwatch) material->SetColor("_Swatch", {1.f, 0.f, 0.f, 1.f});
+        if (c.materialShade >= 0.f) material->SetFloat("_Shade", c.materialShade);
+        MeshRenderer& r = AddMesh(c.what, Quad(1.f), material, {x, 0.f, 0.f});
+        MaterialPropertyBlock block;
+        if (c.blockSwatch) block.SetColor("_Swatch", {0.f, 1.f, 0.f, 1.f});
+        if (c.blockShade) block.SetFloat("_Shade", 0.f);
+        r.SetPropertyBlock(block);
+        x += 1.4f;
+    }
+    Draw();
+    x = -2.1f;
+    for (const Case& c : cases) {
+        // The camera sees x -2.8..2.8.
+        const Rgba p = At(0.5f + x / 5.625f, 0.5f);
+        EXPECT_NEAR(p.r, c.expected.r, 2) << c.what;
+        EXPECT_NEAR(p.g, c.expected.g, 2) << c.what;
+        EXPECT_NEAR(p.b, c.expected.b, 2) << c.what;
+        x += 1.4f;
+    }
+}
+
+TEST_F(GlRendererTest, UnregisteredProgramName_DrawsLikeTheLitProgram) {
+    if (IsSkipped()) return;
+    backend.Renderer().shadows = false;
+    auto lit = std::make_shared<Material>("lit", ShaderLibrary::Lit);
+    auto unknown = std::make_shared<Material>("unknown", "NoSuchProgram");
+    auto unlit = std::make_shared<Material>("unlit", ShaderLibrary::Unlit);
+    for (const auto& m : {lit, unknown, unlit}) m->SetColor("_BaseColor", {0.8f, 0.4f, 0.2f, 1.f});
+    AddMesh("lit", Quad(1.f), lit, {-1.5f, 0.f, 0.f});
+    AddMesh("unknown", Quad(1.f), unknown, {0.f, 0.f, 0.f});
+    AddMesh("unlit", Quad(1.f), unlit, {1.5f, 0.f, 0.f});
+    Draw();
+    const Rgba a = At(0.5f - 1.5f / 5.625f, 0.5f), b = At(0.5f, 0.5f), c = At(0.5f + 1.5f / 5.625f, 0.5f);
+    EXPECT_EQ(std::tie(a.r, a.g, a.b), std::tie(b.r, b.g, b.b));
+    EXPECT_NEAR(c.r, 204, 2) << "unlit shows the base colour as it is";
+    EXPECT_GT(std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b), 20) << "lit is not";
+}
+
+TEST_F(GlRendererTest, TransparentProgram_BlendsOverWhatLiesBelowUntilRegisteredOpaque) {
+    if (IsSkipped()) return;
+    backend.Renderer().shadows = false;
+    auto& library = engine.GetService<ShaderLibrary>();
+    ShaderProgram glass;
+    glass.name = "Glass";
+    glass.lit = false;
+    glass.transparent = true;
+    glass.fragment = "vec4 Surface(vec4 color, vec3 world) { return vec4(0.0, 0.0, 1.0, 0.5); }";
+    const int index = library.Register(glass);
+    ASSERT_GE(index, 0);
+    auto red = std::make_shared<Material>("red", ShaderLibrary::Unlit);
+    red->SetColor("_BaseColor", {1.f, 0.f, 0.f, 1.f});
+    AddMesh("floor", Quad(4.f), red);
+    AddMesh("pane", Quad(2.f), std::make_shared<Material>("pane", "Glass"), {0.f, 1.f, 0.f});
+    Draw();
+    const Rgba blended = At(0.5f, 0.5f);
+    EXPECT_NEAR(blended.r, 128, 3);
+    EXPECT_NEAR(blended.b, 128, 3);
+
+    // Registered again under its name: the same index, drawn with the new description from the next frame.
+    glass.transparent = false;
+    EXPECT_EQ(library.Register(glass), index);
+    Draw();
+    const Rgba opaque = At(0.5f, 0.5f);
+    EXPECT_LT(opaque.r, 3);
+    EXPECT_GT(opaque.b, 252);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "content/art/ArtMaterials.h"
 
+#include "content/GameShaders.h"
 #include "content/art/Palette.h"
+
+#include "platform/render/ShaderLibrary.h"
 
 #include <glm/vec3.hpp>
 
@@ -45,7 +48,7 @@ glm::vec4 FillTint(Type type) {
 }  // namespace
 
 platform::MaterialRef ArtMaterials::Lit() {
-    static const auto m = Make("Lit", "Standard");
+    static const auto m = Make("Lit", platform::ShaderLibrary::Lit);
     return m;
 }
 
@@ -54,9 +57,9 @@ platform::MaterialRef ArtMaterials::Ground(Type type) {
         std::array<platform::MaterialRef, 8> all;
         for (int i = 0; i < 8; ++i) {
             const Type t = static_cast<Type>(i);
-            all[static_cast<std::size_t>(i)] = Make(std::string(TypeName(t)) + "Ground", "Ground");
+            all[static_cast<std::size_t>(i)] = Make(std::string(TypeName(t)) + "Ground", GameShaders::Ground);
             const glm::vec4 tint = FillTint(t);
-            all[static_cast<std::size_t>(i)]->SetColor("_FillColor",
+            all[static_cast<std::size_t>(i)]->SetColor(GameShaders::FillColorProperty,
                                                        glm::vec4(glm::vec3(tint) * kExposure, 1.f));
         }
         return all;
@@ -66,13 +69,13 @@ platform::MaterialRef ArtMaterials::Ground(Type type) {
 }
 
 platform::MaterialRef ArtMaterials::Lawn() {
-    static const auto m = Make("Lawn", "Standard");
+    static const auto m = Make("Lawn", platform::ShaderLibrary::Lit);
     return m;
 }
 
 platform::MaterialRef ArtMaterials::Water() {
     static const auto m = [] {
-        auto w = Make("Water", "Water");
+        auto w = Make("Water", GameShaders::Water);
         w->SetColor("_BaseColor", Palette::Water);
         return w;
     }();
@@ -81,7 +84,7 @@ platform::MaterialRef ArtMaterials::Water() {
 
 platform::MaterialRef ArtMaterials::Unlit() {
     // Unlit: the markers' own colours, unscaled.
-    static const auto m = std::make_shared<platform::Material>("Marker", "Unlit");
+    static const auto m = std::make_shared<platform::Material>("Marker", platform::ShaderLibrary::Unlit);
     return m;
 }
 

@@ -1,4 +1,4 @@
-// Names of shader properties ("_BaseColor", "_Fill") turned into small integer ids once, so that materials
+// Names of shader properties ("_BaseColor", "_Tint") turned into small integer ids once, so that materials
 // and property blocks look values up by id. Ids are process-wide and stable for the run.
 #pragma once
 

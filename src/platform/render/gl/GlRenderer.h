@@ -27,7 +27,7 @@ class UiPass;
 class GlRenderer {
 public:
     struct Light {
-        // The way the light travels (from the sun down to the ground).
+        // The way the light travels (from the sun downwards).
         glm::vec3 direction{0.35f, -0.85f, 0.4f};
         glm::vec3 color{1.f, 0.96f, 0.88f};
         glm::vec3 ambient{0.42f, 0.46f, 0.55f};

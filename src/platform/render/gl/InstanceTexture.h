@@ -1,4 +1,4 @@
-// The frame's per-instance values (transform rows, colours, ground sweep) as a float texture that the mesh
+// The frame's per-instance values (transform rows, colours, program parameters) as a float texture that the mesh
 // shaders read by slot, so one draw call can show instances of many meshes. Needs a current context and must
 // be destroyed while it is current.
 #pragma once

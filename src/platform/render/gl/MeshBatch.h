@@ -1,7 +1,7 @@
 // One draw call for mesh renderers that share a draw state but not a mesh: their meshes' triangles copied
 // into one vertex buffer, each vertex tagged with its member's place in the batch, so the vertex shader reads
 // that member's transform and colours from the frame's instance texture. Members may move, recolour and
-// sweep freely; one that goes away, changes mesh or turns inside out leaves a hole (drawn as nothing) until
+// change freely; one that goes away, changes mesh or turns inside out leaves a hole (drawn as nothing) until
 // the batch is built again. Vertices are kept small, since a batch holds a copy per member: positions as
 // 16-bit shares of the mesh's own bounds (the member's transform takes them back to mesh space, see
 // Member::MeshSpace) and colours as 8 bits a channel, so only meshes with colours within 0..1 belong here.

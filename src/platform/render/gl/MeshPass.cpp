@@ -6,6 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShaderProperty.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/ShaderSources.h"
@@ -24,11 +25,20 @@ namespace {
 constexpr int kInstanceUnit = 2;
 constexpr int kShadowUnit = 1;
 
-int KindOf(const Material& m) {
-    if (m.shaderName == "Ground") return 1;
-    if (m.shaderName == "Water") return 2;
-    if (m.shaderName == "Unlit") return 3;
-    return 0;
+using Parameter = ShaderProgram::Parameter;
+
+// A parameter's value from the renderer (when given) or from the material alone.
+glm::vec4 Read(const Parameter& p, int id, const MeshRenderer* renderer, const Material& material) {
+    if (p.kind == Parameter::Kind::Float) {
+        return glm::vec4(renderer ? renderer->EffectiveFloat(id, p.fallback.x) : material.GetFloat(id, p.fallback.x),
+                         0.f, 0.f, 0.f);
+    }
+    return renderer ? renderer->EffectiveVector(id, p.fallback) : material.GetVector(id, p.fallback);
+}
+
+void Pack(const Parameter& p, const glm::vec4& value, glm::vec4* vectors) {
+    glm::vec4& v = vectors[p.vector];
+    for (int c = 0; c < p.Components(); ++c) v[p.component + c] = value[c];
 }
 
 glm::vec3 LightDirection(const GlRenderer::Light& light) {
@@ -36,7 +46,7 @@ glm::vec3 LightDirection(const GlRenderer::Light& light) {
 }
 
 // The box a caster's shadow can reach: the caster and its copy slid along the light by its own height, so it
-// covers the ground below it in the light's direction.
+// covers what lies below it in the light's direction.
 Bounds ShadowReach(const Bounds& b, const glm::vec3& dir) {
     const float height = b.max.y - b.min.y;
     const float down = std::max(-dir.y, 0.2f);
@@ -54,7 +64,6 @@ void SetRows(MeshPass::Instance& inst, const glm::mat4& m) {
 }  // namespace
 
 MeshPass::MeshPass() : slotBuffer_(GL_ARRAY_BUFFER) {
-    program_.Build("mesh", ShaderSources::kMeshVertex, ShaderSources::kMeshFragment);
     shadowProgram_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
 
     glGenTextures(1, &shadowTexture_);
@@ -99,8 +108,25 @@ std::size_t MeshPass::BatchedVertices() const {
     return n;
 }
 
+void MeshPass::BuildPrograms() {
+    const int count = library_->Count();
+    if (static_cast<int>(programs_.size()) < count) programs_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const ShaderLibrary::Entry& entry = library_->At(i);
+        CompiledProgram& compiled = programs_[static_cast<std::size_t>(i)];
+        if (compiled.built && compiled.revision == entry.revision) continue;
+        compiled.gl.Build(entry.program.name, ShaderSources::MeshVertex(entry.program).c_str(),
+                          ShaderSources::MeshFragment(entry.program).c_str());
+        compiled.built = true;
+        compiled.revision = entry.revision;
+        compiled.drawStamp = 0;
+    }
+}
+
 void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
                        int shadowMapSize, RenderStats& stats) {
+    library_ = &engine.GetService<ShaderLibrary>();
+    BuildPrograms();
     Gather(engine);
     for (auto& [key, bucket] : buckets_) Settle(bucket);
     LayOut();
@@ -120,11 +146,36 @@ void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, cons
     }
 }
 
+MeshPass::MaterialState MeshPass::StateOf(const Material& material) const {
+    static const int baseColorId = ShaderProperty::Id("_BaseColor");
+    MaterialState state;
+    state.program = library_->IndexOf(material.shaderName);
+    const ShaderLibrary::Entry& entry = library_->At(state.program);
+    state.transparent = entry.program.transparent || material.GetColor(baseColorId).a < 0.999f;
+    for (std::size_t i = 0; i < entry.program.parameters.size(); ++i) {
+        const Parameter& p = entry.program.parameters[i];
+        if (!p.perRenderer && p.kind != Parameter::Kind::WorldSpanZ) {
+            Pack(p, Read(p, entry.propertyIds[i], nullptr, material), state.parameters);
+        }
+    }
+    return state;
+}
+
+void MeshPass::WriteParameters(const MeshRenderer& renderer, const MaterialState& state, const Bounds& bounds,
+                               Instance& instance) const {
+    const ShaderLibrary::Entry& entry = library_->At(state.program);
+    std::copy(std::begin(state.parameters), std::end(state.parameters), std::begin(instance.parameters));
+    for (std::size_t i = 0; i < entry.program.parameters.size(); ++i) {
+        const Parameter& p = entry.program.parameters[i];
+        if (!p.perRenderer && p.kind != Parameter::Kind::WorldSpanZ) continue;
+        glm::vec4 value = Read(p, entry.propertyIds[i], p.perRenderer ? &renderer : nullptr, *renderer.material);
+        if (p.kind == Parameter::Kind::WorldSpanZ && !(value.y > value.x)) value = glm::vec4(bounds.min.z, bounds.max.z, 0.f, 0.f);
+        Pack(p, value, instance.parameters);
+    }
+}
+
 void MeshPass::Gather(Engine& engine) {
     static const int baseColorId = ShaderProperty::Id("_BaseColor");
-    static const int fillId = ShaderProperty::Id("_Fill");
-    static const int clampId = ShaderProperty::Id("_Fill_Clamp");
-    static const int fillColorId = ShaderProperty::Id("_FillColor");
 
     for (auto& [key, b] : buckets_) {
         for (auto it = b.uses.begin(); it != b.uses.end();) {
@@ -140,12 +191,7 @@ void MeshPass::Gather(Engine& engine) {
         b.seenCount = 0;
         b.seenBounds = Bounds{};
     }
-    struct State {
-        int kind;
-        glm::vec4 fill;
-        bool transparent;
-    };
-    std::unordered_map<const Material*, State> states;
+    std::unordered_map<const Material*, MaterialState> states;
     const auto* world = engine.FindService<RenderWorld>();
     if (!world) return;
     for (const auto& h : world->MeshRenderers()) {
@@ -154,29 +200,21 @@ void MeshPass::Gather(Engine& engine) {
         const MeshCache::GpuMesh* gpu = cache_.Get(r->mesh);
         if (!gpu) continue;
         auto st = states.find(r->material.get());
-        if (st == states.end()) {
-            const Material& m = *r->material;
-            const int kind = KindOf(m);
-            st = states.emplace(&m, State{kind, m.GetColor(fillColorId, glm::vec4(0.96f, 0.82f, 0.36f, 1.f)),
-                                          kind == 2 || m.GetColor(baseColorId).a < 0.999f}).first;
-        }
-        const State& s = st->second;
+        if (st == states.end()) st = states.emplace(r->material.get(), StateOf(*r->material)).first;
+        const MaterialState& s = st->second;
         const glm::mat4 model = r->GetTransform().LocalToWorld();
         Instance inst;
         inst.baseColor = r->EffectiveVector(baseColorId, glm::vec4(1.f));
         const Bounds bounds = r->mesh->GetBounds().Transformed(model);
-        glm::vec4 range = r->EffectiveVector(clampId, glm::vec4(0.f));
-        // Without a group range a piece sweeps across its own extent.
-        if (!(range.y > range.x)) range = glm::vec4(bounds.min.z, bounds.max.z, 0.f, 0.f);
-        inst.sweep = glm::vec4(r->EffectiveFloat(fillId, 0.f), range.x, range.y, r->receiveShadows ? 1.f : 0.f);
-        inst.fillColor = s.fill;
+        WriteParameters(*r, s, bounds, inst);
         const bool transparent = s.transparent || inst.baseColor.a < 0.999f;
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
 
-        const BucketKey key{s.kind, transparent, r->GetSceneObject().Layer(), r->castShadows};
+        const DrawKey key{library_->At(s.program).program.queue, s.program, transparent, r->GetSceneObject().Layer(),
+                          r->castShadows};
         auto [it, added] = buckets_.try_emplace(key);
         Bucket& b = it->second;
-        if (added) std::tie(b.kind, b.transparent, b.layer, b.castShadows) = key;
+        if (added) b.key = key;
         ContentUse& use = b.uses[gpu->contentKey];
         ++use.count;
         const auto member = use.heavy ? members_.end() : members_.find(r);
@@ -343,15 +381,15 @@ void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
     };
     for (Item& item : items_) {
         item.castsIntoView = false;
-        if (!item.bucket->castShadows || item.bucket->transparent) continue;
+        if (!item.bucket->key.castShadows || item.bucket->key.transparent) continue;
         if (item.Batched()) {
             const Bucket& b = *item.bucket;
             for (std::size_t i = 0; i < b.memberBounds.size(); ++i) {
-                if (b.memberSeen[i] && reaches(b.memberBounds[i], b.layer)) item.castsIntoView = true;
+                if (b.memberSeen[i] && reaches(b.memberBounds[i], b.key.layer)) item.castsIntoView = true;
             }
         } else {
             for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-                if (reaches(slotBounds_[i], item.bucket->layer)) item.castsIntoView = true;
+                if (reaches(slotBounds_[i], item.bucket->key.layer)) item.castsIntoView = true;
             }
         }
     }
@@ -449,8 +487,30 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool MeshPass::UseProgram(int index, const DrawUniforms& u) {
+    if (index < 0 || static_cast<std::size_t>(index) >= programs_.size()) return false;
+    CompiledProgram& compiled = programs_[static_cast<std::size_t>(index)];
+    GlProgram& program = compiled.gl;
+    if (!program.Valid()) return false;
+    program.Use();
+    if (compiled.drawStamp == drawStamp_) return true;
+    compiled.drawStamp = drawStamp_;
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(u.viewProj));
+    glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(u.eye));
+    glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(u.lightDirection));
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(u.light->color));
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(u.light->ambient));
+    glUniform1f(program.Uniform("uTime"), u.time);
+    glUniform1f(program.Uniform("uShadowStrength"), u.light->shadowStrength);
+    glUniform1i(program.Uniform("uShadows"), shadowsOn_ ? 1 : 0);
+    glUniform1i(program.Uniform("uShadowMap"), kShadowUnit);
+    glUniform1i(program.Uniform("uInstances"), kInstanceUnit);
+    return true;
+}
+
 void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float time, RenderStats& stats) {
-    if (!program_.Valid() || items_.empty()) return;
+    if (items_.empty()) return;
     const glm::mat4 viewProj = camera.ViewProjection();
     const glm::vec3 eye = camera.GetTransform().Position();
 
@@ -459,7 +519,7 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     std::vector<Span> order;
     visibleSlots_.clear();
     for (const Item& item : items_) {
-        if (!(camera.cullingMask & LayerTable::Bit(item.bucket->layer))) continue;
+        if (!(camera.cullingMask & LayerTable::Bit(item.bucket->key.layer))) continue;
         if (item.Batched()) {
             if (frustum.Intersects(item.bounds)) order.push_back(Span{&item, 0, item.count});
             else stats.culledInstances += static_cast<int>(item.count);
@@ -474,31 +534,22 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
     // Opaque first in any order; transparent after, farthest first.
     std::stable_sort(order.begin(), order.end(), [&](const Span& sa, const Span& sb) {
-        const bool ta = sa.item->bucket->transparent, tb = sb.item->bucket->transparent;
+        const bool ta = sa.item->bucket->key.transparent, tb = sb.item->bucket->key.transparent;
         if (ta != tb) return !ta;
         if (!ta) return false;
         return glm::length(sa.item->center - eye) > glm::length(sb.item->center - eye);
     });
 
-    program_.Use();
-    glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(program_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    glUniform3fv(program_.Uniform("uCameraPosition"), 1, glm::value_ptr(eye));
-    const glm::vec3 dir = LightDirection(light);
-    glUniform3fv(program_.Uniform("uLightDirection"), 1, glm::value_ptr(dir));
-    glUniform3fv(program_.Uniform("uLightColor"), 1, glm::value_ptr(light.color));
-    glUniform3fv(program_.Uniform("uAmbient"), 1, glm::value_ptr(light.ambient));
-    glUniform1f(program_.Uniform("uTime"), time);
-    glUniform1f(program_.Uniform("uShadowStrength"), light.shadowStrength);
-    glUniform1i(program_.Uniform("uShadows"), shadowsOn_ ? 1 : 0);
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(program_.Uniform("uShadowMap"), kShadowUnit);
     glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
     glBindTexture(GL_TEXTURE_2D, instanceTexture_.Id());
-    glUniform1i(program_.Uniform("uInstances"), kInstanceUnit);
-    const int kindId = program_.Uniform("uKind");
-    const int slotBase = program_.Uniform("uSlotBase");
+    // Each program's shared uniforms are set once a Draw, when it is first bound.
+    ++drawStamp_;
+    const DrawUniforms uniforms{viewProj, eye, LightDirection(light), &light, time};
+    int bound = -1;
+    bool usable = false;
+    int slotBase = -1;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -509,7 +560,13 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glCullFace(GL_BACK);
     for (const Span& seen : order) {
         const Bucket& b = *seen.item->bucket;
-        if (b.transparent) {
+        if (b.key.program != bound) {
+            bound = b.key.program;
+            usable = UseProgram(bound, uniforms);
+            if (usable) slotBase = programs_[static_cast<std::size_t>(bound)].gl.Uniform("uSlotBase");
+        }
+        if (!usable) continue;
+        if (b.key.transparent) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -517,7 +574,6 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        glUniform1i(kindId, b.kind);
         Submit(seen, slotBase, GL_CW);
         ++stats.drawCalls;
         stats.meshInstances += static_cast<int>(seen.count);

@@ -1,14 +1,16 @@
-// The mesh part of a frame: sorts the enabled mesh renderers into buckets by draw state (shader kind,
-// transparency, layer, shadow casting), renders the light's shadow map from them and draws them for each
-// camera, opaque buckets first and transparent ones after, back to front, without the faces turned away
-// from it. A bucket whose members have stayed the same for a few frames is drawn as one merged batch
-// (MeshBatch), whatever meshes they have; renderers that joined it since are drawn instanced, one draw per
-// mesh content, until it settles again, and so are meshes with many copies in the bucket. Per-instance
-// values reach the shaders through one InstanceTexture. Cameras skip what lies outside their view; the
-// shadow map covers only what casts a shadow into some camera's view.
+// The mesh part of a frame: sorts the enabled mesh renderers into buckets by draw state (their material's
+// program from the ShaderLibrary, transparency, layer, shadow casting), renders the light's shadow map from
+// them and draws them for each camera, opaque buckets first and transparent ones after, back to front,
+// without the faces turned away from it. A bucket whose members have stayed the same for a few frames is
+// drawn as one merged batch (MeshBatch), whatever meshes they have; renderers that joined it since are drawn
+// instanced, one draw per mesh content, until it settles again, and so are meshes with many copies in the
+// bucket. Per-instance values (the program's parameters among them) reach the shaders through one
+// InstanceTexture. Cameras skip what lies outside their view; the shadow map covers only what casts a shadow
+// into some camera's view.
 #pragma once
 
 #include "platform/render/Bounds.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/render/gl/GlBuffer.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -16,9 +18,10 @@
 #include "platform/render/gl/MeshBatch.h"
 #include "platform/render/gl/MeshCache.h"
 
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +30,9 @@
 namespace platform {
 
 class Camera;
+class Material;
 class MeshRenderer;
+class ShaderLibrary;
 
 class MeshPass {
 public:
@@ -56,14 +61,40 @@ public:
     struct Instance {
         glm::vec4 rows[3];  // the model matrix's first three rows
         glm::vec4 baseColor;
-        glm::vec4 sweep;  // fill, z min, z max, receives shadows
-        glm::vec4 fillColor;
+        glm::vec4 parameters[ShaderProgram::kParameterVectors];  // the program's
     };
     static_assert(sizeof(Instance) == sizeof(float) * 4 * InstanceTexture::kTexelsPerSlot);
 
 private:
-    // kind, transparent, layer, casts shadows
-    using BucketKey = std::tuple<int, bool, int, bool>;
+    // What renderers must share to be drawn in one call.
+    struct DrawKey {
+        int queue = 0;    // the program's
+        int program = 0;  // its index in the ShaderLibrary
+        bool transparent = false;
+        int layer = 0;
+        bool castShadows = false;
+        auto operator<=>(const DrawKey&) const = default;
+    };
+    // What the renderers of one material share this frame.
+    struct MaterialState {
+        int program = 0;
+        bool transparent = false;
+        glm::vec4 parameters[ShaderProgram::kParameterVectors]{};  // those read from the material only
+    };
+    struct CompiledProgram {
+        GlProgram gl;
+        std::uint32_t revision = 0;
+        bool built = false;
+        int drawStamp = 0;  // the Draw that last set its uniforms
+    };
+    // This Draw's values of the uniforms every mesh program shares.
+    struct DrawUniforms {
+        glm::mat4 viewProj;
+        glm::vec3 eye;
+        glm::vec3 lightDirection;
+        const GlRenderer::Light* light;
+        float time;
+    };
     struct Loose {
         MeshRenderer* renderer;
         const MeshCache::GpuMesh* gpu;
@@ -78,10 +109,7 @@ private:
         bool heavy = false; // drawn instanced, never merged
     };
     struct Bucket {
-        int kind = 0;
-        bool transparent = false;
-        int layer = 0;
-        bool castShadows = false;
+        DrawKey key;
         MeshBatch batch;
         std::vector<Instance> memberData;  // one per batch member; zero (nothing drawn) for an absent one
         std::vector<char> memberSeen;
@@ -113,6 +141,14 @@ private:
     };
 
     void ResizeShadowMap(int size);
+    // Builds the programs of the library not built yet, or registered again since.
+    void BuildPrograms();
+    // Binds the program of that index, its shared uniforms set for this Draw; false when it did not build.
+    bool UseProgram(int index, const DrawUniforms& uniforms);
+    MaterialState StateOf(const Material& material) const;
+    // The renderer's own parameter values into the instance, over the ones of its material.
+    void WriteParameters(const MeshRenderer& renderer, const MaterialState& state, const Bounds& bounds,
+                         Instance& instance) const;
     void Gather(Engine& engine);
     void Settle(Bucket& bucket);
     void LayOut();
@@ -129,12 +165,14 @@ private:
     // The slots of an instanced item that the frustum lets through, appended to visibleSlots_; their count.
     std::size_t CullSlots(const Item& item, const glm::mat4& viewProj);
 
-    GlProgram program_;
+    const ShaderLibrary* library_ = nullptr;  // the engine's, from the last Prepare
+    std::vector<CompiledProgram> programs_;    // by library index
+    int drawStamp_ = 0;
     GlProgram shadowProgram_;
     MeshCache cache_;
     InstanceTexture instanceTexture_;
     GlBuffer slotBuffer_;  // this pass's slots of the instanced items
-    std::map<BucketKey, Bucket> buckets_;
+    std::map<DrawKey, Bucket> buckets_;
     std::unordered_map<const MeshRenderer*, MemberRef> members_;
     std::unordered_map<std::uint64_t, bool> accepts_;  // by mesh content: MeshBatch::Accepts
     std::vector<Item> items_;

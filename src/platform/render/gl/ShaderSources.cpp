@@ -1,44 +1,53 @@
 #include "platform/render/gl/ShaderSources.h"
 
+#include <string>
+
 namespace platform {
 
-const char* const ShaderSources::kMeshVertex = R"(#version 300 es
+namespace {
+
+const char* const kMeshVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aSlot;
 uniform mat4 uViewProj;
 uniform highp sampler2D uInstances;
 uniform int uSlotBase;
-// A software rasteriser stores every output per triangle, so there are few: the world position with the
-// place along the ground sweep (w, linear in the position, so interpolating it equals working it out per
-// fragment), the colour, and the sweep's fill colour with its fill (w).
+// A software rasteriser stores every output per triangle, so there are few: the world position (w is the
+// program's, linear in the position where it is computed from it, so interpolating it equals working it out
+// per fragment), the colour, and one vector of the program's own.
 out vec4 vWorld;
 out vec4 vColor;
-out vec4 vFill;
-// Six texels a slot, 64 slots a row: model rows 0..2, base colour, sweep, fill colour.
+out vec4 vVarying;
+// Six texels a slot, 64 slots a row: model rows 0..2, base colour, the program's two parameter vectors.
 vec4 Fetch(int slot, int texel) { return texelFetch(uInstances, ivec2((slot % 64) * 6 + texel, slot / 64), 0); }
+)";
+
+const char* const kMeshVertexMain = R"(
 void main() {
     int slot = uSlotBase + int(aSlot + 0.5);
     vec4 p = vec4(aPosition, 1.0);
     // An empty slot has zero rows: every vertex lands on one point and nothing is drawn.
     vec4 world = vec4(dot(Fetch(slot, 0), p), dot(Fetch(slot, 1), p), dot(Fetch(slot, 2), p), 1.0);
-    vec4 sweep = Fetch(slot, 4);
-    float span = max(sweep.z - sweep.y, 1e-4);
-    vWorld = vec4(world.xyz, (world.z - sweep.y) / span);
+    vWorld = vec4(world.xyz, 0.0);
     vColor = aColor * Fetch(slot, 3);
-    vFill = vec4(aColor.rgb * Fetch(slot, 5).rgb, sweep.x);
+    vVarying = vec4(0.0);
+    Vary(world.xyz, aColor, Fetch(slot, 4), Fetch(slot, 5));
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const ShaderSources::kMeshFragment = R"(#version 300 es
+const char* const kNoVary = R"(
+void Vary(vec3 world, vec4 vertexColor, vec4 parameter0, vec4 parameter1) {}
+)";
+
+const char* const kMeshFragmentHead = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
 in vec4 vWorld;
 in vec4 vColor;
-in vec4 vFill;
+in vec4 vVarying;
 uniform mat4 uLightViewProj;
-uniform int uKind;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -64,36 +73,43 @@ float Shadow(vec3 world) {
     }
     return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
 }
+)";
 
+const char* const kPlainSurface = R"(
+vec4 Surface(vec4 color, vec3 world) { return color; }
+)";
+
+const char* const kLitMain = R"(
 void main() {
     vec3 world = vWorld.xyz;
     // Face normals from screen-space derivatives give the flat low-poly look whatever normals a mesh has,
     // turned towards the viewer so either winding lights the same.
     vec3 n = normalize(cross(dFdx(world), dFdy(world)));
     if (dot(n, uCameraPosition - world) < 0.0) n = -n;
-    vec4 color = vColor;
-    if (uKind == 1) {
-        float t = vWorld.w;
-        float edge = max(fwidth(t), 1e-4);
-        float filled = 1.0 - smoothstep(vFill.w - edge, vFill.w + edge, t);
-        color.rgb = mix(color.rgb, vFill.rgb, filled);
-    } else if (uKind == 2) {
-        float ripple = sin(world.x * 2.1 + uTime * 1.3) * sin(world.z * 1.7 - uTime * 1.1);
-        color.rgb *= 1.0 + 0.08 * ripple;
-        vec3 view = normalize(uCameraPosition - world);
-        float sheen = pow(max(dot(reflect(uLightDirection, vec3(0.0, 1.0, 0.0)), view), 0.0), 24.0);
-        color.rgb += uLightColor * sheen * 0.35;
-    }
-    if (uKind == 3) {
-        outColor = color;
-        return;
-    }
+    vec4 color = Surface(vColor, world);
     // Wrapped diffuse keeps the sides facing away from the sun readable instead of black.
     float diffuse = clamp(dot(n, -uLightDirection) * 0.75 + 0.25, 0.0, 1.0);
     vec3 light = uAmbient + uLightColor * diffuse * Shadow(world);
     outColor = vec4(color.rgb * light, color.a);
 }
 )";
+
+const char* const kUnlitMain = R"(
+void main() {
+    outColor = Surface(vColor, vWorld.xyz);
+}
+)";
+
+}  // namespace
+
+std::string ShaderSources::MeshVertex(const ShaderProgram& program) {
+    return std::string(kMeshVertexHead) + (program.vertex.empty() ? kNoVary : program.vertex) + kMeshVertexMain;
+}
+
+std::string ShaderSources::MeshFragment(const ShaderProgram& program) {
+    return std::string(kMeshFragmentHead) + (program.fragment.empty() ? kPlainSurface : program.fragment) +
+           (program.lit ? kLitMain : kUnlitMain);
+}
 
 const char* const ShaderSources::kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;

@@ -2,15 +2,19 @@
 // each. Attribute locations are fixed in the sources so vertex arrays can be set up without asking.
 #pragma once
 
+#include "platform/render/ShaderProgram.h"
+
+#include <string>
+
 namespace platform {
 
 struct ShaderSources {
-    // Meshes: per vertex position (0) and colour (1), and a slot (2: per instance when instanced, per vertex
-    // in a merged batch) added to uSlotBase; the slot's model rows, base colour, ground sweep (fill, z min,
-    // z max, unused) and fill colour come from the instance texture (InstanceTexture's layout). uKind picks
-    // the look: 0 lit, 1 ground sweep, 2 water, 3 unlit.
-    static const char* const kMeshVertex;
-    static const char* const kMeshFragment;
+    // Meshes, one program per registered ShaderProgram, its pieces wrapped in these stages: per vertex
+    // position (0) and colour (1), and a slot (2: per instance when instanced, per vertex in a merged batch)
+    // added to uSlotBase; the slot's model rows, base colour and the program's two parameter vectors come
+    // from the instance texture (InstanceTexture's layout).
+    static std::string MeshVertex(const ShaderProgram& program);
+    static std::string MeshFragment(const ShaderProgram& program);
     // Depth only, from the light, with the same inputs as the meshes.
     static const char* const kShadowVertex;
     static const char* const kShadowFragment;
