@@ -1,8 +1,9 @@
-// The game's own scene for the farm benchmarks, headless over a memory store as the simulator runs it: the
+// The game's own scene for the farm benchmarks, with no window over a memory store: the
 // content of data/ with its largest farm on a square grid of a given side (its authored size or enlarged,
 // border blocks and expansions where they were authored, every expansion open), started from a save whose
 // tutorial is over and whose farm holds the land pieces a layout puts on its free tiles. The pieces, groups,
-// land pieces, HUD and cameras are those of the game's templates.
+// land pieces, HUD and cameras are those of the game's templates. Every look is evaluated as for a window,
+// unless the engine is made headless as the simulator runs it (Looks::Skipped).
 #pragma once
 
 #include "content/ContentLoader.h"
@@ -83,6 +84,9 @@ inline double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Whether the engine evaluates the looks nothing but drawing reads (poses, fill growth) or skips them.
+enum class Looks { Evaluated, Skipped };
+
 struct RealFarm {
     Agrimo::GameContent content;
     int farmIndex = 0;
@@ -92,7 +96,7 @@ struct RealFarm {
     Agrimo::FarmData loaded;
     std::size_t pieces = 0;
 
-    RealFarm(int side, const Layout& layout) : content(ShippedContent()), side(side) {
+    RealFarm(int side, const Layout& layout, Looks looks = Looks::Evaluated) : content(ShippedContent()), side(side) {
         farmIndex = LargestFarm();
         Agrimo::FarmRecord& farm = content.farms[static_cast<std::size_t>(farmIndex)];
         farm.columns = side;
@@ -102,6 +106,7 @@ struct RealFarm {
         pieces = loaded.gridData.GridObjectDatas.size();
 
         engine = std::make_unique<platform::Engine>(std::make_unique<platform::ManualClock>(), 7);
+        engine->SetHeadless(looks == Looks::Skipped);
         platform::KeyValueStore::Values stored;
         stored[std::string(Corvel::SaveManager::PlayerPrefKey)] = save.ToText();
         engine->GetService<platform::StorageService>().SetStore(std::make_unique<platform::MemoryKeyValueStore>(stored));

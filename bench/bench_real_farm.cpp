@@ -1,6 +1,7 @@
 // The player's frame and the farm's heavy moments in the game's own scene (BenchGameScene.h), at the largest
 // authored farm and on enlarged grids of about 4x and 17x its tiles:
-// - a frame of a full farm whose groups all count down (every look evaluated: nothing is skipped headless yet);
+// - a frame of a full farm whose groups all count down, with every look evaluated (the window's game logic)
+//   and headless (what the simulator runs);
 // - loading the full farm from its save record (the farm built, every piece spawned, placed, registered and
 //   merged) and clearing it (every piece back to the stock);
 // - the frames of a drop that joins the two groups filling the farm, against plain frames of the same farm.
@@ -33,9 +34,9 @@ void PerPiece(benchmark::State& state, const RealFarm& farm) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_RealFarmFrame(benchmark::State& state) {
+void FullFarmFrames(benchmark::State& state, BenchGameScene::Looks looks) {
     const auto kinds = BenchGameScene::OneCellKindsSlowerThan(kMeasuredSeconds + 1.f);
-    RealFarm farm(BenchGameScene::SideOf(state), BenchGameScene::Bands(kinds, 3));
+    RealFarm farm(BenchGameScene::SideOf(state), BenchGameScene::Bands(kinds, 3), looks);
     if (!farm.FullyLoaded()) {
         state.SkipWithError("the saved pieces did not all load into groups");
         return;
@@ -52,7 +53,16 @@ void BM_RealFarmFrame(benchmark::State& state) {
     state.counters["groups"] = static_cast<double>(producing);
     PerPiece(state, farm);
 }
+
+void BM_RealFarmFrame(benchmark::State& state) { FullFarmFrames(state, BenchGameScene::Looks::Evaluated); }
 BENCHMARK(BM_RealFarmFrame)
+    ->Apply(BenchGameScene::Sides)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_RealFarmFrameHeadless(benchmark::State& state) { FullFarmFrames(state, BenchGameScene::Looks::Skipped); }
+BENCHMARK(BM_RealFarmFrameHeadless)
     ->Apply(BenchGameScene::Sides)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()

@@ -2,6 +2,7 @@
 
 #include "core/SaveMigration.h"
 #include "core/SaveReader.h"
+#include "core/SaveTextWriter.h"
 #include "core/SaveWriter.h"
 
 #include <fmt/format.h>
@@ -103,7 +104,7 @@ void ApplyLimits(SaveContainer::Progression& p, const SaveLimits& limits, platfo
 
 Json SaveContainer::ToJson() const { return save::SaveWriter::Write(*this); }
 
-std::string SaveContainer::ToText() const { return platform::DumpJson(ToJson()); }
+std::string SaveContainer::ToText() const { return save::SaveTextWriter::Write(*this); }
 
 bool SaveContainer::FromText(std::string_view text, SaveContainer& out, platform::ReadErrors& issues,
                              const SaveLimits& limits) {

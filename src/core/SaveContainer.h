@@ -55,6 +55,7 @@ public:
     Settings settings;
     Progression progression;
 
+    // The container as a JSON tree, and as its compact text (written straight, the same bytes as the tree's dump).
     platform::Json ToJson() const;
     std::string ToText() const;
     // Reads a container from text, record by record. False (and `out` untouched) only when the text is not a

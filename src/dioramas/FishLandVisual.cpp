@@ -55,29 +55,26 @@ float FishLandVisual::MaxZ() const {
     return any ? z : 0.f;
 }
 
-void FishLandVisual::SetOnRenderers(const std::function<void(platform::MaterialPropertyBlock&)>& change) {
-    auto apply = [&](platform::MeshRenderer* renderer) {
-        if (!renderer) return;
-        renderer->GetPropertyBlock(PropBlock);
-        change(PropBlock);
-        renderer->SetPropertyBlock(PropBlock);
-    };
-    for (const auto& h : addedPlanes) apply(h.Get());
+template <class Change>
+void FishLandVisual::SetOnRenderers(const Change& change) {
+    for (const auto& h : addedPlanes) {
+        if (platform::MeshRenderer* renderer = h.Get()) change(*renderer);
+    }
     for (const auto& h : landUnits) {
-        if (const FishLandUnit* u = h.Get()) apply(u->WaterMesh());
+        if (const FishLandUnit* u = h.Get()) {
+            if (platform::MeshRenderer* renderer = u->WaterMesh()) change(*renderer);
+        }
     }
 }
 
 void FishLandVisual::SetCurrentValue(float value) {
     currentValue_ = value;
-    SetOnRenderers([value](platform::MaterialPropertyBlock& block) { block.SetFloat(Fill(), value); });
+    SetOnRenderers([value](platform::MeshRenderer& renderer) { renderer.SetPropertyBlockFloat(Fill(), value); });
 }
 
 void FishLandVisual::UpdateClampValue(const glm::vec2& value) {
     clampShown_ = glm::vec4(value.x, value.y, 0.f, 0.f);
-    SetOnRenderers([value](platform::MaterialPropertyBlock& block) {
-        block.SetVector(FillClamp(), glm::vec4(value.x, value.y, 0.f, 0.f));
-    });
+    SetOnRenderers([this](platform::MeshRenderer& renderer) { renderer.SetPropertyBlockVector(FillClamp(), clampShown_); });
 }
 
 void FishLandVisual::FollowGroupValues(std::shared_ptr<const platform::MaterialPropertyBlock> values) {

@@ -9,7 +9,6 @@
 
 #include <glm/vec4.hpp>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,7 +55,9 @@ protected:
 
 private:
     void ShowVisualLand(bool show);
-    void SetOnRenderers(const std::function<void(platform::MaterialPropertyBlock&)>& change);
+    // Changes every water renderer's own values in place (no copy of its block per change).
+    template <class Change>
+    void SetOnRenderers(const Change& change);
 
     void ApplyGroupValues(bool always);
 

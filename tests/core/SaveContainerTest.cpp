@@ -46,6 +46,60 @@ TEST(SaveContainer, FilledContainerRoundTripsWithKindsAsNumbersAndUpgradeKeysAsN
     EXPECT_EQ(back.progression.farmsData[0].money, 1234567890123);
 }
 
+// The text is written straight, without the tree; it must stay the tree's compact dump for every value.
+TEST(SaveContainer, TextIsTheCompactDumpOfTheTreeForEveryKindOfValue) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> floats = {0.f, -0.f, 0.1f, 90.f, -2.5f, 123.456f, 1e-7f, 1e20f, 3.4e38f,
+                                       std::numeric_limits<float>::denorm_min(), inf, -inf,
+                                       std::numeric_limits<float>::quiet_NaN()};
+    const std::vector<std::string> texts = {"", "Egg", "say \"hi\"", "back\\slash", "line\nbreak\ttab\r",
+                                            std::string("nul\0inside", 10), "\x01\x1f\x7f", "等级.{0}",
+                                            "damaged \xff\xfe utf-8", "cut \xe7\xad"};
+    const std::vector<std::int64_t> money = {0, -1, std::numeric_limits<std::int64_t>::min(),
+                                             std::numeric_limits<std::int64_t>::max()};
+
+    std::vector<std::pair<std::string, std::function<void(SaveContainer&)>>> cases;
+    for (float f : floats) {
+        cases.push_back({"float " + std::to_string(f), [f](SaveContainer& c) {
+                             c.progression.farmsData[0].gridData.GridObjectDatas.push_back({1, 2, f, Agrimo::Type::Cow});
+                         }});
+    }
+    for (const std::string& t : texts) {
+        cases.push_back({"text " + t, [t](SaveContainer& c) {
+                             c.appVersion = t;
+                             c.progression.inventoryData.resources.push_back({t, 1});
+                             c.progression.farmsData[0].requestsData.createdRequests.push_back({{{t, 2}}, false, 0});
+                         }});
+    }
+    for (std::int64_t m : money) {
+        cases.push_back({"money " + std::to_string(m), [m](SaveContainer& c) { c.progression.farmsData[1].money = m; }});
+    }
+    cases.push_back({"int32 bounds", [](SaveContainer& c) {
+                         c.progression.experienceData.currentXP = std::numeric_limits<std::int32_t>::max();
+                         c.progression.currentFarmIndex = std::numeric_limits<std::int32_t>::min();
+                         c.progression.farmsData[0].gridData.GridObjectDatas.push_back({-7, 1 << 30, 0.f, Agrimo::Type::Fish});
+                     }});
+    cases.push_back({"flags and lists", [](SaveContainer& c) {
+                         c.isGdprAccepted = false;
+                         c.settings.isSoundsOn = false;
+                         c.progression.surveyShown = true;
+                         c.progression.farmsData[1].gridData.gridProgressionData.gridExpansionsData = {{true}, {false}, {true}};
+                         c.progression.inventoryData.farmObjects = {{"HoneyLand", Agrimo::Type::Honey, 3}, {"Cow", Agrimo::Type::Cow, 0}};
+                         c.progression.upgradesData.upgradesData = {{Agrimo::Type::Honey, 0}, {Agrimo::Type::Cow, 2}};
+                     }});
+    cases.push_back({"no farms", [](SaveContainer& c) { c.progression.farmsData.clear(); }});
+
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        SaveContainer c;
+        c.appVersion = "0.4";
+        c.progression.farmsData = {Agrimo::FarmData{}, Agrimo::FarmData{}};
+        c.progression.farmsData[0].requestsData.createdRequests.push_back({{{"Milk", 3}, {"Egg", 1}}, true, 4});
+        change(c);
+        EXPECT_EQ(c.ToText(), platform::DumpJson(c.ToJson()));
+    }
+}
+
 TEST(SaveContainer, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     SaveContainer c;
     platform::ReadErrors errors;

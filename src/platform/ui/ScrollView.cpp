@@ -73,10 +73,14 @@ float ScrollView::OffsetShowing(const RectTransform& item) const {
 }
 
 float ScrollView::MoveTo(float offset) {
+    return MoveFrom(Offset(), offset);
+}
+
+float ScrollView::MoveFrom(float current, float offset) {
     RectTransform* c = content.Get();
     if (!c) return 0.f;
     const float target = std::clamp(offset, -ScrollRange(), 0.f);
-    const float delta = target - Offset();
+    const float delta = target - current;
     if (delta != 0.f) c->SetAnchoredPosition(c->AnchoredPosition() + glm::vec2(delta, 0.f));
     return target;
 }
@@ -119,6 +123,8 @@ void ScrollView::OnEndDrag(const PointerEventData&) {
 void ScrollView::OnLateUpdate() {
     const float dt = GetEngine().GetTime().UnscaledDeltaTime();
     const float offset = Offset();
+    // The content stays where it was unless it is moved below; then its offset is measured again.
+    float now = offset;
     if (dragging_) {
         if (dt > 0.f) {
             const float frameSpeed = (offset - lastFrameOffset_) / dt;
@@ -130,13 +136,16 @@ void ScrollView::OnLateUpdate() {
             velocity_ = 0.f;
         } else {
             const float wanted = offset + velocity_ * dt;
-            if (MoveTo(wanted) != wanted) velocity_ = 0.f;  // ran into an end
+            const float reached = MoveFrom(offset, wanted);
+            if (reached != wanted) velocity_ = 0.f;  // ran into an end
+            if (reached != offset) now = Offset();
         }
     } else {
         velocity_ = 0.f;
-        MoveTo(offset);  // keeps the content in range when it or the viewport changed size
+        // Keeps the content in range when it or the viewport changed size.
+        if (MoveFrom(offset, offset) != offset) now = Offset();
     }
-    lastFrameOffset_ = Offset();
+    lastFrameOffset_ = now;
 }
 
 void ScrollView::OnDisable() {

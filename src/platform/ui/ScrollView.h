@@ -62,6 +62,8 @@ private:
     bool PointerInViewport(const glm::vec2& screen, float& x) const;
     // Moves the content so its offset becomes `offset`, clamped; returns the offset reached.
     float MoveTo(float offset);
+    // The same with the content's current offset already measured.
+    float MoveFrom(float current, float offset);
 
     bool dragging_ = false;
     float dragStartPointer_ = 0.f;  // viewport-local x of the pointer when the drag began
