@@ -3,14 +3,13 @@
 #include "content/SoundBank.h"
 #include "core/GameCues.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/json/Json.h"
 
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 namespace Agrimo {
@@ -145,11 +144,9 @@ std::string ReadText(const Source& source, const std::string& name) {
         if (it == source.texts->end()) throw ContentError(fmt::format("{}: missing file", name));
         return it->second;
     }
-    std::ifstream in(*source.dir / name, std::ios::binary);
-    if (!in) throw ContentError(fmt::format("{}: missing file (looked in {})", name, source.dir->string()));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = platform::ReadFileBytes(*source.dir / name);
+    if (!text) throw ContentError(fmt::format("{}: missing file (looked in {})", name, source.dir->string()));
+    return std::move(*text);
 }
 
 Json ReadFile(const Source& dir, const std::string& name) {

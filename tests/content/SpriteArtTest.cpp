@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -33,6 +34,18 @@ TEST(SpriteArt, EverySpriteOfTheTableHasAPictureOfItsOwn) {
         EXPECT_GE(art->Shapes().size(), 1u) << name;
     }
     EXPECT_FALSE(SpriteArt::Draw("no_such_sprite").has_value());
+}
+
+// The atlas rasterises the game's pictures measuring edge distances per block; they must come out exactly
+// as when every pixel is measured.
+TEST(SpriteArt, EveryPictureRasterisesTheSameWithBlockSampling) {
+    const SpriteTable table = SpriteTable::Build(Content());
+    for (const auto& [name, color] : table.Sprites()) {
+        const auto art = SpriteArt::Draw(name);
+        ASSERT_TRUE(art.has_value()) << name;
+        const int w = static_cast<int>(std::ceil(art->Size().x * 1.5f)), h = static_cast<int>(std::ceil(art->Size().y * 1.5f));
+        EXPECT_EQ(art->Rasterise(w, h), art->Rasterise(w, h, platform::VectorImage::Sampling::EveryPixel)) << name;
+    }
 }
 
 TEST(SpriteArt, InstallMakesNamesTagsAndStylesKnown) {

@@ -178,7 +178,18 @@ glm::vec4 VectorImage::ColorAt(const Paint& paint, glm::vec2 p) {
     return glm::mix(paint.a, paint.b, t);
 }
 
-std::vector<std::uint8_t> VectorImage::Rasterise(int width, int height) const {
+namespace {
+
+// Pixels a side of the blocks the rasteriser first classifies by one distance at their centre.
+constexpr int kBlock = 8;
+
+// Whether a shape's distance is a true Euclidean one (it changes by at most the distance moved), so one
+// distance bounds a whole block. The ellipse's is an approximation.
+bool HasExactDistance(const VectorImage::Shape& s) { return s.kind != VectorImage::Kind::Ellipse; }
+
+}  // namespace
+
+std::vector<std::uint8_t> VectorImage::Rasterise(int width, int height, Sampling sampling) const {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -187,6 +198,7 @@ std::vector<std::uint8_t> VectorImage::Rasterise(int width, int height) const {
         const glm::vec2 scale(static_cast<float>(width) / size_.x, static_cast<float>(height) / size_.y);
         // Distances are measured in design units and turned into pixels for the one-pixel edge ramp.
         const float toPixels = 0.5f * (scale.x + scale.y);
+        auto point = [&](float x, float y) { return glm::vec2(x / scale.x, size_.y - y / scale.y); };
         for (const Shape& s : shapes_) {
             const Box b = BoundsOf(s);
             const int x0 = std::max(0, static_cast<int>(std::floor(b.min.x * scale.x)) - 1);
@@ -195,14 +207,40 @@ std::vector<std::uint8_t> VectorImage::Rasterise(int width, int height) const {
             const int y1 = std::min(height, static_cast<int>(std::ceil((size_.y - b.min.y) * scale.y)) + 1);
             const float outline = s.outlineWidth * toPixels;
             const float ramp = std::max(1.f, s.blur * toPixels);
-            for (int y = y0; y < y1; ++y) {
-                for (int x = x0; x < x1; ++x) {
-                    const glm::vec2 p((static_cast<float>(x) + 0.5f) / scale.x,
-                                      size_.y - (static_cast<float>(y) + 0.5f) / scale.y);
-                    const float d = Distance(s, p) * toPixels;
-                    float* dst = &acc[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
-                    if (outline > 0.f) Blend(dst, s.outlineColor, glm::clamp(0.5f - (d - outline), 0.f, 1.f));
-                    Blend(dst, ColorAt(s.paint, p), glm::clamp(0.5f - d / ramp, 0.f, 1.f));
+            // Beyond these pixel distances the outline and the fill cover a pixel not at all, or wholly.
+            const float clearFrom = std::max(0.5f * ramp, outline > 0.f ? outline + 0.5f : 0.f);
+            const float solidTo = std::min(-0.5f * ramp, outline > 0.f ? outline - 0.5f : 0.f);
+            auto paint = [&](int x, int y, float d) {
+                const glm::vec2 p = point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                float* dst = &acc[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+                if (outline > 0.f) Blend(dst, s.outlineColor, glm::clamp(0.5f - (d - outline), 0.f, 1.f));
+                Blend(dst, ColorAt(s.paint, p), glm::clamp(0.5f - d / ramp, 0.f, 1.f));
+            };
+            const bool blocks = sampling == Sampling::Blocks && HasExactDistance(s);
+            const int step = blocks ? kBlock : std::max({1, x1 - x0, y1 - y0});
+            for (int by = y0; by < y1; by += step) {
+                for (int bx = x0; bx < x1; bx += step) {
+                    const int ex = std::min(bx + step, x1), ey = std::min(by + step, y1);
+                    if (blocks) {
+                        // Every pixel centre of the block lies within `reach` of the block's centre.
+                        const float cx = 0.5f * static_cast<float>(bx + ex), cy = 0.5f * static_cast<float>(by + ey);
+                        const glm::vec2 half(0.5f * static_cast<float>(ex - bx - 1) / scale.x,
+                                             0.5f * static_cast<float>(ey - by - 1) / scale.y);
+                        const float reach = glm::length(half) * toPixels + 0.01f;  // and a margin for rounding
+                        const float d = Distance(s, point(cx, cy)) * toPixels;
+                        if (d - reach >= clearFrom) continue;
+                        if (d + reach <= solidTo) {
+                            for (int y = by; y < ey; ++y) {
+                                for (int x = bx; x < ex; ++x) paint(x, y, solidTo);
+                            }
+                            continue;
+                        }
+                    }
+                    for (int y = by; y < ey; ++y) {
+                        for (int x = bx; x < ex; ++x) {
+                            paint(x, y, Distance(s, point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) * toPixels);
+                        }
+                    }
                 }
             }
         }

@@ -62,8 +62,11 @@ public:
     // Paints another picture's shapes over this one, scaled about its origin and then moved by offset.
     void Append(const VectorImage& other, glm::vec2 offset, float scale = 1.f);
 
+    // How the edge distance is measured: once per block of pixels where a block lies wholly inside or
+    // outside a shape (the same pixels, far fewer distances), or at every pixel (the plain reference).
+    enum class Sampling { Blocks, EveryPixel };
     // Straight-alpha RGBA pixels, rows from the top, of the picture scaled to width x height pixels.
-    std::vector<std::uint8_t> Rasterise(int width, int height) const;
+    std::vector<std::uint8_t> Rasterise(int width, int height, Sampling sampling = Sampling::Blocks) const;
 
     // Signed distance from a point to the shape's edge in design units, negative inside.
     static float Distance(const Shape& shape, glm::vec2 p);

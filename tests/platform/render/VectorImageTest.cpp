@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -56,6 +59,27 @@ TEST(VectorImage_Rasterise, PolygonsFollowTheirCornersAndGradientsRunAlongTheirA
     EXPECT_GT(bottom.r, 200);
     EXPECT_LT(bottom.b, 60);
     EXPECT_EQ(At(p, 10, 8, 8).a, 255) << "the foot of the L";
+}
+
+// Distances measured once per block where a block is wholly inside or outside a shape give the very pixels
+// of measuring every pixel: every kind of shape, outlines, soft edges, gradients, a polygon that crosses
+// itself, shapes that leave the box, at sizes that scale the two axes differently.
+TEST(VectorImage_Rasterise, BlockSamplingGivesTheSamePixelsAsMeasuringEveryPixel) {
+    VectorImage img(40, 30);
+    img.RoundedRect({-5, -5}, {45, 35}, 6, {0.2f, 0.3f, 0.9f, 1});
+    auto& disc = img.Circle({12, 15}, 9, {1, 0.8f, 0, 1});
+    disc.outlineWidth = 1.5f;
+    disc.outlineColor = {0, 0, 0, 0.7f};
+    disc.paint = VectorImage::Gradient({1, 0, 0, 1}, {3, 6}, {0, 1, 0, 0.5f}, {21, 24});
+    img.Ellipse({30, 10}, {8, 4}, {1, 1, 1, 0.8f}).blur = 2;
+    auto& shadow = img.RoundedRect({20, 18}, {38, 28}, 3, {0, 0, 0, 0.4f});
+    shadow.blur = 3;
+    img.Polygon({{2, 2}, {38, 28}, {38, 2}, {2, 28}}, {0.5f, 0, 0.5f, 0.6f});  // a bow tie: crosses itself
+    auto& line = img.Stroke({{5, 25}, {20, 5}, {35, 25}}, 2.5f, {1, 1, 1, 1}, true);
+    line.outlineWidth = 0.75f;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{40, 30}, {123, 61}, {17, 90}, {256, 192}}) {
+        EXPECT_EQ(img.Rasterise(w, h), img.Rasterise(w, h, VectorImage::Sampling::EveryPixel)) << w << " x " << h;
+    }
 }
 
 TEST(VectorImage_Append, CopiesShapesScaledAndMoved) {

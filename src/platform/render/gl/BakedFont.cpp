@@ -31,6 +31,35 @@ private:
     std::string_view bytes_;
     std::size_t at_ = 0;
 };
+
+// What a pixel is expected to be from its neighbours already known (outside the image they are 0).
+std::uint8_t Predicted(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t x, std::uint32_t y) {
+    const int left = x > 0 ? pixels[y * width + x - 1] : 0;
+    const int above = y > 0 ? pixels[(y - 1) * width + x] : 0;
+    const int corner = x > 0 && y > 0 ? pixels[(y - 1) * width + x - 1] : 0;
+    const int p = left + above - corner;
+    return static_cast<std::uint8_t>(p < 0 ? 0 : p > 255 ? 255 : p);
+}
+
+std::string Residuals(const std::vector<std::uint8_t>& pixels, std::uint32_t width) {
+    std::string out(pixels.size(), '\0');
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const auto x = static_cast<std::uint32_t>(i % width), y = static_cast<std::uint32_t>(i / width);
+        out[i] = static_cast<char>(static_cast<std::uint8_t>(pixels[i] - Predicted(pixels.data(), width, x, y)));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> FromResiduals(const char* residuals, std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            pixels[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(residuals[i]) + Predicted(pixels.data(), width, x, y));
+        }
+    }
+    return pixels;
+}
 }  // namespace
 
 std::string BakedFont::Serialize() const {
@@ -51,7 +80,7 @@ std::string BakedFont::Serialize() const {
         Put(out, k.right);
         Put(out, k.value);
     }
-    out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+    if (width > 0) out += Residuals(pixels, width);
     return out;
 }
 
@@ -86,8 +115,7 @@ std::optional<BakedFont> BakedFont::Parse(std::string_view bytes) {
         if (!in.Get(k.left) || !in.Get(k.right) || !in.Get(k.value)) return std::nullopt;
     }
     if (in.Left() != pixelCount) return std::nullopt;
-    font.pixels.assign(reinterpret_cast<const std::uint8_t*>(in.Here()),
-                       reinterpret_cast<const std::uint8_t*>(in.Here()) + pixelCount);
+    font.pixels = FromResiduals(in.Here(), font.width, font.height);
     return font;
 }
 

@@ -4,7 +4,9 @@
 //
 // Layout: "AGFT", u32 version, u32 width, u32 height, f32 emPixels, f32 spreadEm, f32 ascent, f32 descent,
 // f32 lineGap, u32 glyphCount, u32 kerningCount; per glyph u32 codePoint, u16 x, y, w, h, f32 offsetX,
-// offsetY, advance; per kerning pair u32 left, u32 right, f32 value; then width * height pixel bytes.
+// offsetY, advance; per kerning pair u32 left, u32 right, f32 value; then width * height pixel bytes, each
+// stored as its difference (mod 256) from the prediction left + above - above-left (clamped to 0..255): a
+// distance field changes smoothly, so the differences are small and the page's compression packs them well.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,7 @@ struct BakedFont {
         float value = 0.f;
     };
 
-    static constexpr std::uint32_t kVersion = 1;
+    static constexpr std::uint32_t kVersion = 2;
 
     std::uint32_t width = 0, height = 0;
     float emPixels = 32.f;

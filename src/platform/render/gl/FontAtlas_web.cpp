@@ -3,12 +3,13 @@
 // baked file; characters that were not baked are drawn as '?'.
 #include "platform/render/gl/FontAtlas.h"
 
+#include "platform/core/FileBytes.h"
 #include "platform/log/Log.h"
 #include "platform/render/gl/BakedFont.h"
 #include "platform/render/gl/GlApi.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -27,9 +28,8 @@ FontAtlas::FontAtlas(const std::filesystem::path& path) : FontAtlas(std::vector<
 
 FontAtlas::FontAtlas(const std::vector<std::filesystem::path>& chain) {
     for (const auto& path : chain) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        auto baked = BakedFont::Parse(bytes);
+        const std::optional<std::string> bytes = ReadFileBytes(path);
+        auto baked = bytes ? BakedFont::Parse(*bytes) : std::nullopt;
         if (!baked) {
             Log::Warning("FontAtlas: '{}' is not a baked glyph atlas", path.string());
             continue;

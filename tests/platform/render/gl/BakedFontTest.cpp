@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using namespace platform;
 
 namespace {
@@ -31,6 +33,30 @@ TEST(BakedFont, ReadsBackWhatItWrote) {
     ASSERT_EQ(back->kerning.size(), 1u);
     EXPECT_EQ(back->kerning[0].value, -0.07f);
     EXPECT_EQ(back->pixels, f.pixels);
+}
+
+// Pixels are stored as differences from what their neighbours predict: a smooth field becomes mostly zeros
+// (which compress well) and every pixel still comes back exactly, also where the prediction leaves 0..255.
+TEST(BakedFont, StoresPixelsAsPredictedDifferencesAndReadsThemBackExactly) {
+    BakedFont ramp = SmallFont();
+    for (std::uint32_t y = 0; y < ramp.height; ++y) {
+        for (std::uint32_t x = 0; x < ramp.width; ++x) ramp.pixels[y * ramp.width + x] = static_cast<std::uint8_t>(100 + 10 * x + 20 * y);
+    }
+    const std::string bytes = ramp.Serialize();
+    const std::string_view stored = std::string_view(bytes).substr(bytes.size() - ramp.pixels.size());
+    int zeros = 0;
+    for (char c : stored) zeros += c == 0;
+    EXPECT_EQ(zeros, 21) << "all but the first row and column are predicted exactly";
+    auto back = BakedFont::Parse(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, ramp.pixels);
+
+    BakedFont edges = SmallFont();
+    edges.pixels = {255, 255, 0, 0, 255, 0, 255, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0,
+                    255, 0, 255, 0, 0, 255, 0, 255};
+    back = BakedFont::Parse(edges.Serialize());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, edges.pixels);
 }
 
 TEST(BakedFont, RefusesDamagedFiles) {
