@@ -73,10 +73,7 @@ protected:
     }
     void OnStateChanged(Agrimo::State s) override {
         if (s != Agrimo::State::Dragged) return;
-        if (auto* input = Agrimo::InputManager::Instance()) {
-            input->SetCurrentSelectedDiorama(this);
-            input->SetIsDraggingObject(true);
-        }
+        if (auto* input = Agrimo::InputManager::Instance()) input->SetCurrentSelectedDiorama(this);
     }
 };
 

@@ -79,11 +79,8 @@ TEST(InputManager_Pan, NoPanWhileAPieceIsDraggedOrFromTheInterface) {
     s.input->Release(0);
     s.Frames(2);
 
-    s.inputManager->SetIsDraggingObject(true);
-    s.input->Press(0, {540.f, 1500.f});
-    s.Frames(1);
-    s.inputManager->SetIsDraggingObject(true);  // a piece being dragged keeps it set while a finger is down
-    RestThenSlide(s, {540.f, 1500.f}, 0.2, 10.f, 5);
+    s.Restore(Type::Wheat, 3, 3);
+    RestThenSlide(s, s.ScreenOfTile(3, 3), 0.6, 10.f, 5);  // lifted at 0.5 s, then carried
     EXPECT_FLOAT_EQ(TargetX(s), 0.f);
     EXPECT_TRUE(s.inputManager->IsDraggingObject());
     s.input->Release(0);
