@@ -18,7 +18,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/PointerEventData.h"
-#include "platform/input/TouchInput.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tweens.h"
@@ -119,10 +118,7 @@ void Diorama::OnStateChanged(Agrimo::State newState) {
             if (ui) ui->ShowSelection(true, showInventory);
             break;
         case Agrimo::State::Dragged:
-            if (auto* input = Agrimo::InputManager::Instance()) {
-                input->SetCurrentSelectedDiorama(this);
-                input->SetIsDraggingObject(true);
-            }
+            if (auto* input = Agrimo::InputManager::Instance()) input->SetCurrentSelectedDiorama(this);
             if (ui) {
                 ui->ShowHoldArrow(false);
                 ui->ShowSelection(false, showInventory);
@@ -152,23 +148,20 @@ void Diorama::OnUpdate() {
     }
     // The touch of a piece dragged out of the inventory bar began on the bar, so the piece never receives
     // that touch's release itself.
-    if (fromInventory_) {
-        const auto* input = GetEngine().FindService<platform::TouchInput>();
-        if (input && input->PointerReleasedThisFrame()) {
-            platform::PointerEventData e;
-            e.pointerId = input->PointerId();
-            e.position = input->PointerPosition();
-            e.pressed = GetSceneObject().GetHandle();
-            OnPointerUp(e);
-        }
+    if (fromInventory_ && FingerReleasedThisFrame()) {
+        platform::PointerEventData e;
+        e.position = FingerPosition();
+        e.pressed = GetSceneObject().GetHandle();
+        OnPointerUp(e);
     }
 }
 
 // --- Inventory
 
-void Diorama::SpawnFromInventory() {
+void Diorama::SpawnFromInventory(int finger) {
     ResetRotation();
     SetFromInventory(true);
+    HandFinger(finger);
     SetState(Agrimo::State::Dragged);
     SetTouching(true);
     OnBeginDrag();

@@ -10,7 +10,6 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/input/TouchInput.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Physics.h"
 #include "platform/pool/ObjectPool.h"
@@ -39,6 +38,10 @@ void GridObject::SetState(Agrimo::State value) {
         if (GridManager* grid = registeredOn_.Get()) grid->NoteUnsettled(*this);
     }
     OnStateChanged(value);
+    // A lifted piece holds its finger (and keeps the camera still) until every finger is up.
+    if (value == Agrimo::State::Dragged) {
+        if (auto* input = InputManager::Instance()) input->Fingers().LiftPiece(finger_, *this);
+    }
 }
 
 GridManager* GridObject::CurrentGrid() const {
@@ -88,12 +91,13 @@ void GridObject::OnRelease() {
 
 // --- Presses
 
-void GridObject::OnPointerDown(const platform::PointerEventData& /*e*/) {
+void GridObject::OnPointerDown(const platform::PointerEventData& e) {
     if (!_canBeDragged) return;
     auto* input = InputManager::Instance();
     if (input && !input->CanTouchDiorama(this)) return;
+    finger_ = e.pointerId;
     SetTouching(true);
-    if (input) input->SetCurrentTouchedObject(this);
+    if (input) input->Fingers().PressPiece(finger_, *this);
 }
 
 void GridObject::OnPointerUp(const platform::PointerEventData& /*e*/) {
@@ -104,21 +108,37 @@ void GridObject::OnPointerUp(const platform::PointerEventData& /*e*/) {
     } else if (_state == Agrimo::State::Placed && HoldTime <= TapMaxTime) {
         OnTap();
     }
-    Touching = false;
-    HoldTime = 0.f;
+    EndTouch();
 }
 
 void GridObject::OnPointerExit(const platform::PointerEventData& /*e*/) {
     if (!Touching || _state != Agrimo::State::Placed) return;
     // A quick slide off the piece still counts as a tap.
     if (HoldTime <= TapMaxTime) OnTap();
-    Touching = false;
-    HoldTime = 0.f;
+    EndTouch();
 }
 
-void GridObject::CancelTouch() {
+void GridObject::CancelTouch() { EndTouch(); }
+
+void GridObject::EndTouch() {
     Touching = false;
     HoldTime = 0.f;
+    finger_ = FingerRouter::PrimaryPointer;
+}
+
+void GridObject::HandFinger(int finger) {
+    const auto* input = InputManager::Instance();
+    finger_ = input ? input->Fingers().Resolve(finger) : finger;
+}
+
+glm::vec2 GridObject::FingerPosition() const {
+    const auto* input = InputManager::Instance();
+    return input ? input->Fingers().PositionOf(finger_) : glm::vec2(0.f);
+}
+
+bool GridObject::FingerReleasedThisFrame() const {
+    const auto* input = InputManager::Instance();
+    return input && input->Fingers().ReleasedThisFrame(finger_);
 }
 
 void GridObject::OnUpdate() {
@@ -163,9 +183,7 @@ void GridObject::Drag() {
         _mainCamera = platform::Handle<platform::Camera>(camera);
     }
     if (camera) {
-        const auto* input = GetEngine().FindService<platform::TouchInput>();
-        const glm::vec2 pointer = input ? input->PointerPosition() : glm::vec2(0.f);
-        const auto hit = GetEngine().GetService<platform::Physics>().Raycast(camera->ScreenPointToRay(pointer),
+        const auto hit = GetEngine().GetService<platform::Physics>().Raycast(camera->ScreenPointToRay(FingerPosition()),
                                                                               kCameraRayLength, Layer::GroundMask());
         if (hit) _touchPosition = hit->point;
     }

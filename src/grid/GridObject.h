@@ -7,11 +7,13 @@
 #include "core/GameCues.h"
 #include "core/Types.h"
 #include "grid/GridManager.h"
+#include "input/FingerRouter.h"
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"
 #include "platform/input/PointerHandlers.h"
 #include "platform/pool/Poolable.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <limits>
@@ -106,6 +108,12 @@ protected:
         Touching = touching;
         if (touching) PauseUpdates(false);
     }
+    // The finger that carries the piece without a press on it (the one that pulled it out of the bar);
+    // FingerRouter::PrimaryPointer: the finger of the press in progress.
+    void HandFinger(int finger);
+    // Where the piece's finger is, and whether it lifted this frame (from the input manager's reading).
+    glm::vec2 FingerPosition() const;
+    bool FingerReleasedThisFrame() const;
 
     // True in OnEndDrag when the move that ended put the piece on a new place (not back on its old one).
     bool LandedOnNewPlace() const { return landedOnNewPlace_; }
@@ -118,6 +126,7 @@ protected:
 private:
     friend class GridManager;
 
+    void EndTouch();
     void BeginDrag();
     void Drag();
     void TryPlace();
@@ -130,6 +139,7 @@ private:
     GridManager* CurrentGrid() const;
 
     bool _canBeDragged = false;
+    int finger_ = FingerRouter::PrimaryPointer;  // the finger of the current press
     bool landedOnNewPlace_ = false;
     glm::vec3 _touchPosition{0.f};
     Agrimo::State _state = Agrimo::State::Inventory;

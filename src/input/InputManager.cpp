@@ -16,20 +16,25 @@ namespace Agrimo {
 
 void InputManager::OnCreate() {
     SetInstance(this);
-    GetEngine().GetService<platform::TouchInput>();
+    auto& engine = GetEngine();
+    // The touch input's own hook is added first, so the fingers are read right after it derives them.
+    engine.GetService<platform::TouchInput>();
+    readHook_ = engine.AddFrameHook(platform::FramePhase::Input, [this] { ReadFingers(); });
+    ReadFingers();  // created within a frame: that frame's fingers all the same
 }
 
-void InputManager::OnDestroy() { ClearInstance(this); }
+void InputManager::OnDestroy() {
+    GetEngine().RemoveFrameHook(readHook_);
+    ClearInstance(this);
+}
+
+void InputManager::ReadFingers() { fingers_.Read(GetEngine().GetService<platform::TouchInput>()); }
 
 void InputManager::SetCurrentSelectedDiorama(GridObject* value) {
     auto* gm = GameManager::Instance();
     if (!value && gm) gm->SetCurrentState(GameState::Gameplay);
     _currentSelectedDiorama = platform::Handle<GridObject>(value);
     if (value && gm) gm->SetCurrentState(GameState::Selection);
-}
-
-void InputManager::SetCurrentTouchedObject(GridObject* value) {
-    currentTouchedObject_ = platform::Handle<GridObject>(value);
 }
 
 bool InputManager::CanTouchDiorama(const GridObject* diorama) const {
@@ -41,8 +46,8 @@ const std::vector<platform::PointerHit>& InputManager::GetEventSystemRaycastResu
     _rayCasts.clear();
     platform::Engine* engine = platform::Engine::Current();
     if (!engine) return _rayCasts;
-    const auto* touches = engine->FindService<platform::TouchInput>();
-    const glm::vec2 point = touches ? touches->PointerPosition() : glm::vec2(0.f);
+    const InputManager* self = Instance();
+    const glm::vec2 point = self ? self->fingers_.PrimaryPointerState().position : glm::vec2(0.f);
     engine->GetService<platform::PointerEvents>().RaycastAll(point, _rayCasts);
     return _rayCasts;
 }
@@ -57,67 +62,15 @@ bool InputManager::IsPointerOverUIElement() {
 }
 
 void InputManager::OnUpdate() {
-    const auto& input = GetEngine().GetService<platform::TouchInput>();
-    const std::size_t n = input.TouchCount();
-    const float dt = GetEngine().GetTime().DeltaTime();
-
-    if (n == 0) {
-        _isPointingOverUIElement = false;
-        isDraggingObject_ = false;
-        _holdTime = 0.f;
-        return;
-    }
-    if (n == 2) {
-        if (!_isPointingOverUIElement) ZoomCamera(input.GetTouch(0), input.GetTouch(1));
-        return;
-    }
-    if (n != 1) return;
-
-    const platform::Touch& touch = input.GetTouch(0);
     auto* gm = GameManager::Instance();
-    const GameState state = gm ? gm->CurrentState() : GameState::None;
-    switch (touch.phase) {
-        case platform::TouchPhase::Began:
-            if (IsPointerOverUIElement()) _isPointingOverUIElement = true;
-            touchOnBareGround_ = !_isPointingOverUIElement && IsPointerOverBareGround();
-            touchPanned_ = false;
-            break;
-        case platform::TouchPhase::Moved:
-            if (_isPointingOverUIElement) break;
-            _holdTime += dt;
-            if (glm::length(touch.delta) < MinPanDelta || _holdTime < MinHoldTime) break;
-            touchPanned_ = true;
-            if (!isDraggingObject_) MoveCamera(touch);
-            if (state == GameState::Gameplay) {
-                if (auto* touched = CurrentTouchedObject()) {
-                    touched->CancelTouch();
-                    currentTouchedObject_.Reset();
-                }
-            }
-            break;
-        case platform::TouchPhase::Stationary:
-            _holdTime += dt;
-            break;
-        case platform::TouchPhase::Ended:
-            // Before the first selection the state is still None; the view is the gameplay view all the same.
-            if ((state == GameState::Gameplay || state == GameState::None) && touchOnBareGround_ && !touchPanned_ &&
-                _holdTime < MinHoldTime) {
-                OnGroundTap(touch);
-            }
-            if (state != GameState::Selection) break;
-            if (_holdTime < MinHoldTime && !_isPointingOverUIElement) {
-                if (auto* selected = CurrentSelectedDiorama()) selected->EndDrag();
-            }
-            _holdTime = 0.f;
-            break;
-        case platform::TouchPhase::Canceled:
-            currentTouchedObject_.Reset();
-            _holdTime = 0.f;
-            break;
-    }
+    fingers_.Route(gm ? gm->CurrentState() : GameState::None, GetEngine().GetTime().DeltaTime(), *this);
 }
 
-bool InputManager::IsPointerOverBareGround() {
+void InputManager::ValidateSelection() {
+    if (auto* selected = CurrentSelectedDiorama()) selected->EndDrag();
+}
+
+bool InputManager::IsOverBareGround() {
     const int ui = Layer::UI();
     const int uiDiorama = Layer::UiDiorama();
     const int piece = Layer::GridObject();
@@ -129,7 +82,7 @@ bool InputManager::IsPointerOverBareGround() {
     return true;
 }
 
-void InputManager::OnGroundTap(const platform::Touch& touch) {
+void InputManager::TapGround(const platform::Touch& touch) {
     const double now = GetEngine().GetTime().RealTimeSinceStartup();
     const bool second = lastGroundTapAt_ >= 0.0 && now - lastGroundTapAt_ <= DoubleTapTime &&
                         glm::distance(touch.position, lastGroundTapPosition_) <= DoubleTapDistance;
@@ -142,22 +95,14 @@ void InputManager::OnGroundTap(const platform::Touch& touch) {
     lastGroundTapPosition_ = touch.position;
 }
 
-void InputManager::MoveCamera(const platform::Touch& touch) {
+void InputManager::Pan(const platform::Touch& touch) {
     if (touch.phase != platform::TouchPhase::Moved) return;
     // Screen x drives world x and screen y world z, both reversed so the ground follows the finger.
     if (auto* camera = CameraController::Instance()) camera->Move({-touch.delta.x, 0.f, -touch.delta.y});
 }
 
-void InputManager::ZoomCamera(const platform::Touch& firstTouch, const platform::Touch& secondTouch) {
-    using platform::TouchPhase;
-    if (firstTouch.phase == TouchPhase::Began || secondTouch.phase == TouchPhase::Began) {
-        _lastPinchDistance = glm::distance(firstTouch.position, secondTouch.position);
-    }
-    if (firstTouch.phase == TouchPhase::Moved && secondTouch.phase == TouchPhase::Moved) {
-        const float d = glm::distance(firstTouch.position, secondTouch.position);
-        if (auto* camera = CameraController::Instance()) camera->Zoom(d < _lastPinchDistance);
-        _lastPinchDistance = d;
-    }
+void InputManager::Zoom(bool zoomOut) {
+    if (auto* camera = CameraController::Instance()) camera->Zoom(zoomOut);
 }
 
 }  // namespace Agrimo

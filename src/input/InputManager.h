@@ -1,11 +1,15 @@
-// Reads the raw touches once a frame and decides what they mean beyond the presses the pieces receive
-// themselves: one sliding finger pans the camera, two fingers zoom it, a short tap in the Selection state
-// validates the selected piece, two quick taps on bare ground glide the camera back over the farm. It also owns the selected piece, which moves the game between Gameplay and
-// Selection, and answers whether a press may start on a piece at all.
+// The one reader of the touches: once a frame, as soon as the touch input has them, it reads every finger into
+// its FingerRouter, which hands each finger to its owner (a pressed or lifted piece, a card of the inventory
+// bar, the camera) and decides the camera's gestures: one sliding finger pans, two fingers zoom, a short tap
+// in the Selection state validates the selected piece, two quick taps on bare ground glide the camera back
+// over the farm. It also owns the selected piece, which moves the game between Gameplay and Selection, and
+// answers whether a press may start on a piece at all.
 #pragma once
 
+#include "input/FingerRouter.h"
 #include "platform/core/Component.h"
 #include "platform/core/GlobalInstance.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/input/Touch.h"
@@ -18,10 +22,12 @@ namespace Agrimo {
 
 class GridObject;
 
-class InputManager : public platform::Component, public platform::GlobalInstance<InputManager> {
+class InputManager : public platform::Component,
+                     public platform::GlobalInstance<InputManager>,
+                     private GestureSink {
 public:
-    static constexpr float MinPanDelta = 5.f;   // pixels a finger must move in a frame to pan
-    static constexpr float MinHoldTime = 0.1f;  // seconds of touch before a slide pans, and the tap limit
+    static constexpr float MinPanDelta = FingerRouter::MinPanDelta;
+    static constexpr float MinHoldTime = FingerRouter::MinHoldTime;
     static constexpr double DoubleTapTime = 0.35;     // most seconds between the ends of two taps of a double tap
     static constexpr float DoubleTapDistance = 60.f;  // most pixels between them
 
@@ -37,10 +43,13 @@ public:
     // Every hit under the primary pointer (interface first); the list is reused between calls.
     static const std::vector<platform::PointerHit>& GetEventSystemRaycastResults();
 
-    bool IsDraggingObject() const { return isDraggingObject_; }
-    void SetIsDraggingObject(bool value) { isDraggingObject_ = value; }
-    GridObject* CurrentTouchedObject() const { return currentTouchedObject_.Get(); }
-    void SetCurrentTouchedObject(GridObject* value);
+    // The frame's fingers and their owners: the only way the game reads touches.
+    FingerRouter& Fingers() { return fingers_; }
+    const FingerRouter& Fingers() const { return fingers_; }
+    // A piece was lifted during the current gesture (until the first frame with no finger down).
+    bool IsDraggingObject() const { return fingers_.PieceHolds(); }
+    // The piece the current press began on.
+    GridObject* CurrentTouchedObject() const { return fingers_.PressedPiece(); }
 
 protected:
     void OnCreate() override;
@@ -48,20 +57,19 @@ protected:
     void OnUpdate() override;
 
 private:
-    void MoveCamera(const platform::Touch& touch);
-    void ZoomCamera(const platform::Touch& firstTouch, const platform::Touch& secondTouch);
+    void ReadFingers();
+    // GestureSink: what the router asks of the scene and the camera gestures it decides.
+    bool IsOverInterface() override { return IsPointerOverUIElement(); }
     // Whether nothing under the pointer answers a press: no interface, no piece, no pressable volume.
-    static bool IsPointerOverBareGround();
-    void OnGroundTap(const platform::Touch& touch);
+    bool IsOverBareGround() override;
+    void Pan(const platform::Touch& touch) override;
+    void Zoom(bool zoomOut) override;
+    void ValidateSelection() override;
+    void TapGround(const platform::Touch& touch) override;
 
-    float _lastPinchDistance = 0.f;
-    float _holdTime = 0.f;
+    FingerRouter fingers_;
+    platform::Engine::HookId readHook_ = 0;
     platform::Handle<GridObject> _currentSelectedDiorama;
-    bool _isPointingOverUIElement = false;
-    bool isDraggingObject_ = false;
-    platform::Handle<GridObject> currentTouchedObject_;
-    bool touchOnBareGround_ = false;  // the current touch began where nothing answers a press
-    bool touchPanned_ = false;
     double lastGroundTapAt_ = -1.0;   // real time of the last tap on bare ground; negative: none pending
     glm::vec2 lastGroundTapPosition_{0.f};
     static inline std::vector<platform::PointerHit> _rayCasts;

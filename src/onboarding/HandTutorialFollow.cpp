@@ -1,8 +1,8 @@
 #include "onboarding/HandTutorialFollow.h"
 
+#include "input/InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
-#include "platform/input/TouchInput.h"
 #include "platform/ui/Image.h"
 
 #include <glm/vec3.hpp>
@@ -10,15 +10,17 @@
 namespace Agrimo {
 
 void HandTutorialFollow::OnUpdate() {
-    const auto& input = GetEngine().GetService<platform::TouchInput>();
+    const auto* input = InputManager::Instance();
+    if (!input) return;
+    const FingerRouter::Pointer& pointer = input->Fingers().PrimaryPointerState();
     if (auto* icon = handIcon.Get()) {
-        if (input.PointerHeld()) {
+        if (pointer.held) {
             icon->sprite = handClicked;
-        } else if (input.PointerReleasedThisFrame()) {
+        } else if (pointer.released) {
             icon->sprite = handIdle;
         }
     }
-    const glm::vec2 p = input.PointerPosition();
+    const glm::vec2 p = pointer.position;
     GetTransform().SetPosition({p.x + OffsideX, p.y + OffsideY, 0.f});
 }
 

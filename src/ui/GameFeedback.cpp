@@ -11,7 +11,6 @@
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
-#include "platform/input/TouchInput.h"
 
 namespace Agrimo {
 
@@ -51,10 +50,10 @@ void GameFeedback::FollowSettings() {
     haptics.SetEnabled(settings.isVibrationsOn);
     // A finger sliding (camera pan, bar scroll) but not carrying a piece: no pulses meanwhile.
     bool sliding = false;
-    if (const auto* touch = engine.FindService<platform::TouchInput>()) {
-        for (const auto& t : touch->Touches()) sliding = sliding || t.phase == platform::TouchPhase::Moved;
-    }
     const auto* input = InputManager::Instance();
+    if (input) {
+        for (const auto& t : input->Fingers().Touches()) sliding = sliding || t.phase == platform::TouchPhase::Moved;
+    }
     haptics.SetScrolling(sliding && !(input && input->IsDraggingObject()));
 }
 

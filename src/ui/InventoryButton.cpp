@@ -230,7 +230,9 @@ void InventoryButton::OnEndDrag(const platform::PointerEventData& data) {
 }
 
 void InventoryButton::OnDrag(const platform::PointerEventData& data) {
-    if (const auto* input = InputManager::Instance(); input && input->IsDraggingObject()) return;
+    // Once the finger's card became a piece (or any piece was lifted in this gesture) the bar has no part in it.
+    auto* input = InputManager::Instance();
+    if (input && input->Fingers().PieceHolds()) return;
     _touchLastPosition = data.position;
     _touchDeltaPosition = _touchLastPosition - _touchStartPosition;
     const glm::vec2 d = _touchDeltaPosition;
@@ -239,6 +241,7 @@ void InventoryButton::OnDrag(const platform::PointerEventData& data) {
     if (!IsDragVertical(glm::vec3(d, 0.f)) || _isDragging || !_isInteractable || InSelection()) {
         // Once a gesture scrolls the bar it keeps scrolling until the finger lifts.
         _isDragging = true;
+        if (input) input->Fingers().ScrollCard(data.pointerId);
         if (auto* bar = _uiParent.Get()) bar->OnScroll(data);
         return;
     }
@@ -248,7 +251,7 @@ void InventoryButton::OnDrag(const platform::PointerEventData& data) {
     if (!spawner || !camera || !_diorama) return;
     const glm::vec3 world = camera->ScreenToWorldPoint(glm::vec3(data.position, 0.f));
     auto* piece = dynamic_cast<Diorama*>(spawner->SpawnObject(_diorama, {world.x, SpawnHeight, world.z}));
-    if (piece) piece->SpawnFromInventory();
+    if (piece) piece->SpawnFromInventory(data.pointerId);
     Refresh();
 }
 

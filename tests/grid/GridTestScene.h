@@ -73,10 +73,21 @@ protected:
     }
     void OnStateChanged(Agrimo::State s) override {
         if (s != Agrimo::State::Dragged) return;
-        if (auto* input = Agrimo::InputManager::Instance()) {
-            input->SetCurrentSelectedDiorama(this);
-            input->SetIsDraggingObject(true);
-        }
+        if (auto* input = Agrimo::InputManager::Instance()) input->SetCurrentSelectedDiorama(this);
+    }
+};
+
+// Interface elements: a rectangle of screen pixels on the layer "UI" (a HUD bar along the bottom).
+class FakeHud : public platform::UiHitProvider {
+public:
+    glm::vec4 rect{0.f, 0.f, 1080.f, 200.f};
+    int layer = 0;
+    void RaycastAll(const glm::vec2& p, std::vector<platform::PointerHit>& out) const override {
+        if (p.x < rect.x || p.y < rect.y || p.x > rect.x + rect.z || p.y > rect.y + rect.w) return;
+        platform::PointerHit hit;
+        hit.layer = layer;
+        hit.isUi = true;
+        out.push_back(hit);
     }
 };
 

@@ -5,24 +5,11 @@
 using Agrimo::GameState;
 using Agrimo::State;
 using Agrimo::Type;
+using gridtest::FakeHud;
 using gridtest::Scene;
 using gridtest::TestPiece;
 
 namespace {
-
-// Interface elements: a rectangle of screen pixels on the layer "UI" (a HUD bar along the bottom).
-class FakeHud : public platform::UiHitProvider {
-public:
-    glm::vec4 rect{0.f, 0.f, 1080.f, 200.f};
-    int layer = 0;
-    void RaycastAll(const glm::vec2& p, std::vector<platform::PointerHit>& out) const override {
-        if (p.x < rect.x || p.y < rect.y || p.x > rect.x + rect.z || p.y > rect.y + rect.w) return;
-        platform::PointerHit hit;
-        hit.layer = layer;
-        hit.isUi = true;
-        out.push_back(hit);
-    }
-};
 
 float TargetX(const Scene& s) { return s.cameraTarget->GetTransform().Position().x; }
 
@@ -79,11 +66,8 @@ TEST(InputManager_Pan, NoPanWhileAPieceIsDraggedOrFromTheInterface) {
     s.input->Release(0);
     s.Frames(2);
 
-    s.inputManager->SetIsDraggingObject(true);
-    s.input->Press(0, {540.f, 1500.f});
-    s.Frames(1);
-    s.inputManager->SetIsDraggingObject(true);  // a piece being dragged keeps it set while a finger is down
-    RestThenSlide(s, {540.f, 1500.f}, 0.2, 10.f, 5);
+    s.Restore(Type::Wheat, 3, 3);
+    RestThenSlide(s, s.ScreenOfTile(3, 3), 0.6, 10.f, 5);  // lifted at 0.5 s, then carried
     EXPECT_FLOAT_EQ(TargetX(s), 0.f);
     EXPECT_TRUE(s.inputManager->IsDraggingObject());
     s.input->Release(0);

@@ -2,6 +2,7 @@
 // it records on leaving, how a restart resumes, and the small widgets of its family.
 #include "analytics/StudioAnalytics.h"
 #include "core/SaveManager.h"
+#include "input/InputManager.h"
 #include "onboarding/HandTutorialFollow.h"
 #include "onboarding/Onboarding.h"
 #include "onboarding/OnboardingBlocker.h"
@@ -227,6 +228,7 @@ TEST_F(TutorialScene, OnboardingBlocker_DisablesTheButtonDuringStepsOneToFour) {
 
 TEST_F(TutorialScene, HandTutorialFollow_SitsOffsetFromThePointerAndShowsThePress) {
     auto& input = engine.GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
+    engine.CreateObject("Input").AddComponent<InputManager>();  // the one reader of the fingers
     auto& object = engine.CreateObject("Follow");
     auto& follow = object.AddComponent<HandTutorialFollow>();
     auto& icon = object.AddComponent<platform::Image>();

@@ -18,6 +18,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIProgressBar.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/TouchInput.h"
@@ -242,4 +243,47 @@ TEST_F(HudFrame_Game, SidewaysDragScrollsTheBarAndNeverPullsALand) {
     input->Release(0);
     Frames(3);
     EXPECT_FALSE(button.IsDragging());
+}
+
+TEST_F(HudFrame_Game, ACardPulledOutOfTheBarBecomesAPieceUnderTheSameFinger) {
+    auto& button = Button(0);
+    Farm::Current()->SetMoney(button.LandData()->Price() * 10);
+    const auto& manager = *InputManager::Instance();
+    const auto& fingers = manager.Fingers();
+    const auto& scroll = *Bar().scrollRect.Get();
+    const float scrolled = scroll.NormalizedPosition();
+    const int finger = 3;
+
+    glm::vec2 at = ScreenCenter(button);
+    input->Press(finger, at);
+    Frames(1);
+    for (int f = 0; f < 3; ++f) {
+        at.y += 20.f;
+        input->MoveTo(finger, at);
+        Frames(1);
+    }
+    auto* piece = dynamic_cast<Diorama*>(manager.CurrentSelectedDiorama());
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(fingers.OwnerOf(finger), FingerOwner::Piece);
+
+    // Up and sideways: the bar would scroll (or pull another land) if it still had the finger.
+    for (int f = 0; f < 12; ++f) {
+        at += glm::vec2(-30.f, 60.f);
+        input->MoveTo(finger, at);
+        Frames(1);
+    }
+    Frames(10);  // resting: the piece catches up with the finger
+    EXPECT_FLOAT_EQ(scroll.NormalizedPosition(), scrolled) << "the bar gets nothing more";
+    EXPECT_EQ(manager.CurrentSelectedDiorama(), piece) << "one land pulled";
+    EXPECT_EQ(piece->State(), State::Dragged);
+    const platform::Ray ray = platform::Camera::Main(*engine)->ScreenPointToRay(at);
+    const glm::vec3 ground = ray.GetPoint(-ray.origin.y / ray.direction.y);
+    const glm::vec3 p = piece->GetTransform().Position();
+    EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(ground.x, ground.z)), 0.5f) << "it follows the finger";
+
+    input->Release(finger);
+    Frames(2);
+    EXPECT_EQ(piece->State(), State::Selected) << "the finger's release drops it";
+    EXPECT_EQ(fingers.OwnerOf(finger), FingerOwner::Nobody);
+    EXPECT_FALSE(manager.IsDraggingObject());
 }
