@@ -17,6 +17,7 @@
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
 #include "economy/UpgradeManager.h"
+#include "hud/HudPresenter.h"
 #include "grid/GridManager.h"
 #include "grid/GridObjectUnit.h"
 #include "input/InputManager.h"
@@ -235,6 +236,12 @@ struct Scene {
             game->SetAuthored(gm);
         });
         auto& managers = engine.Instantiate(managersTemplate);
+        Agrimo::HudPresenter::Authored shown;
+        shown.experience = platform::Handle<Agrimo::ExperienceManager>(experience);
+        shown.inventory = platform::Handle<Agrimo::Inventory>(inventory);
+        shown.progressBar = platform::Handle<Agrimo::UIProgressBar>(&progressBar);
+        shown.inventoryBar = platform::Handle<Agrimo::UIInventory>(bar);
+        hud.AddComponent<Agrimo::HudPresenter>(shown);
         inputManager = &managers.AddComponent<Agrimo::InputManager>();
         auto& groupRoot = engine.CreateObject("Groups");
         groups = &groupRoot.AddComponent<Agrimo::DioramaGroupManager>();

@@ -3,16 +3,19 @@
 // their records from the live save container. Start() runs the first frame, in which the farm gets its record.
 #pragma once
 
+#include "analytics/DesignEventTracker.h"
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/PlayEvents.h"
 #include "core/SaveManager.h"
 #include "dioramas/ItemObject.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
 #include "economy/RequestManager.h"
 #include "economy/UpgradeManager.h"
+#include "hud/HudPresenter.h"
 #include "onboarding/Onboarding.h"
 #include "ui/UIItem.h"
 #include "ui/UIManager.h"
@@ -99,6 +102,8 @@ struct EconomyScene {
         engine.CreateObject("Analytics").AddComponent<StudioAnalytics>([] {
             return SerializableDateTime::FromCivil(2024, 5, 3, 12, 0);
         });
+        engine.CreateObject("PlayEvents").AddComponent<PlayEvents>();
+        engine.CreateObject("Tracking").AddComponent<DesignEventTracker>();
 
         auto& ui = engine.CreateObject("UI");
         UIManager::Authored hud;
@@ -120,7 +125,15 @@ struct EconomyScene {
         inventory = &engine.CreateObject("Inventory").AddComponent<Inventory>();
         gm = &engine.CreateObject("GameManager").AddComponent<GameManager>(
             GameManager::Authored{{}, {}, platform::Handle<ExperienceManager>(xp),
-                                  platform::Handle<UpgradeManager>(upgrades), platform::Handle<Inventory>(inventory)});
+                                  platform::Handle<UpgradeManager>(upgrades), platform::Handle<Inventory>(inventory),
+                                  platform::Handle<ItemTarget>(moneyCounter), platform::Handle<RequestBoard>(panel)});
+        HudPresenter::Authored shown;
+        shown.experience = platform::Handle<ExperienceManager>(xp);
+        shown.inventory = platform::Handle<Inventory>(inventory);
+        shown.upgrades = platform::Handle<UpgradeManager>(upgrades);
+        shown.upgradePanel = platform::Handle<UIUpgrade>(upgradePanel);
+        shown.moneyCounter = platform::Handle<UIItem>(moneyCounter);
+        ui.AddComponent<HudPresenter>(shown);
         xp->LoadData(Progress().experienceData);
         inventory->LoadData(Progress().inventoryData);
 
