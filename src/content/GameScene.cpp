@@ -352,10 +352,17 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         HudTutorial::Build(ui);
         HudFeedback::Build(child("Feedback", &ui), hudCanvas, content.feedback);
 
-        gameManager.SetAuthored({levelParent.GetHandle(), HandleOf(spawner), HandleOf(experience),
-                                 HandleOf(upgrades), HandleOf(inventory),
-                                 platform::Handle<ItemTarget>(widgets.moneyItem.Get()),
-                                 platform::Handle<RequestBoard>(widgets.uiRequests.Get())});
+        GameManager::Authored game;
+        game.levelParent = levelParent.GetHandle();
+        game.spawnManager = HandleOf(spawner);
+        game.experienceManager = HandleOf(experience);
+        game.upgradeManager = HandleOf(upgrades);
+        game.inventory = HandleOf(inventory);
+        game.moneyCounter = platform::Handle<ItemTarget>(widgets.moneyItem.Get());
+        game.requestBoard = platform::Handle<RequestBoard>(widgets.uiRequests.Get());
+        game.experienceBar = platform::Handle<ItemTarget>(widgets.progressBar.Get());
+        game.itemsTarget = widgets.itemTarget;
+        gameManager.SetAuthored(std::move(game));
     });
 }
 

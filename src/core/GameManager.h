@@ -35,6 +35,9 @@ public:
         // Where money items fly, and where requests are shown (the HUD's counter and panel; may be empty).
         platform::Handle<ItemTarget> moneyCounter;
         platform::Handle<RequestBoard> requestBoard;
+        // Where experience items and resource items fly.
+        platform::Handle<ItemTarget> experienceBar;
+        platform::Handle<platform::SceneObject> itemsTarget;
     };
 
     static constexpr float FirstLoadWait = 0.5f;
@@ -70,6 +73,8 @@ public:
     Inventory* GetInventory() const { return a_.inventory.Get(); }
     ItemTarget* MoneyCounter() const { return a_.moneyCounter.Get(); }
     RequestBoard* GetRequestBoard() const { return a_.requestBoard.Get(); }
+    ItemTarget* ExperienceBar() const { return a_.experienceBar.Get(); }
+    platform::SceneObject* ItemsTarget() const { return a_.itemsTarget.Get(); }
     // True while a farm load or switch routine runs.
     bool IsLoadingFarm() const;
 

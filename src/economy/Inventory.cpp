@@ -95,6 +95,7 @@ void Inventory::AddLandCount(std::string_view id, Type type) {
 void Inventory::AddLand(Diorama& diorama) {
     AddLandCount(diorama.ID(), diorama.Type());
     diorama.GetEngine().GetService<platform::ObjectPool>().Release(diorama.GetSceneObject());
+    LandCountChanged.Raise();
 }
 
 bool Inventory::TryRemoveLandFromInventory(std::string_view id) {

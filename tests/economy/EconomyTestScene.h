@@ -123,10 +123,13 @@ struct EconomyScene {
         if (withUpgradeList) list = {{Type::Honey, {"HoneyProd", "HoneySpeed"}}, {Type::Wheat, {"WheatProd", "WheatSpeed"}}};
         upgrades = &engine.CreateObject("UpgradeManager").AddComponent<UpgradeManager>(std::move(list));
         inventory = &engine.CreateObject("Inventory").AddComponent<Inventory>();
-        gm = &engine.CreateObject("GameManager").AddComponent<GameManager>(
-            GameManager::Authored{{}, {}, platform::Handle<ExperienceManager>(xp),
-                                  platform::Handle<UpgradeManager>(upgrades), platform::Handle<Inventory>(inventory),
-                                  platform::Handle<ItemTarget>(moneyCounter), platform::Handle<RequestBoard>(panel)});
+        GameManager::Authored game;
+        game.experienceManager = platform::Handle<ExperienceManager>(xp);
+        game.upgradeManager = platform::Handle<UpgradeManager>(upgrades);
+        game.inventory = platform::Handle<Inventory>(inventory);
+        game.moneyCounter = platform::Handle<ItemTarget>(moneyCounter);
+        game.requestBoard = platform::Handle<RequestBoard>(panel);
+        gm = &engine.CreateObject("GameManager").AddComponent<GameManager>(game);
         HudPresenter::Authored shown;
         shown.experience = platform::Handle<ExperienceManager>(xp);
         shown.inventory = platform::Handle<Inventory>(inventory);

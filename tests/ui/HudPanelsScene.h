@@ -126,10 +126,13 @@ struct HudPanelsScene {
         upgrades = &engine.CreateObject("UpgradeManager").AddComponent<UpgradeManager>(std::vector<UpgradeInfo>{
             {Type::Honey, {"HoneyProd", "HoneySpeed"}}, {Type::Wheat, {"WheatProd", "WheatSpeed"}}});
         inventory = &engine.CreateObject("Inventory").AddComponent<Inventory>();
-        gm->SetAuthored(GameManager::Authored{{}, {}, platform::Handle<ExperienceManager>(xp),
-                                  platform::Handle<UpgradeManager>(upgrades), platform::Handle<Inventory>(inventory),
-                                  platform::Handle<ItemTarget>(moneyCounter),
-                                  platform::Handle<RequestBoard>(widgets.uiRequests.Get())});
+        GameManager::Authored game;
+        game.experienceManager = platform::Handle<ExperienceManager>(xp);
+        game.upgradeManager = platform::Handle<UpgradeManager>(upgrades);
+        game.inventory = platform::Handle<Inventory>(inventory);
+        game.moneyCounter = platform::Handle<ItemTarget>(moneyCounter);
+        game.requestBoard = platform::Handle<RequestBoard>(widgets.uiRequests.Get());
+        gm->SetAuthored(game);
         canvasObject.AddComponent<HudPresenter>(HudPresenter::Authored{
             platform::Handle<ExperienceManager>(xp), platform::Handle<Inventory>(inventory),
             platform::Handle<UpgradeManager>(upgrades), widgets.progressBar, widgets.levelUpPopup, widgets.uiInventory,
