@@ -78,7 +78,7 @@ bool GameSight::Active(const platform::Button* button) {
 
 platform::Button* GameSight::ValidateButton() {
     Diorama* piece = SelectedPiece();
-    UIDiorama* ui = piece ? piece->uiDiorama.Get() : nullptr;
+    UIDiorama* ui = piece ? UIDiorama::Of(*piece) : nullptr;
     UIDioramaSelection* bar = ui ? ui->Selection() : nullptr;
     platform::Button* b = bar ? bar->validatePositionButton.Get() : nullptr;
     return Active(b) ? b : nullptr;

@@ -143,7 +143,7 @@ bool PlayerBot::ConfirmSelection(SimContext& context) {
         // A piece lifted to make room goes back to the bar.
         sendBack_ = false;
         Diorama* piece = GameSight::SelectedPiece();
-        UIDioramaSelection* bar = piece->uiDiorama.Get() ? piece->uiDiorama.Get()->Selection() : nullptr;
+        UIDioramaSelection* bar = UIDiorama::Of(*piece) ? UIDiorama::Of(*piece)->Selection() : nullptr;
         platform::Button* back = bar ? bar->inventoryButton.Get() : nullptr;
         if (GameSight::Active(back)) {
             context.touch.Tap(SimScreen::OfUi(*back));
@@ -162,7 +162,7 @@ bool PlayerBot::ConfirmSelection(SimContext& context) {
         return true;
     }
     Diorama* piece = GameSight::SelectedPiece();
-    UIDioramaSelection* bar = piece->uiDiorama.Get() ? piece->uiDiorama.Get()->Selection() : nullptr;
+    UIDioramaSelection* bar = UIDiorama::Of(*piece) ? UIDiorama::Of(*piece)->Selection() : nullptr;
     platform::Button* back = bar ? bar->inventoryButton.Get() : nullptr;
     if (GameSight::Active(back)) context.touch.Tap(SimScreen::OfUi(*back));
     selectionWaits_ = 0;
@@ -207,7 +207,7 @@ bool PlayerBot::Harvest(SimContext& context) {
     DioramaGroup* outOfReach = nullptr;
     for (DioramaGroup* group : GameSight::Groups()) {
         if (!group->CanHarvest()) continue;
-        UIDioramaCooldown* bubble = group->dioramaCooldown.Get();
+        UIDioramaCooldown* bubble = dynamic_cast<UIDioramaCooldown*>(group->dioramaCooldown.Get());
         platform::Button* button = bubble && bubble->Shown() ? bubble->button.Get() : nullptr;
         if (GameSight::Active(button)) {
             const glm::vec2 at = SimScreen::OfUi(*button);

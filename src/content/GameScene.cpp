@@ -1,10 +1,12 @@
 #include "content/GameScene.h"
 
+#include "analytics/DesignEventTracker.h"
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/Layer.h"
 #include "core/Localization.h"
+#include "core/PlayEvents.h"
 #include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
@@ -13,6 +15,7 @@
 #include "grid/GridManager.h"
 #include "grid/GridProgression.h"
 #include "grid/SpawnManager.h"
+#include "hud/HudPresenter.h"
 #include "input/CameraController.h"
 #include "input/InputManager.h"
 #include "ui/UIInventory.h"
@@ -37,7 +40,7 @@
 #include "content/Templates.h"
 #include "core/GameCues.h"
 #include "dioramas/DioramaGroupManager.h"
-#include "grid/FarmLayout.h"
+#include "content/FarmLayout.h"
 #include "onboarding/OnboardingShowNextLevel.h"
 
 #include "platform/animation/Animator.h"
@@ -293,8 +296,12 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         // The texts first: every widget after it writes its labels in the player's language.
         child("Localization").AddComponent<Localization>(Texts(content));
         child("Persistence").AddComponent<Corvel::SaveManager>(SaveLimitsOf(content));
-        child("Analytics").AddComponent<StudioAnalytics>();
-        child("Cues").AddComponent<GameCues>();
+        auto& analytics = child("Analytics");
+        analytics.AddComponent<StudioAnalytics>();
+        auto& cues = child("Cues");
+        cues.AddComponent<GameCues>();
+        cues.AddComponent<PlayEvents>();
+        analytics.AddComponent<DesignEventTracker>();
         child("GameResources").AddComponent<GameResources>(*resources);
         auto& gameManager = child("GameManager").AddComponent<GameManager>();
 
@@ -338,12 +345,25 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         if (auto* settings = hudCanvas.GetComponentInChildren<UISettings>(true)) {
             settings->startOver = [&engine, shared, parts] { StartOver(engine, shared, parts); };
         }
+        const UIManager::Authored widgets = hud;
         ui.AddComponent<UIManager>(std::move(hud));
+        ui.AddComponent<HudPresenter>(HudPresenter::Authored{HandleOf(experience), HandleOf(inventory), HandleOf(upgrades),
+                                                             widgets.progressBar, widgets.levelUpPopup, widgets.uiInventory,
+                                                             widgets.uiUpgrade, widgets.moneyItem});
         HudTutorial::Build(ui);
         HudFeedback::Build(child("Feedback", &ui), hudCanvas, content.feedback);
 
-        gameManager.SetAuthored({levelParent.GetHandle(), HandleOf(spawner), HandleOf(experience),
-                                 HandleOf(upgrades), HandleOf(inventory)});
+        GameManager::Authored game;
+        game.levelParent = levelParent.GetHandle();
+        game.spawnManager = HandleOf(spawner);
+        game.experienceManager = HandleOf(experience);
+        game.upgradeManager = HandleOf(upgrades);
+        game.inventory = HandleOf(inventory);
+        game.moneyCounter = platform::Handle<ItemTarget>(widgets.moneyItem.Get());
+        game.requestBoard = platform::Handle<RequestBoard>(widgets.uiRequests.Get());
+        game.experienceBar = platform::Handle<ItemTarget>(widgets.progressBar.Get());
+        game.itemsTarget = widgets.itemTarget;
+        gameManager.SetAuthored(std::move(game));
     });
 }
 

@@ -175,7 +175,7 @@ platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, fl
         fill.type = platform::Image::Type::Filled;
         fill.fillMethod = platform::Image::FillMethod::Radial360;
         ui.holdArrowFill = HandleOf(fill);
-        piece.uiDiorama = HandleOf(ui);
+        piece.overlay = platform::Handle<DioramaView>(&ui);
     });
 }
 
@@ -236,7 +236,7 @@ platform::TemplateRef Templates::Group() {
         icon.raycastTarget = false;
         cooldown.resourceIcon = HandleOf(icon);
         cooldown.glowFx = e.CreateObject("Glow", &face).GetHandle();
-        group.dioramaCooldown = HandleOf(cooldown);
+        group.dioramaCooldown = platform::Handle<ProductionBubble>(&cooldown);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/PlayEvents.h"
 #include "core/SaturatingMath.h"
 #include "core/SaveManager.h"
 #include "dioramas/Diorama.h"
@@ -9,8 +10,6 @@
 #include "grid/GridManager.h"
 #include "grid/GridProgression.h"
 #include "input/CameraController.h"
-#include "ui/UIItem.h"
-#include "ui/UIManager.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -118,9 +117,7 @@ void Farm::SetMoney(std::int64_t value) {
 }
 
 void Farm::ShowCounter() {
-    if (auto* ui = UIManager::Instance()) {
-        if (auto* counter = ui->MoneyItem()) counter->SetCount(ShownMoney());
-    }
+    PlayEvents::Raise(&PlayEvents::MoneyShown, ShownMoney());
     MoneyChanged.Raise();
 }
 

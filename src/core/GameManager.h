@@ -3,8 +3,10 @@
 // when the application pauses, loses focus or quits.
 #pragma once
 
+#include "core/ItemTarget.h"
 #include "core/SaveContainer.h"
 #include "core/Types.h"
+#include "economy/RequestBoard.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/GlobalInstance.h"
@@ -30,6 +32,12 @@ public:
         platform::Handle<ExperienceManager> experienceManager;
         platform::Handle<UpgradeManager> upgradeManager;
         platform::Handle<Inventory> inventory;
+        // Where money items fly, and where requests are shown (the HUD's counter and panel; may be empty).
+        platform::Handle<ItemTarget> moneyCounter;
+        platform::Handle<RequestBoard> requestBoard;
+        // Where experience items and resource items fly.
+        platform::Handle<ItemTarget> experienceBar;
+        platform::Handle<platform::SceneObject> itemsTarget;
     };
 
     static constexpr float FirstLoadWait = 0.5f;
@@ -63,6 +71,10 @@ public:
     ExperienceManager* GetExperienceManager() const { return a_.experienceManager.Get(); }
     UpgradeManager* GetUpgradeManager() const { return a_.upgradeManager.Get(); }
     Inventory* GetInventory() const { return a_.inventory.Get(); }
+    ItemTarget* MoneyCounter() const { return a_.moneyCounter.Get(); }
+    RequestBoard* GetRequestBoard() const { return a_.requestBoard.Get(); }
+    ItemTarget* ExperienceBar() const { return a_.experienceBar.Get(); }
+    platform::SceneObject* ItemsTarget() const { return a_.itemsTarget.Get(); }
     // True while a farm load or switch routine runs.
     bool IsLoadingFarm() const;
 

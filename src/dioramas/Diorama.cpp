@@ -1,14 +1,16 @@
 #include "dioramas/Diorama.h"
 
-#include "analytics/StudioAnalytics.h"
 #include "animation/DioramaAnimation.h"
 #include "core/Farm.h"
 #include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/ItemTarget.h"
 #include "core/Layer.h"
+#include "core/PlayEvents.h"
 #include "dioramas/DioramaGroup.h"
 #include "dioramas/DioramaGroupManager.h"
+#include "dioramas/DioramaView.h"
 #include "dioramas/GroundAnimation.h"
 #include "dioramas/ItemObject.h"
 #include "economy/ExperienceManager.h"
@@ -21,10 +23,6 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tweens.h"
-#include "ui/UIDiorama.h"
-#include "ui/UIInventory.h"
-#include "ui/UIManager.h"
-#include "ui/UIProgressBar.h"
 
 #include <limits>
 
@@ -85,7 +83,7 @@ float Diorama::MaxZ() const {
 
 void Diorama::OnCreate() {
     _initialScale = GetTransform().LocalScale();
-    if (auto* ui = uiDiorama.Get()) ui->Init(*this);
+    if (auto* ui = overlay.Get()) ui->Init(*this);
 }
 
 void Diorama::OnSpawn() {
@@ -112,7 +110,7 @@ void Diorama::OnRelease() {
 void Diorama::OnStateChanged(Agrimo::State newState) {
     GridObject::OnStateChanged(newState);
     const bool showInventory = !fromInventory_;
-    auto* ui = uiDiorama.Get();
+    auto* ui = overlay.Get();
     switch (newState) {
         case Agrimo::State::Selected:
             if (ui) ui->ShowSelection(true, showInventory);
@@ -137,7 +135,7 @@ void Diorama::OnStateChanged(Agrimo::State newState) {
 void Diorama::OnUpdate() {
     GridObject::OnUpdate();
     if (State() == Agrimo::State::Placed) {
-        if (auto* ui = uiDiorama.Get()) {
+        if (auto* ui = overlay.Get()) {
             if (HoldTime > HoldArrowDelay) {
                 ui->ShowHoldArrow(true);
                 ui->SetHoldFill(1.f - 2.f * HoldTime);
@@ -177,9 +175,6 @@ void Diorama::GoToInventory(bool inGame) {
     } else {
         GetEngine().GetService<platform::ObjectPool>().Release(GetSceneObject());
     }
-    if (auto* ui = Agrimo::UIManager::Instance()) {
-        if (auto* bar = ui->UIInventory()) bar->Refresh();
-    }
 }
 
 void Diorama::CheckBuyOrInventory() {
@@ -193,7 +188,7 @@ void Diorama::CheckBuyOrInventory() {
             const std::int64_t money = farm->Money();
             farm->SetMoney(money > Price() ? money - Price() : 0);
         }
-        if (auto* analytics = Agrimo::StudioAnalytics::Instance()) analytics->TrackLandBought(ID());
+        Agrimo::PlayEvents::Raise(&Agrimo::PlayEvents::LandBought, ID());
         Agrimo::GameCues::Raise(Agrimo::Cue::Purchase);
     }
     fromInventory_ = false;
@@ -209,14 +204,12 @@ void Diorama::ProduceResource(int productivity) {
     const Agrimo::ResourceDataRef resource = rare ? landData->RareResourceData() : landData->ResourceData();
     if (!resource) return;
     const glm::vec3 position = GetTransform().Position();
-    auto* ui = Agrimo::UIManager::Instance();
-
     // The harvest is booked now, so a quit while the items fly loses nothing; their arrival only shows it.
     auto* game = Game();
     if (Agrimo::Inventory* inventory = game ? game->GetInventory() : nullptr) {
         inventory->BookResource(*resource, productivity);
     }
-    SendItem(engine, resource.get(), position, ui ? ui->ItemsTarget() : nullptr, productivity, true,
+    SendItem(engine, resource.get(), position, game ? game->ItemsTarget() : nullptr, productivity, true,
              [resource, productivity] {
                  auto* arrivedIn = Game();
                  if (Agrimo::Inventory* inventory = arrivedIn ? arrivedIn->GetInventory() : nullptr) {
@@ -226,21 +219,21 @@ void Diorama::ProduceResource(int productivity) {
 
     auto* resources = Agrimo::GameResources::Instance();
     const Agrimo::ResourceData* xp = resources ? resources->Xp().get() : nullptr;
-    Agrimo::UIProgressBar* bar = ui ? ui->UIProgressBar() : nullptr;
+    Agrimo::ItemTarget* bar = game ? game->ExperienceBar() : nullptr;
     const std::int64_t gain = static_cast<std::int64_t>(productivity) * resource->ExpValue();
     const auto xpGain = static_cast<std::int32_t>(
         gain > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max() : gain);
-    platform::Handle<Agrimo::UIProgressBar> barHandle(bar);
+    platform::Handle<Agrimo::ItemTarget> barHandle(bar);
     if (Agrimo::ExperienceManager* experience = game ? game->GetExperienceManager() : nullptr) {
         experience->BookXP(xpGain);
     }
-    SendItem(engine, xp, position, bar ? &bar->StarTransform().Owner() : nullptr, productivity, false,
+    SendItem(engine, xp, position, bar ? &bar->IconTransform().Owner() : nullptr, productivity, false,
              [xpGain, barHandle] {
                  auto* arrivedIn = Game();
                  if (Agrimo::ExperienceManager* experience = arrivedIn ? arrivedIn->GetExperienceManager() : nullptr) {
                      experience->ShowXP(xpGain);
                  }
-                 if (Agrimo::UIProgressBar* arrivedAt = barHandle.Get()) arrivedAt->AnimateIcon();
+                 if (Agrimo::ItemTarget* arrivedAt = barHandle.Get()) arrivedAt->AnimateIcon();
              });
 }
 

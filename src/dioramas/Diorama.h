@@ -26,7 +26,7 @@ class DioramaAnimation;
 class DioramaGroup;
 class DioramaMergePart;
 class GroundAnimation;
-class UIDiorama;
+class DioramaView;
 }  // namespace Agrimo
 
 class Diorama : public Agrimo::GridObject {
@@ -42,7 +42,7 @@ public:
     platform::Handle<Agrimo::DioramaAnimation> animator;
     platform::Handle<Agrimo::GroundAnimation> meshProgress;
     platform::Handle<platform::SceneObject> parentToChangeLayerOnDrag;
-    platform::Handle<Agrimo::UIDiorama> uiDiorama;
+    platform::Handle<Agrimo::DioramaView> overlay;
 
     // True from the drag out of the inventory bar until the piece is put down and paid for.
     bool FromInventory() const { return fromInventory_; }

@@ -12,7 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/pool/ObjectPool.h"
-#include "ui/UIDioramaCooldown.h"
+#include "dioramas/ProductionBubble.h"
 
 #include <algorithm>
 #include <cmath>

@@ -32,7 +32,7 @@ class DioramaMergePart;
 class GridObjectUnit;
 class GameManager;
 class GroundAnimation;
-class UIDioramaCooldown;
+class ProductionBubble;
 class UpgradeManager;
 
 class DioramaGroup : public platform::Poolable {
@@ -48,7 +48,7 @@ public:
     static constexpr float PopupLeadTime = 0.2f;  // the popup opens this long before the group is ready
 
     // --- Authored
-    platform::Handle<UIDioramaCooldown> dioramaCooldown;
+    platform::Handle<ProductionBubble> dioramaCooldown;
 
     // Prepares the group for a land kind: popup bound, upgrade level read, a fresh cycle.
     void Init(DioramaDataRef data);

@@ -6,7 +6,7 @@
 #include "platform/render/TextLabel3D.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/tween/Tweens.h"
-#include "ui/UIItem.h"
+#include "core/ItemTarget.h"
 
 #include <fmt/format.h>
 
@@ -40,8 +40,8 @@ void ItemObject::MoveTo(platform::SceneObject& target, std::function<void()> onE
     });
 }
 
-void ItemObject::MoveTo(UIItem& target, std::function<void()> onEndAction) {
-    platform::Handle<UIItem> to(&target);
+void ItemObject::MoveTo(ItemTarget& target, std::function<void()> onEndAction) {
+    platform::Handle<ItemTarget> to(&target);
     platform::Handle<ItemObject> self(this);
     Jump([self, to, onEndAction = std::move(onEndAction)]() mutable {
         if (auto* item = self.Get()) item->MoveToItem(to, std::move(onEndAction));
@@ -65,11 +65,11 @@ void ItemObject::MoveToPosition(const platform::Handle<platform::SceneObject>& t
     Fly(target, std::move(onEndAction));
 }
 
-void ItemObject::MoveToItem(const platform::Handle<UIItem>& target, std::function<void()> onEndAction) {
-    UIItem* counter = target.Get();
+void ItemObject::MoveToItem(const platform::Handle<ItemTarget>& target, std::function<void()> onEndAction) {
+    ItemTarget* counter = target.Get();
     platform::Handle<platform::SceneObject> icon(counter ? &counter->IconTransform().Owner() : nullptr);
     Fly(icon, [target, onEndAction = std::move(onEndAction)] {
-        if (UIItem* arrivedAt = target.Get()) arrivedAt->AnimateIcon();
+        if (ItemTarget* arrivedAt = target.Get()) arrivedAt->AnimateIcon();
         if (onEndAction) onEndAction();
     });
 }

@@ -16,7 +16,7 @@ class TrailRenderer;
 
 namespace Agrimo {
 
-class UIItem;
+class ItemTarget;
 
 class ItemObject : public platform::Poolable {
 public:
@@ -37,8 +37,8 @@ public:
     // runs once on arrival, before the release. A target that is gone by then books nothing: the item is
     // released without calling back.
     void MoveTo(platform::SceneObject& target, std::function<void()> onEndAction);
-    // The same towards a HUD counter.
-    void MoveTo(UIItem& target, std::function<void()> onEndAction);
+    // The same towards a counter (its icon punches on arrival).
+    void MoveTo(ItemTarget& target, std::function<void()> onEndAction);
 
 protected:
     void OnRelease() override;
@@ -46,7 +46,7 @@ protected:
 private:
     void Jump(std::function<void()> onLanded);
     void MoveToPosition(const platform::Handle<platform::SceneObject>& target, std::function<void()> onEndAction);
-    void MoveToItem(const platform::Handle<UIItem>& target, std::function<void()> onEndAction);
+    void MoveToItem(const platform::Handle<ItemTarget>& target, std::function<void()> onEndAction);
     void Fly(const platform::Handle<platform::SceneObject>& target, std::function<void()> onArrived);
     void ReleaseToPool();
     void SetTrail(bool on);

@@ -1,36 +1,24 @@
 #include "economy/ExperienceManager.h"
 
-#include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/ItemTarget.h"
+#include "core/PlayEvents.h"
 #include "core/SaturatingMath.h"
 #include "core/SaveManager.h"
 #include "dioramas/ItemObject.h"
 #include "grid/GridManager.h"
-#include "ui/UIItem.h"
-#include "ui/UILevelUpPopup.h"
-#include "ui/UIManager.h"
-#include "ui/UIProgressBar.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/pool/ObjectPool.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 namespace Agrimo {
-
-namespace {
-UIProgressBar* Bar() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->UIProgressBar() : nullptr;
-}
-}  // namespace
 
 void ExperienceManager::OnCreate() {
     if (auto* gm = GameManager::Instance()) {
@@ -53,15 +41,7 @@ void ExperienceManager::HandleFarmBegin(Farm& farm) {
     currentMaxLevel_ = farm.MaxLevel();
     // A farm switch drops the items of the old farm in the air: what they carried is booked and shown now.
     xpInFlight_ = 0;
-    UIProgressBar* bar = Bar();
-    if (!bar) return;
-    if (CurrentLevel() < currentMaxLevel_ - 1) {
-        bar->SetMaxCount(LevelAt(CurrentLevel()).xpTarget);
-        bar->SetCurrentCount(CurrentXP());
-    } else {
-        bar->SetMaxLevel();
-    }
-    bar->SetLevel(SaturatingAdd(CurrentLevel(), 1));
+    ProgressReset.Raise();
 }
 
 void ExperienceManager::SetCurrentLevel(std::int32_t value) {
@@ -100,41 +80,27 @@ void ExperienceManager::ShowXP(std::int32_t amount) {
     xpInFlight_ = std::clamp(xpInFlight_ - std::max(amount, 0), 0, _data->currentXP);
     const std::int32_t shown = ShownXP();
     const std::int32_t target = LevelAt(CurrentLevel()).xpTarget;
-    if (UIProgressBar* bar = Bar()) bar->SetCurrentCount(std::min(shown, target));
+    XPShown.Raise(std::min(shown, target));
     if (shown >= target) LevelUp();
 }
 
 void ExperienceManager::LevelUp() {
     const std::int32_t L = CurrentLevel();
-    UIProgressBar* bar = Bar();
     if (L >= SaturatingSub(currentMaxLevel_, 2)) {
         // The farm's last level: no popup and no reward; the farm's end starts from OnLevelUp.
         _data->currentXP = 0;
         xpInFlight_ = 0;
         Corvel::SaveManager::Save(false);
         SetCurrentLevel(L + 1);
-        if ((bar = Bar())) {
-            bar->SetLevel(L + 2);
-            bar->SetMaxLevel();
-        }
+        LastLevelReached.Raise(L + 1);
         return;
     }
     _data->currentXP = std::max(SaturatingSub(_data->currentXP, LevelAt(L).xpTarget), 0);
     SetCurrentLevel(L + 1);
     BookReward(L + 1);
     Corvel::SaveManager::Save(false);
-    const ExperienceLevel& next = LevelAt(L + 1);
-    if (auto* ui = UIManager::Instance()) {
-        if (auto* popup = ui->LevelUpPopup()) popup->Show(L + 1, next, [this, level = L + 1] { GiveReward(level); });
-    }
-    if ((bar = Bar())) {
-        bar->SetMaxCount(next.xpTarget);
-        bar->SetCurrentCount(std::min(ShownXP(), next.xpTarget));
-        bar->SetLevel(L + 2);
-    }
-    if (auto* analytics = StudioAnalytics::Instance()) {
-        analytics->TrackDesignEventWithPlaytime(fmt::format("Level:{}_Completed", L + 1));
-    }
+    LevelReached.Raise(L + 1);
+    PlayEvents::Raise(&PlayEvents::LevelCompleted, L + 1);
 }
 
 std::vector<std::int64_t> ExperienceManager::SplitReward(std::int64_t reward) {
@@ -172,8 +138,8 @@ void ExperienceManager::SendMoneyItem(std::int64_t amount) {
     auto* resources = GameResources::Instance();
     const ResourceData* money = resources ? resources->Money().get() : nullptr;
     const platform::TemplateRef tmpl = money ? money->PoolPrefab() : nullptr;
-    auto* ui = UIManager::Instance();
-    UIItem* counter = ui ? ui->MoneyItem() : nullptr;
+    auto* gm = GameManager::Instance();
+    ItemTarget* counter = gm ? gm->MoneyCounter() : nullptr;
     if (!tmpl || !counter) {
         // Nothing to fly or nowhere to fly to: a scene without a HUD still gets paid.
         book();

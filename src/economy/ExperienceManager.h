@@ -62,8 +62,21 @@ public:
     bool IsMaxLevel() const { return CurrentLevel() >= SaturatingSub(currentMaxLevel_, 1); }
     const std::vector<ExperienceLevel>& Levels() const { return levels_; }
 
+    // The level's entry; levels past the table's end use its last entry so that a short table cannot
+    // be read out of range.
+    const ExperienceLevel& LevelAt(std::int32_t level) const;
+
     platform::Event<std::int32_t> OnLevelUp;
     platform::Event<const DioramaData&> UnlockedDiorama;
+    // For the experience bar and the level-up popup, raised after the state changed:
+    // a farm began (cap, level and experience are new);
+    platform::Event<> ProgressReset;
+    // experience was shown (what the bar shows now, at most the level's target);
+    platform::Event<std::int32_t> XPShown;
+    // a level was reached (its number), with its reward booked: the popup claims it with GiveReward(level);
+    platform::Event<std::int32_t> LevelReached;
+    // the farm's last level was reached (its number): no popup, no reward.
+    platform::Event<std::int32_t> LastLevelReached;
 
 protected:
     void OnCreate() override;
@@ -75,9 +88,6 @@ private:
     void LevelUp();
     void SendMoneyItem(std::int64_t amount);
     void BookReward(std::int32_t level);
-    // The level's entry; levels past the table's end use its last entry so that a short table cannot
-    // be read out of range.
-    const ExperienceLevel& LevelAt(std::int32_t level) const;
 
     std::vector<ExperienceLevel> levels_;
     Data* _data = nullptr;  // not owned: the record lives in the save container

@@ -3,8 +3,6 @@
 #include "core/SaturatingMath.h"
 #include "core/SaveManager.h"
 #include "dioramas/Diorama.h"
-#include "ui/UIInventory.h"
-#include "ui/UIManager.h"
 
 #include "platform/core/Engine.h"
 #include "platform/pool/ObjectPool.h"
@@ -13,13 +11,6 @@
 #include <cstdint>
 
 namespace Agrimo {
-
-namespace {
-UIInventory* Bar() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->UIInventory() : nullptr;
-}
-}  // namespace
 
 InventoryResourceData* Inventory::FindResource(std::string_view id) const {
     if (!_data) return nullptr;
@@ -104,6 +95,7 @@ void Inventory::AddLandCount(std::string_view id, Type type) {
 void Inventory::AddLand(Diorama& diorama) {
     AddLandCount(diorama.ID(), diorama.Type());
     diorama.GetEngine().GetService<platform::ObjectPool>().Release(diorama.GetSceneObject());
+    LandCountChanged.Raise();
 }
 
 bool Inventory::TryRemoveLandFromInventory(std::string_view id) {
@@ -112,7 +104,7 @@ bool Inventory::TryRemoveLandFromInventory(std::string_view id) {
         if (f.id == id && f.count > 0) {
             --f.count;
             Corvel::SaveManager::Save(false);
-            if (auto* bar = Bar()) bar->Refresh();
+            LandCountChanged.Raise();
             return true;
         }
     }
@@ -129,7 +121,7 @@ std::int32_t Inventory::GetLandCountById(std::string_view id) const {
 
 void Inventory::LoadData(Data& data) {
     _data = &data;
-    if (auto* bar = Bar()) bar->Initialize(*this);
+    Loaded.Raise();
 }
 
 }  // namespace Agrimo

@@ -48,6 +48,10 @@ public:
     Data* GetData() const { return _data; }
 
     platform::Event<const ResourceData&, std::int32_t> ResourceChanged;
+    // The record was loaded (the inventory bar builds its buttons).
+    platform::Event<> Loaded;
+    // A land was taken out of the stock to be placed, or a piece went back to it.
+    platform::Event<> LandCountChanged;
 
 private:
     InventoryResourceData* FindResource(std::string_view id) const;

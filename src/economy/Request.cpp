@@ -6,8 +6,6 @@
 #include "dioramas/ItemObject.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
-#include "ui/UIItem.h"
-#include "ui/UIManager.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -69,8 +67,8 @@ void Request::ClaimReward(const platform::Transform& spawn) {
     BookClaim();
     const std::vector<std::int64_t> parts = ExperienceManager::SplitReward(Reward());
     auto* resources = GameResources::Instance();
-    auto* ui = UIManager::Instance();
-    UIItem* counter = ui ? ui->MoneyItem() : nullptr;
+    auto* gm = GameManager::Instance();
+    ItemTarget* counter = gm ? gm->MoneyCounter() : nullptr;
     const platform::TemplateRef* prefab = resources && resources->Money() ? &resources->Money()->PoolPrefab() : nullptr;
     for (std::int64_t amount : parts) {
         ItemObject* item = nullptr;

@@ -1,18 +1,15 @@
 #include "economy/RequestManager.h"
 
-#include "core/SaveManager.h"
-
-#include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/SaturatingMath.h"
+#include "core/PlayEvents.h"
 #include "core/SaveManager.h"
+#include "core/Tutorial.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Request.h"
-#include "onboarding/Onboarding.h"
-#include "ui/UIManager.h"
-#include "ui/UIRequests.h"
+#include "economy/RequestBoard.h"
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
@@ -24,9 +21,9 @@ namespace Agrimo {
 
 namespace {
 
-UIRequests* Panel() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->UIRequests() : nullptr;
+RequestBoard* Panel() {
+    auto* gm = GameManager::Instance();
+    return gm ? gm->GetRequestBoard() : nullptr;
 }
 
 ExperienceManager* Experience() {
@@ -41,8 +38,8 @@ void RequestManager::OnCreate() {
         experience_ = platform::Handle<ExperienceManager>(xp);
         levelUpSub_ = xp->OnLevelUp.Subscribe(*this, [this](std::int32_t level) { OnLevelUp(level); });
     }
-    if (Onboarding* tutorial = Onboarding::Instance()) {
-        onboarding_ = platform::Handle<Onboarding>(tutorial);
+    if (Tutorial* tutorial = Tutorial::Instance()) {
+        onboarding_ = platform::Handle<Tutorial>(tutorial);
         stepSub_ = tutorial->OnBoardingStepStarted.Subscribe(*this, [this](int step) { BoardingStepStarted(step); });
     }
 }
@@ -54,7 +51,7 @@ void RequestManager::OnDestroy() {
     // has already put its own cards up by the time this one is gone: those stay.
     const Farm* current = Farm::Current();
     const bool replaced = current && current->GetRequestManager() && current->GetRequestManager() != this;
-    if (UIRequests* panel = Panel(); panel && !replaced) panel->Clear();
+    if (RequestBoard* panel = Panel(); panel && !replaced) panel->Clear();
 }
 
 void RequestManager::OnLevelUp(std::int32_t level) {
@@ -73,9 +70,9 @@ void RequestManager::LoadData(Data& data) {
     bookedNext_.clear();
     ExperienceManager* xp = Experience();
     OnLevelUp(xp ? xp->CurrentLevel() : 0);
-    if (UIRequests* panel = Panel()) panel->Clear();
-    if (Onboarding* tutorial = Onboarding::Instance();
-        tutorial && !tutorial->skipOnboarding && tutorial->GetCurrentStep() < Onboarding::OnBoardingCompleted) {
+    if (RequestBoard* panel = Panel()) panel->Clear();
+    if (Tutorial* tutorial = Tutorial::Instance();
+        tutorial && !tutorial->skipOnboarding && tutorial->GetCurrentStep() < Tutorial::OnBoardingCompleted) {
         return;
     }
     ShowSavedRequests();
@@ -113,7 +110,7 @@ void RequestManager::ShowSavedRequests() {
         const bool vip = entry->isVip;
         ++entry;
         // A slot that already shows a card keeps it (the request that replaced a claimed one is its entry).
-        if (UIRequests* panel = Panel(); panel && panel->Has(slot)) continue;
+        if (RequestBoard* panel = Panel(); panel && panel->Has(slot)) continue;
         RequestInfo info = requestInfoTemplate;
         info.Init(std::move(targets), vip);
         ShowRequest(std::move(info), slot);
@@ -126,7 +123,7 @@ bool RequestManager::HasSavedEntry(int slot) const {
 }
 
 void RequestManager::FillEmptySlots() {
-    UIRequests* panel = Panel();
+    RequestBoard* panel = Panel();
     for (int slot = 0; slot < MaxNumberOfRequestAtSameTime; ++slot) {
         if (HasSavedEntry(slot) || (panel && panel->Has(slot))) continue;
         if (std::optional<RequestInfo> info = CreateNewRequest(slot)) ShowRequest(std::move(*info), slot);
@@ -140,7 +137,7 @@ void RequestManager::ShowRequest(RequestInfo info, int slot) {
         if (RequestManager* m = manager.Get()) m->BookClaim(slot);
     });
     request->ActivateMission();
-    if (UIRequests* panel = Panel()) {
+    if (RequestBoard* panel = Panel()) {
         platform::Handle<RequestManager> self(this);
         panel->Add(std::move(request), slot, [self](int index) {
             if (RequestManager* manager = self.Get()) manager->OnRequestCompleted(index);
@@ -195,7 +192,7 @@ std::optional<RequestInfo> RequestManager::CreateNewRequest(int index) {
 
 void RequestManager::BookClaim(int index) {
     if (!_data || bookedNext_.count(index)) return;
-    if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackRequestCompleted(SaturatingSub(NextRequestIndex(), 4));
+    PlayEvents::Raise(&PlayEvents::RequestClaimed, SaturatingSub(NextRequestIndex(), 4));
     auto& saved = _data->createdRequests;
     auto it = std::find_if(saved.begin(), saved.end(), [index](const CurrentRequestData& e) { return e.index == index; });
     if (it != saved.end()) saved.erase(it);
@@ -209,24 +206,24 @@ void RequestManager::OnRequestCompleted(int index) {
     if (!bookedNext_.count(index)) BookClaim(index);
     std::optional<RequestInfo> next = std::move(bookedNext_[index]);
     bookedNext_.erase(index);
-    if (UIRequests* panel = Panel()) panel->Remove(index);
+    if (RequestBoard* panel = Panel()) panel->Remove(index);
     if (next) ShowRequest(std::move(*next), index);
 }
 
 void RequestManager::BoardingStepStarted(int step) {
     if (!_data) return;
-    UIRequests* panel = Panel();
+    RequestBoard* panel = Panel();
     switch (step) {
-        case Onboarding::ShowTapToSpeed:
+        case Tutorial::ShowTapToSpeed:
             ShowRequest(firstRequest, 0);
             SetNextRequestIndex(SaturatingAdd(NextRequestIndex(), 1));
             break;
-        case Onboarding::ShowClearFirstOrder:
+        case Tutorial::ShowClearFirstOrder:
             // A restart in this step finds no card (saved requests wait for the tutorial's end): the first
             // request comes back so the step can be finished. The counter was raised when it was first shown.
             if (panel && !panel->Has(0)) ShowRequest(firstRequest, 0);
             break;
-        case Onboarding::OnBoardingCompleted:
+        case Tutorial::OnBoardingCompleted:
             // Saved requests wait for the tutorial's end: after a restart in its last step they are rebuilt
             // here, in the slots that show no card, so no request is lost and no slot gets a second entry.
             ShowSavedRequests();

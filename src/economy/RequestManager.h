@@ -19,7 +19,7 @@
 namespace Agrimo {
 
 class ExperienceManager;
-class Onboarding;
+class Tutorial;
 
 class RequestManager : public platform::Component {
 public:
@@ -93,7 +93,7 @@ private:
     Data* _data = nullptr;  // not owned: the record lives in the save container
 
     platform::Handle<ExperienceManager> experience_;
-    platform::Handle<Onboarding> onboarding_;
+    platform::Handle<Tutorial> onboarding_;
     platform::SubscriptionId levelUpSub_ = 0;
     platform::SubscriptionId stepSub_ = 0;
 };

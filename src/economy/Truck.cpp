@@ -3,16 +3,12 @@
 #include "core/GameCues.h"
 #include "core/GameManager.h"
 #include "input/CameraController.h"
-#include "onboarding/OnboardingCaption.h"
-#include "onboarding/OnboardingHand.h"
-#include "ui/UILocalizedText.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/ui/Canvas.h"
 
 namespace Agrimo {
 
@@ -30,17 +26,6 @@ Truck& Truck::Build(platform::SceneObject& farmRoot, const glm::vec3& localPosit
     truck.animator = platform::Handle<platform::Animator>(&object.AddComponent<platform::Animator>());
     auto& body = engine.CreateObject("Body", &object);
     truck.truck = body.GetHandle();
-    auto& hand = engine.CreateObject("Hand", &object);
-    hand.GetTransform().SetLocalPosition({0.f, 2.f, 0.f});
-    // A small world-space canvas holding the hand widget, a hundredth of a world unit per canvas unit.
-    hand.GetTransform().SetLocalScale(glm::vec3(0.01f));
-    hand.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
-    OnboardingHand::Build(hand);
-    // Smaller than the farm's captions: the camera comes close to the truck.
-    auto& caption = OnboardingCaption::Build(hand, "tutorial.truck", {0.f, 110.f}, {760.f, 130.f}, true);
-    if (auto* pill = caption.GetSceneObject().Parent()) pill->GetTransform().SetLocalScale(glm::vec3(0.6f));
-    hand.SetActive(false);
-    truck.hand = hand.GetHandle();
     return truck;
 }
 
@@ -54,7 +39,7 @@ void Truck::ShowHand() {
         if (leaving_) return;
         if (auto* h = hand.Get()) {
             h->SetActive(true);
-            if (auto* widget = h->GetComponentInChildren<OnboardingHand>()) widget->ShowTapAnimation();
+            HandShown.Raise();
         }
     }));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/events/Event.h"
 #include "platform/input/PointerHandlers.h"
 #include "platform/routines/Routine.h"
 
@@ -23,7 +24,7 @@ public:
     static constexpr float LeaveWait = 1.5f;
     // Animator id of the departure trigger.
     static int Leave();
-    // The truck object of a farm template: a pressable body, its animator and a hidden hand.
+    // The truck object of a farm template: a pressable body and its animator (the scene adds the hand).
     static Truck& Build(platform::SceneObject& farmRoot, const glm::vec3& localPosition);
 
     // --- Authored
@@ -37,6 +38,9 @@ public:
     void ShowHand();
     void OnPointerDown(const platform::PointerEventData& e) override;
     bool IsLeaving() const { return leaving_; }
+
+    // The hand was shown (its widget starts tapping).
+    platform::Event<> HandShown;
 
 private:
     void StartLeaving();

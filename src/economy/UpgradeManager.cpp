@@ -1,12 +1,10 @@
 #include "economy/UpgradeManager.h"
 
-#include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameResources.h"
+#include "core/PlayEvents.h"
 #include "core/SaturatingMath.h"
 #include "core/SaveManager.h"
-#include "ui/UIManager.h"
-#include "ui/UIUpgrade.h"
 
 #include <fmt/format.h>
 
@@ -21,9 +19,7 @@ void UpgradeManager::LoadData(Data& data) {
     if (data.upgradesData.size() < AllTypes.size()) {
         for (Type t : AllTypes) data.upgradesData.try_emplace(t, 0);
     }
-    if (auto* ui = UIManager::Instance()) {
-        if (auto* panel = ui->UIUpgrade()) panel->Initialize(*this);
-    }
+    Loaded.Raise();
 }
 
 std::int32_t UpgradeManager::GetUpgradeLevelByType(Type type) const {
@@ -87,7 +83,7 @@ void UpgradeManager::UpgradeByType(Type type) {
     const std::int32_t level = it->second = SaturatingAdd(it->second, 1);
     Corvel::SaveManager::Save(false);
     OnUpgrade.Raise(type, level);
-    if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackUpgradeProgression(TypeName(type), level);
+    PlayEvents::Raise(&PlayEvents::UpgradeBought, type, level);
 }
 
 float UpgradeManager::SpeedValue(float productionTime, std::int32_t level) {

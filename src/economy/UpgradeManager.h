@@ -66,6 +66,8 @@ public:
     std::vector<UpgradeInfo> upgrades;
 
     platform::Event<Type, std::int32_t> OnUpgrade;
+    // The record was loaded (the upgrade panel builds its rows).
+    platform::Event<> Loaded;
 
 private:
     const UpgradeInfo* FindInfo(Type type) const;

@@ -1,15 +1,14 @@
 #include "grid/GridExpansion.h"
 
-#include "analytics/StudioAnalytics.h"
 #include "animation/PropAnimation.h"
 #include "core/Farm.h"
 #include "core/GameCues.h"
 #include "core/GameManager.h"
+#include "core/PlayEvents.h"
 #include "core/SaveManager.h"
+#include "core/Tutorial.h"
 #include "economy/ExperienceManager.h"
 #include "input/CameraController.h"
-#include "onboarding/Onboarding.h"
-#include "ui/UIGridExpansion.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -74,10 +73,7 @@ void GridExpansion::LoadData(Data& data) {
         tap.expansion = platform::Handle<GridExpansion>(this);
         _expansionListener = platform::Handle<ExpansionListener>(&tap);
     }
-    if (auto* s = sign.Get()) {
-        s->UpdateImage(LevelReached(CurrentLevel()));
-        s->Initialize(levelToUnlock);
-    }
+    SignShown.Raise(LevelReached(CurrentLevel()), levelToUnlock);
 }
 
 void GridExpansion::ShowExpansion() {
@@ -87,7 +83,7 @@ void GridExpansion::ShowExpansion() {
 
 void GridExpansion::TryUpdateSign(std::int32_t level) {
     if (!LevelReached(level)) return;
-    if (auto* s = sign.Get(); s && !Unlocked()) s->UpdateImage(true);
+    if (!Unlocked()) SignReady.Raise();
     if (auto* experience = Experience(); experience && subscribed_) experience->OnLevelUp.Unsubscribe(levelSub_);
     subscribed_ = false;
 }
@@ -96,7 +92,7 @@ void GridExpansion::TryUnlock() {
     // A press during the reveal (or on a record not loaded yet) changes nothing.
     if (!_data || _data->isUnlocked) return;
     if (!LevelReached(CurrentLevel())) {
-        if (auto* s = sign.Get()) s->Shake();
+        Refused.Raise();
         return;
     }
     unlockRoutine_ = StartRoutine(platform::Routine()
@@ -112,12 +108,10 @@ void GridExpansion::BeginUnlock() {
     if (auto* camera = CameraController::Instance()) camera->ShowInGameCamera();
     // The opened ground is in play from now on: the camera may pan over it.
     if (Farm* farm = Farm::Current()) farm->UpdateCameraArea();
-    if (auto* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowUnlockExpansion) {
+    if (auto* tutorial = Tutorial::Instance(); tutorial && tutorial->GetCurrentStep() == Tutorial::ShowUnlockExpansion) {
         tutorial->NextStep(false);
     }
-    if (auto* analytics = StudioAnalytics::Instance()) {
-        analytics->TrackDesignEventWithPlaytime("Expansion:" + GetSceneObject().Name());
-    }
+    PlayEvents::Raise(&PlayEvents::ExpansionOpened, GetSceneObject().Name());
     if (auto* canvas = handCanvas.Get()) canvas->SetActive(false);
     for (const auto& prop : _propsToHide) {
         if (PropAnimation* p = prop.Get()) p->Hide();
@@ -127,7 +121,7 @@ void GridExpansion::BeginUnlock() {
 void GridExpansion::FinishUnlock() {
     // The listener goes with its object and frees the tiles it had locked.
     if (auto* go = colliderGo.Get()) GetEngine().Destroy(*go);
-    if (auto* s = sign.Get()) s->StopTweens();
+    Opened.Raise();
     UpdateGroundColor();
     if (auto* fx = confettiFX.Get()) fx->SetActive(true);
     if (auto* o = objectToHide.Get()) o->SetActive(false);

@@ -25,7 +25,6 @@ class SceneObject;
 namespace Agrimo {
 
 class PropAnimation;
-class UIGridExpansion;
 
 class GridExpansion : public Block {
 public:
@@ -51,7 +50,6 @@ public:
     platform::Handle<platform::SceneObject> confettiFX;
     platform::Handle<platform::MeshRenderer> ground;
     glm::vec4 groundUnlockedColor{0.55f, 0.78f, 0.35f, 1.f};
-    platform::Handle<UIGridExpansion> sign;
     platform::Handle<platform::SceneObject> handCanvas;
 
     bool Unlocked() const { return _data && _data->isUnlocked; }
@@ -61,6 +59,15 @@ public:
     void LoadData(Data& data);
     // The tutorial's pointer over this expansion.
     void ShowExpansion();
+
+    // For the sign: the record was loaded while locked (whether its level is reached, the level shown);
+    platform::Event<bool, std::int32_t> SignShown;
+    // its level was reached while locked;
+    platform::Event<> SignReady;
+    // a press came before its level;
+    platform::Event<> Refused;
+    // the reveal ended and the ground is open.
+    platform::Event<> Opened;
 
 protected:
     void OnCreate() override;

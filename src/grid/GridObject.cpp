@@ -4,9 +4,9 @@
 #include "core/GameCues.h"
 #include "core/Layer.h"
 #include "core/SaveManager.h"
+#include "core/Tutorial.h"
 #include "grid/GridObjectUnit.h"
 #include "input/InputManager.h"
-#include "onboarding/Onboarding.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -202,7 +202,7 @@ void GridObject::TryPlace() {
     if (!tile) return;  // nothing below: the piece floats where it was dropped
     // The tutorial's first step is done once a dragged land is let go over a valid place; asked now, before
     // the snap moves the piece.
-    if (auto* tutorial = Onboarding::Instance(); tutorial && tutorial->GetCurrentStep() == Onboarding::ShowDragLand) {
+    if (auto* tutorial = Tutorial::Instance(); tutorial && tutorial->GetCurrentStep() == Tutorial::ShowDragLand) {
         bool valid = true;
         for (auto& unit : units) {
             if (auto* u = unit.Get()) valid = u->CheckPosition() && valid;
@@ -290,8 +290,8 @@ void GridObject::MoveTo(const glm::vec3& position, const glm::vec3& rotation, bo
             o->OnEndDrag();
             // After the piece's own answer (a merge), which then gives the one vibration of the moment.
             if (registerToGrid) GameCues::Raise(Cue::DropValid);
-            if (auto* tutorial = Onboarding::Instance();
-                tutorial && tutorial->GetCurrentStep() == Onboarding::ShowValidatePosition) {
+            if (auto* tutorial = Tutorial::Instance();
+                tutorial && tutorial->GetCurrentStep() == Tutorial::ShowValidatePosition) {
                 tutorial->NextStep(false);
             }
         });

@@ -16,15 +16,7 @@
 
 namespace Agrimo {
 
-int Onboarding::GetCurrentStep() const { return Corvel::SaveManager::saveContainer.progression.onBoardingStep; }
-
-void Onboarding::SetCurrentStep(int value) {
-    int& step = Corvel::SaveManager::saveContainer.progression.onBoardingStep;
-    if (step != value) Corvel::SaveManager::Save(false);
-    step = value;
-}
-
-void Onboarding::OnCreate() { SetInstance(this); }
+void Onboarding::OnCreate() { Tutorial::OnCreate(); }
 
 void Onboarding::OnStart() {
     if (GetCurrentStep() > ShowUnlockExpansion || skipOnboarding) {
@@ -43,7 +35,7 @@ void Onboarding::OnStart() {
 
 void Onboarding::OnDestroy() {
     if (auto* inventory = inventory_.Get()) inventory->ResourceChanged.Unsubscribe(resourceSub_);
-    ClearInstance(this);
+    Tutorial::OnDestroy();
 }
 
 void Onboarding::ResourceChanged(const ResourceData&, std::int32_t count) {

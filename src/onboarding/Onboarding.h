@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/ResourceData.h"
+#include "core/Tutorial.h"
 
 #include "platform/core/Component.h"
-#include "platform/core/GlobalInstance.h"
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"
 
@@ -18,14 +18,9 @@ namespace Agrimo {
 class Inventory;
 class OnboardingStep;
 
-class Onboarding : public platform::Component, public platform::GlobalInstance<Onboarding> {
+class Onboarding : public Tutorial {
 public:
-    static constexpr int ShowDragLand = 0;
-    static constexpr int ShowValidatePosition = 1;
-    static constexpr int ShowTapToSpeed = 2;
-    static constexpr int ShowClearFirstOrder = 3;
-    static constexpr int ShowUnlockExpansion = 4;
-    static constexpr int OnBoardingCompleted = 5;
+    static Onboarding* Instance() { return dynamic_cast<Onboarding*>(Tutorial::Instance()); }
 
     // Real-time delays before a step's overlay shows.
     static constexpr float DragLandDelay = 1.5f;
@@ -34,20 +29,12 @@ public:
     static constexpr std::int32_t TapToSpeedCount = 4;
 
     // --- Authored
-    // When set the tutorial never runs and counts as completed.
-    bool skipOnboarding = false;
     platform::Handle<OnboardingStep> dragLandStep;
     platform::Handle<OnboardingStep> clearFirstOrderStep;
 
-    platform::Event<int> OnBoardingStepStarted;
-
-    // The step stored in the loaded save; writing does not save by itself.
-    int GetCurrentStep() const;
-    void SetCurrentStep(int value);
-    bool IsCompleted() const { return skipOnboarding || GetCurrentStep() > ShowUnlockExpansion; }
     // Advances to the next step (unless calledOnStart, which replays the current one) and schedules what the
     // step shows.
-    void NextStep(bool calledOnStart);
+    void NextStep(bool calledOnStart) override;
     // Inventory handler: a count above TapToSpeedCount finishes the tap-to-speed step.
     void ResourceChanged(const ResourceData& resource, std::int32_t count);
 

@@ -19,6 +19,8 @@ constexpr float kArrowSize = 120.f;
 
 }  // namespace
 
+UIDiorama* UIDiorama::Of(const Diorama& piece) { return dynamic_cast<UIDiorama*>(piece.overlay.Get()); }
+
 void UIDiorama::Init(Diorama& diorama) {
     BuildHoldArrowCanvas();
     diorama_ = platform::Handle<Diorama>(&diorama);

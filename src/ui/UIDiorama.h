@@ -2,6 +2,8 @@
 // that fills while a finger rests on a placed piece. The piece decides when each shows.
 #pragma once
 
+#include "dioramas/DioramaView.h"
+
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
@@ -16,7 +18,7 @@ namespace Agrimo {
 
 class UIDioramaSelection;
 
-class UIDiorama : public platform::Component {
+class UIDiorama : public DioramaView {
 public:
     // --- Authored
     platform::Handle<platform::SceneObject> selection;        // the selection bar
@@ -26,10 +28,12 @@ public:
 
     // Binds the overlay to its piece (building the bar's buttons on selection when it has none) and hides
     // the selection bar.
-    void Init(Diorama& diorama);
-    void SetHoldFill(float value);
-    void ShowHoldArrow(bool show);
-    void ShowSelection(bool show, bool showInventory);
+    void Init(Diorama& diorama) override;
+    void SetHoldFill(float value) override;
+    void ShowHoldArrow(bool show) override;
+    void ShowSelection(bool show, bool showInventory) override;
+    // The overlay of a piece, or nullptr.
+    static UIDiorama* Of(const Diorama& piece);
 
     bool IsHoldArrowShown() const;
     bool IsSelectionShown() const;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/DioramaData.h"
+#include "dioramas/ProductionBubble.h"
+
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/tween/TweenHandle.h"
@@ -19,7 +21,7 @@ namespace Agrimo {
 
 class DioramaGroup;
 
-class UIDioramaCooldown : public platform::Component {
+class UIDioramaCooldown : public ProductionBubble {
 public:
     static constexpr float ShowDuration = 0.2f;
 
@@ -30,10 +32,10 @@ public:
     platform::Handle<platform::Button> button;
 
     // Shows data's resource icon, binds the button to the group's tap (once per bubble) and hides the bubble.
-    void Init(DioramaGroup& group, const DioramaData& data);
-    void Show(bool show);
+    void Init(DioramaGroup& group, const DioramaData& data) override;
+    void Show(bool show) override;
     // True from the start of an opening until a closing completes.
-    bool Shown() const { return shown_; }
+    bool Shown() const override { return shown_; }
 
 private:
     platform::SceneObject& Bubble() const;

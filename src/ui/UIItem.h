@@ -2,6 +2,7 @@
 // its icon and make it punch when they arrive.
 #pragma once
 
+#include "core/ItemTarget.h"
 #include "core/ResourceData.h"
 
 #include "platform/core/Component.h"
@@ -19,7 +20,7 @@ class Transform;
 
 namespace Agrimo {
 
-class UIItem : public platform::Component {
+class UIItem : public ItemTarget {
 public:
     // Swing of the icon's punch when an item arrives.
     static constexpr float IconPunch = 1.075f;
@@ -36,9 +37,9 @@ public:
     void SetCount(std::int64_t value);
 
     // Where flying items aim: the icon, or the counter itself when it has none.
-    platform::Transform& IconTransform() const;
+    platform::Transform& IconTransform() const override;
     // Restarts the icon's punch from its resting scale, so quick arrivals never leave it grown.
-    void AnimateIcon();
+    void AnimateIcon() override;
 
     // What the counter shows (also without authored labels).
     const std::string& CountText() const { return countText_; }

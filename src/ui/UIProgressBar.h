@@ -3,6 +3,7 @@
 // slides out of view while a piece is selected and at the end of a farm.
 #pragma once
 
+#include "core/ItemTarget.h"
 #include "core/Types.h"
 
 #include "platform/core/Component.h"
@@ -22,7 +23,7 @@ class Transform;
 
 namespace Agrimo {
 
-class UIProgressBar : public platform::Component {
+class UIProgressBar : public ItemTarget {
 public:
     // Anchored Y of the bar when shown and when slid away.
     static constexpr float ShownY = 0.f;
@@ -52,7 +53,8 @@ public:
     // Where experience items aim: the star, or the bar itself when it has none.
     platform::Transform& StarTransform() const;
     // Restarts the star's punch from its resting scale, as the money counter's icon does.
-    void AnimateIcon();
+    void AnimateIcon() override;
+    platform::Transform& IconTransform() const override { return StarTransform(); }
 
     void GameStateChanged(GameState obj);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "economy/RequestBoard.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -24,7 +25,7 @@ namespace Agrimo {
 class Request;
 class UIRequest;
 
-class UIRequests : public platform::Component {
+class UIRequests : public RequestBoard {
 public:
     // Anchored Y of the row when shown and when slid away.
     static constexpr float ShownY = -400.f;
@@ -45,14 +46,14 @@ public:
 
     // Shows the request in slot `index`; a slot that already has a card keeps it and the request is dropped.
     // completeAction(index) runs once when the card has been claimed.
-    void Add(std::shared_ptr<Request> request, int index, std::function<void(int)> completeAction);
+    void Add(std::shared_ptr<Request> request, int index, std::function<void(int)> completeAction) override;
     // Forgets the slot's card (a claimed card destroys itself) and lets the others glide to their places.
-    void Remove(int index);
+    void Remove(int index) override;
     // Destroys every card.
-    void Clear();
+    void Clear() override;
     void GameStateChanged(GameState obj);
 
-    bool Has(int index) const { return _uiItems.count(index) != 0; }
+    bool Has(int index) const override { return _uiItems.count(index) != 0; }
     // The request shown in a slot, or nullptr.
     Request* RequestAt(int index) const;
     UIRequest* CardAt(int index) const;

@@ -79,7 +79,7 @@ TEST(Diorama_Inventory, GoingBackAddsToStockReleasesAndRefreshesTheBar) {
 TEST(Diorama_HoldArrow, ShowsAfterTwoTenthsWithAFallingFill) {
     Scene s;
     Diorama& piece = s.Wheat(3, 3);
-    auto* ui = piece.uiDiorama.Get();
+    auto* ui = Agrimo::UIDiorama::Of(piece);
     s.input->Press(0, s.ScreenOfTile(3, 3));
     s.Seconds(0.18);
     EXPECT_FALSE(ui->IsHoldArrowShown());

@@ -4,10 +4,12 @@
 // source. Pieces are put on the grid the way a saved farm restores them.
 #pragma once
 
+#include "analytics/DesignEventTracker.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
 #include "core/Layer.h"
+#include "core/PlayEvents.h"
 #include "dioramas/Diorama.h"
 #include "dioramas/DioramaGroup.h"
 #include "dioramas/DioramaGroupManager.h"
@@ -17,6 +19,7 @@
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
 #include "economy/UpgradeManager.h"
+#include "hud/HudPresenter.h"
 #include "grid/GridManager.h"
 #include "grid/GridObjectUnit.h"
 #include "input/InputManager.h"
@@ -91,7 +94,7 @@ inline platform::TemplateRef GroupTemplate() {
         auto& bubble = root.GetEngine().CreateObject("Bubble", &root);
         auto& cooldown = bubble.AddComponent<Agrimo::UIDioramaCooldown>();
         cooldown.glowFx = root.GetEngine().CreateObject("Glow", &bubble).GetHandle();
-        group.dioramaCooldown = platform::Handle<Agrimo::UIDioramaCooldown>(&cooldown);
+        group.dioramaCooldown = platform::Handle<Agrimo::ProductionBubble>(&cooldown);
     });
 }
 
@@ -124,7 +127,7 @@ inline platform::TemplateRef PieceTemplate(const std::string& name, Agrimo::Dior
         auto& fill = arrow.AddComponent<platform::Image>();
         fill.type = platform::Image::Type::Filled;
         ui.holdArrowFill = platform::Handle<platform::Image>(&fill);
-        piece.uiDiorama = platform::Handle<Agrimo::UIDiorama>(&ui);
+        piece.overlay = platform::Handle<Agrimo::DioramaView>(&ui);
     });
 }
 
@@ -207,6 +210,10 @@ struct Scene {
         resources.xpData = xp;
         resources.resources = {wheat, rareWheat, apple};
         engine.CreateObject("Resources").AddComponent<Agrimo::GameResources>(resources);
+        // Design events reach the analytics that a test may add later.
+        auto& events = engine.CreateObject("PlayEvents");
+        events.AddComponent<Agrimo::PlayEvents>();
+        events.AddComponent<Agrimo::DesignEventTracker>();
 
         auto& hud = engine.CreateObject("Hud");
         itemTarget = &engine.CreateObject("ItemTarget", &hud);
@@ -222,7 +229,7 @@ struct Scene {
         hud.AddComponent<Agrimo::UIManager>(ui);
 
         // One template, so that every manager sees the game manager in its creation call.
-        auto managersTemplate = platform::MakeTemplate("Managers", [this](platform::SceneObject& managers) {
+        auto managersTemplate = platform::MakeTemplate("Managers", [this, &progressBar](platform::SceneObject& managers) {
             game = &managers.AddComponent<Agrimo::GameManager>();
             inventory = &managers.AddComponent<Agrimo::Inventory>();
             experience = &managers.AddComponent<Agrimo::ExperienceManager>(
@@ -232,9 +239,17 @@ struct Scene {
             gm.inventory = platform::Handle<Agrimo::Inventory>(inventory);
             gm.experienceManager = platform::Handle<Agrimo::ExperienceManager>(experience);
             gm.upgradeManager = platform::Handle<Agrimo::UpgradeManager>(upgrades);
+            gm.experienceBar = platform::Handle<Agrimo::ItemTarget>(&progressBar);
+            gm.itemsTarget = itemTarget->GetHandle();
             game->SetAuthored(gm);
         });
         auto& managers = engine.Instantiate(managersTemplate);
+        Agrimo::HudPresenter::Authored shown;
+        shown.experience = platform::Handle<Agrimo::ExperienceManager>(experience);
+        shown.inventory = platform::Handle<Agrimo::Inventory>(inventory);
+        shown.progressBar = platform::Handle<Agrimo::UIProgressBar>(&progressBar);
+        shown.inventoryBar = platform::Handle<Agrimo::UIInventory>(bar);
+        hud.AddComponent<Agrimo::HudPresenter>(shown);
         inputManager = &managers.AddComponent<Agrimo::InputManager>();
         auto& groupRoot = engine.CreateObject("Groups");
         groups = &groupRoot.AddComponent<Agrimo::DioramaGroupManager>();

@@ -3,16 +3,19 @@
 // their records from the live save container. Start() runs the first frame, in which the farm gets its record.
 #pragma once
 
+#include "analytics/DesignEventTracker.h"
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/PlayEvents.h"
 #include "core/SaveManager.h"
 #include "dioramas/ItemObject.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
 #include "economy/RequestManager.h"
 #include "economy/UpgradeManager.h"
+#include "hud/HudPresenter.h"
 #include "onboarding/Onboarding.h"
 #include "ui/UIItem.h"
 #include "ui/UIManager.h"
@@ -99,6 +102,8 @@ struct EconomyScene {
         engine.CreateObject("Analytics").AddComponent<StudioAnalytics>([] {
             return SerializableDateTime::FromCivil(2024, 5, 3, 12, 0);
         });
+        engine.CreateObject("PlayEvents").AddComponent<PlayEvents>();
+        engine.CreateObject("Tracking").AddComponent<DesignEventTracker>();
 
         auto& ui = engine.CreateObject("UI");
         UIManager::Authored hud;
@@ -118,9 +123,20 @@ struct EconomyScene {
         if (withUpgradeList) list = {{Type::Honey, {"HoneyProd", "HoneySpeed"}}, {Type::Wheat, {"WheatProd", "WheatSpeed"}}};
         upgrades = &engine.CreateObject("UpgradeManager").AddComponent<UpgradeManager>(std::move(list));
         inventory = &engine.CreateObject("Inventory").AddComponent<Inventory>();
-        gm = &engine.CreateObject("GameManager").AddComponent<GameManager>(
-            GameManager::Authored{{}, {}, platform::Handle<ExperienceManager>(xp),
-                                  platform::Handle<UpgradeManager>(upgrades), platform::Handle<Inventory>(inventory)});
+        GameManager::Authored game;
+        game.experienceManager = platform::Handle<ExperienceManager>(xp);
+        game.upgradeManager = platform::Handle<UpgradeManager>(upgrades);
+        game.inventory = platform::Handle<Inventory>(inventory);
+        game.moneyCounter = platform::Handle<ItemTarget>(moneyCounter);
+        game.requestBoard = platform::Handle<RequestBoard>(panel);
+        gm = &engine.CreateObject("GameManager").AddComponent<GameManager>(game);
+        HudPresenter::Authored shown;
+        shown.experience = platform::Handle<ExperienceManager>(xp);
+        shown.inventory = platform::Handle<Inventory>(inventory);
+        shown.upgrades = platform::Handle<UpgradeManager>(upgrades);
+        shown.upgradePanel = platform::Handle<UIUpgrade>(upgradePanel);
+        shown.moneyCounter = platform::Handle<UIItem>(moneyCounter);
+        ui.AddComponent<HudPresenter>(shown);
         xp->LoadData(Progress().experienceData);
         inventory->LoadData(Progress().inventoryData);
 

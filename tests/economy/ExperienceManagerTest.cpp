@@ -1,4 +1,5 @@
 #include "economy/ExperienceManager.h"
+#include "hud/HudPresenter.h"
 
 #include "core/TextTablesScene.h"
 
@@ -54,6 +55,11 @@ struct ExperienceFixture : ::testing::Test {
         std::vector<ExperienceLevel> levels{{0, 10, honey}, {20, 100, nullptr}, {23, 50, nullptr},
                                             {7, 40, wheat},  {250, 60, nullptr}, {0, 70, nullptr}};
         xp = &engine.CreateObject("xp").AddComponent<ExperienceManager>(std::move(levels));
+        HudPresenter::Authored shown;
+        shown.experience = platform::Handle<ExperienceManager>(xp);
+        shown.progressBar = platform::Handle<UIProgressBar>(bar);
+        shown.levelUpPopup = platform::Handle<UILevelUpPopup>(popup);
+        ui.AddComponent<HudPresenter>(shown);
         xp->LoadData(data);
         xp->OnLevelUp.Subscribe([this](int l) { levelUps.push_back(l); });
         xp->UnlockedDiorama.Subscribe([this](const DioramaData& d) { unlocks.push_back(d.ID()); });

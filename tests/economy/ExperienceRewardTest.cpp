@@ -3,7 +3,9 @@
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "core/GameResources.h"
+#include "core/PlayEvents.h"
 #include "economy/ExperienceManager.h"
+#include "hud/HudPresenter.h"
 #include "grid/GridManager.h"
 #include "ui/UIItem.h"
 #include "ui/UILevelUpPopup.h"
@@ -55,9 +57,17 @@ struct RewardScene : ::testing::Test {
         a.moneyItem = platform::Handle<UIItem>(counter);
         a.levelUpPopup = platform::Handle<UILevelUpPopup>(popup);
         ui.AddComponent<UIManager>(std::move(a));
-        engine.CreateObject("game").AddComponent<GameManager>();
+        engine.CreateObject("events").AddComponent<PlayEvents>();
+        GameManager::Authored game;
+        game.moneyCounter = platform::Handle<ItemTarget>(counter);
+        engine.CreateObject("game").AddComponent<GameManager>(game);
         xp = &engine.CreateObject("xp").AddComponent<ExperienceManager>(
             std::vector<ExperienceLevel>{{0, 10, nullptr}, {23, 100, nullptr}, {7, 100, nullptr}, {0, 100, nullptr}});
+        HudPresenter::Authored shown;
+        shown.experience = platform::Handle<ExperienceManager>(xp);
+        shown.levelUpPopup = platform::Handle<UILevelUpPopup>(popup);
+        shown.moneyCounter = platform::Handle<UIItem>(counter);
+        ui.AddComponent<HudPresenter>(shown);
         xp->LoadData(data);
 
         auto farmTemplate = platform::MakeTemplate("farm", [this](platform::SceneObject& root) {

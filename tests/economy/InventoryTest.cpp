@@ -1,4 +1,5 @@
 #include "economy/Inventory.h"
+#include "hud/HudPresenter.h"
 
 #include "core/ResourceData.h"
 #include "ui/UIInventory.h"
@@ -32,6 +33,10 @@ struct InventoryFixture : ::testing::Test {
         a.uiInventory = platform::Handle<UIInventory>(bar);
         ui.AddComponent<UIManager>(std::move(a));
         inventory = &engine.CreateObject("inventory").AddComponent<Inventory>();
+        HudPresenter::Authored shown;
+        shown.inventory = platform::Handle<Inventory>(inventory);
+        shown.inventoryBar = platform::Handle<UIInventory>(bar);
+        ui.AddComponent<HudPresenter>(shown);
         inventory->LoadData(data);
         inventory->ResourceChanged.Subscribe(
             [this](const ResourceData& r, std::int32_t count) { events.emplace_back(r.ID(), count); });

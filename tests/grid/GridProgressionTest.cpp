@@ -2,16 +2,18 @@
 // presses through the scripted touch source and the pointer event system, the saved open state.
 #include "grid/GridProgression.h"
 
+#include "analytics/DesignEventTracker.h"
 #include "analytics/StudioAnalytics.h"
 #include "animation/PropAnimation.h"
+#include "content/FarmLayout.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/Layer.h"
+#include "core/PlayEvents.h"
 #include "core/SaveContainer.h"
 #include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "grid/Block.h"
-#include "grid/FarmLayout.h"
 #include "grid/GridExpansion.h"
 #include "grid/GridManager.h"
 #include "onboarding/Onboarding.h"
@@ -115,6 +117,8 @@ struct Scene {
         game->SetAuthored(gm);
         tutorial = &managers.AddComponent<Onboarding>();
         managers.AddComponent<StudioAnalytics>();
+        managers.AddComponent<PlayEvents>();
+        managers.AddComponent<DesignEventTracker>();
 
         const FarmRecord record = Layout();
         auto tmpl = platform::MakeTemplate("Farm", [record](platform::SceneObject& root) {
@@ -151,7 +155,7 @@ struct Scene {
 
     GridExpansion& Expansion(std::size_t i) const { return *progression->Expansions().at(i).Get(); }
     platform::SceneObject& Prop() const { return *Expansion(0).objectToHide->FindChild("Prop"); }
-    UIGridExpansion& Sign(std::size_t i) const { return *Expansion(i).sign.Get(); }
+    UIGridExpansion& Sign(std::size_t i) const { return *Expansion(i).GetSceneObject().GetComponentInChildren<UIGridExpansion>(true); }
     GridProgressionData& Saved() const {
         return Corvel::SaveManager::saveContainer.progression.farmsData[0].gridData.gridProgressionData;
     }

@@ -178,7 +178,7 @@ struct GameSession : ::testing::Test {
     static platform::Button& SelectionButton(
         Diorama& piece, platform::Handle<platform::Button> Agrimo::UIDioramaSelection::*which) {
         Agrimo::UIDioramaSelection* bar =
-            piece.uiDiorama.Get() ? piece.uiDiorama.Get()->Selection() : nullptr;
+            Agrimo::UIDiorama::Of(piece) ? Agrimo::UIDiorama::Of(piece)->Selection() : nullptr;
         platform::Button* button = bar ? (bar->*which).Get() : nullptr;
         if (!button) throw std::runtime_error("the piece has no such selection button");
         return *button;

@@ -186,7 +186,7 @@ TEST_F(SecondHalf, WholeTutorialRecordsItsStepsInOrderAndItsSaveRoundTrips) {
     EXPECT_EQ(piece->State(), State::Selected);
     ASSERT_EQ(Step(), Onboarding::ShowValidatePosition);
     EXPECT_FALSE(tutorial->dragLandStep.Get()->GetSceneObject().ActiveSelf());
-    UIDioramaSelection* bar = piece->uiDiorama.Get()->Selection();
+    UIDioramaSelection* bar = UIDiorama::Of(*piece)->Selection();
     ASSERT_NE(bar, nullptr);
     platform::SceneObject& selectionHand = *bar->handObject.Get();
     EXPECT_TRUE(selectionHand.ActiveInHierarchy()) << "the hand points at the confirm button";
@@ -472,7 +472,7 @@ TEST_F(SecondHalf, TappingTheHarvestBubbleHarvestsItsGroup) {
     ASSERT_NE(group, nullptr);
     Seconds(piece->landData->ProductionTime() + 0.5);
     ASSERT_TRUE(group->CanHarvest());
-    UIDioramaCooldown* bubble = group->dioramaCooldown.Get();
+    UIDioramaCooldown* bubble = dynamic_cast<UIDioramaCooldown*>(group->dioramaCooldown.Get());
     ASSERT_NE(bubble, nullptr);
     ASSERT_TRUE(bubble->Shown());
     platform::Button* button = bubble->button.Get();

@@ -200,7 +200,7 @@ TEST_P(TutorialHands, TheConfirmAndTapStepsPointAtTheConfirmButtonAndTheLand) {
     ASSERT_NE(piece, nullptr);
     Seconds(0.5);
     ASSERT_EQ(Step(), Onboarding::ShowValidatePosition);
-    UIDioramaSelection& selection = *piece->uiDiorama.Get()->Selection();
+    UIDioramaSelection& selection = *UIDiorama::Of(*piece)->Selection();
     const platform::UiRect validate =
         ScreenRectOf(SelectionButton(*piece, &UIDioramaSelection::validatePositionButton));
     const glm::vec2 onValidate = ScreenOf(*selection.hand.Get());

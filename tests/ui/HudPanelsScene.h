@@ -3,20 +3,24 @@
 // request manager. Touches go through the scripted input and the pointer event system.
 #pragma once
 
+#include "analytics/DesignEventTracker.h"
 #include "analytics/StudioAnalytics.h"
 #include "content/HudPanels.h"
 #include "core/TextTablesScene.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/GameResources.h"
+#include "core/PlayEvents.h"
 #include "core/SaveManager.h"
 #include "dioramas/ItemObject.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
 #include "economy/RequestManager.h"
 #include "economy/UpgradeManager.h"
+#include "hud/HudPresenter.h"
 #include "ui/UIItem.h"
 #include "ui/UIManager.h"
+#include "ui/UIRequests.h"
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/RecordingAnalytics.h"
@@ -111,7 +115,10 @@ struct HudPanelsScene {
         moneyCounter = &moneyObject.AddComponent<UIItem>();
         parts.moneyItem = platform::Handle<UIItem>(moneyCounter);
         HudPanels::Build(canvasObject, parts);
+        const UIManager::Authored widgets = parts;
         hud = &canvasObject.AddComponent<UIManager>(std::move(parts));
+        engine.CreateObject("PlayEvents").AddComponent<PlayEvents>();
+        engine.CreateObject("Tracking").AddComponent<DesignEventTracker>();
 
         // First, so that the managers find it at their creation.
         gm = &engine.CreateObject("GameManager").AddComponent<GameManager>();
@@ -119,8 +126,17 @@ struct HudPanelsScene {
         upgrades = &engine.CreateObject("UpgradeManager").AddComponent<UpgradeManager>(std::vector<UpgradeInfo>{
             {Type::Honey, {"HoneyProd", "HoneySpeed"}}, {Type::Wheat, {"WheatProd", "WheatSpeed"}}});
         inventory = &engine.CreateObject("Inventory").AddComponent<Inventory>();
-        gm->SetAuthored(GameManager::Authored{{}, {}, platform::Handle<ExperienceManager>(xp),
-                                  platform::Handle<UpgradeManager>(upgrades), platform::Handle<Inventory>(inventory)});
+        GameManager::Authored game;
+        game.experienceManager = platform::Handle<ExperienceManager>(xp);
+        game.upgradeManager = platform::Handle<UpgradeManager>(upgrades);
+        game.inventory = platform::Handle<Inventory>(inventory);
+        game.moneyCounter = platform::Handle<ItemTarget>(moneyCounter);
+        game.requestBoard = platform::Handle<RequestBoard>(widgets.uiRequests.Get());
+        gm->SetAuthored(game);
+        canvasObject.AddComponent<HudPresenter>(HudPresenter::Authored{
+            platform::Handle<ExperienceManager>(xp), platform::Handle<Inventory>(inventory),
+            platform::Handle<UpgradeManager>(upgrades), widgets.progressBar, widgets.levelUpPopup, widgets.uiInventory,
+            widgets.uiUpgrade, widgets.moneyItem});
         xp->LoadData(Save().progression.experienceData);
         inventory->LoadData(Save().progression.inventoryData);
 

@@ -47,7 +47,7 @@ struct Overlay : scenario::GameSession {
 TEST_F(Overlay, TheTurnButtonTurnsTheSelectedLandAQuarterPerTap) {
     Diorama& piece = Pull(3, 3);
     ASSERT_EQ(piece.State(), State::Selected);
-    ASSERT_TRUE(piece.uiDiorama.Get()->IsSelectionShown());
+    ASSERT_TRUE(UIDiorama::Of(piece)->IsSelectionShown());
     const auto* rotateImage = SelectionButton(piece, &UIDioramaSelection::rotateButton)
                                   .GetSceneObject()
                                   .GetComponent<platform::Image>();
@@ -68,12 +68,12 @@ TEST_F(Overlay, TheTurnButtonTurnsTheSelectedLandAQuarterPerTap) {
 TEST_F(Overlay, TheConfirmButtonPlacesAndPaysOrSendsAnInvalidDropAway) {
     const std::int64_t price = BarButton(land).LandData()->Price();
     Diorama& first = Pull(3, 3);
-    EXPECT_FALSE(first.uiDiorama.Get()->IsInventoryButtonShown())
+    EXPECT_FALSE(UIDiorama::Of(first)->IsInventoryButtonShown())
         << "a land fresh from the bar has no way back";
     TapValidate(first);
     EXPECT_EQ(first.State(), State::Placed);
     EXPECT_EQ(PieceOn(3, 3), &first);
-    EXPECT_FALSE(first.uiDiorama.Get()->IsSelectionShown());
+    EXPECT_FALSE(UIDiorama::Of(first)->IsSelectionShown());
     EXPECT_EQ(CurrentFarm().Money(), 50 - price);
     EXPECT_EQ(Game().CurrentState(), GameState::Gameplay);
 
@@ -95,7 +95,7 @@ TEST_F(Overlay, TheBackButtonReturnsALiftedLandToStock) {
     ASSERT_EQ(Stock().GetLandCountById(land), 0);
     Lift(3, 3);
     ASSERT_EQ(piece.State(), State::Selected);
-    ASSERT_TRUE(piece.uiDiorama.Get()->IsInventoryButtonShown()) << "a placed land may go back";
+    ASSERT_TRUE(UIDiorama::Of(piece)->IsInventoryButtonShown()) << "a placed land may go back";
 
     TapSelectionButton(piece, &UIDioramaSelection::inventoryButton);
     Seconds(0.5);
@@ -114,7 +114,7 @@ TEST_F(Overlay, TheBackButtonReturnsALiftedLandToStock) {
 
 TEST_F(Overlay, TheHoldArrowFillsDownWhileAPlacedLandIsHeld) {
     Diorama& piece = Placed(3, 3);
-    UIDiorama& ui = *piece.uiDiorama.Get();
+    UIDiorama& ui = *UIDiorama::Of(piece);
     const platform::Image& fill = *ui.holdArrowFill.Get();
 
     // A press that ends before the lift: the arrow shows after two tenths and goes with the finger.

@@ -1,4 +1,4 @@
-#include "grid/FarmLayout.h"
+#include "content/FarmLayout.h"
 
 #include "economy/Truck.h"
 #include "grid/Block.h"
@@ -8,6 +8,7 @@
 #include "onboarding/OnboardingCaption.h"
 #include "onboarding/OnboardingHand.h"
 #include "ui/UIGridExpansion.h"
+#include "ui/UILocalizedText.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -52,6 +53,18 @@ void Configure(Block& block, GridManager& grid, const BlockRecord& r, platform::
     block.cellCount = r.size;
 }
 
+// The sign follows its expansion: its level, the lock opening, a refused press, the end of the reveal.
+void ShowOnSign(GridExpansion& expansion, UIGridExpansion& sign) {
+    const platform::Handle<UIGridExpansion> s(&sign);
+    expansion.SignShown.Subscribe(sign, [s](bool reached, std::int32_t level) {
+        s.Get()->UpdateImage(reached);
+        s.Get()->Initialize(level);
+    });
+    expansion.SignReady.Subscribe(sign, [s] { s.Get()->UpdateImage(true); });
+    expansion.Refused.Subscribe(sign, [s] { s.Get()->Shake(); });
+    expansion.Opened.Subscribe(sign, [s] { s.Get()->StopTweens(); });
+}
+
 void BuildExpansion(platform::SceneObject& root, GridManager& grid, GridProgression& progression, const BlockRecord& r) {
     platform::Engine& engine = root.GetEngine();
     auto& object = engine.CreateObject(r.name, &root);
@@ -80,7 +93,7 @@ void BuildExpansion(platform::SceneObject& root, GridManager& grid, GridProgress
     sign.levelText = platform::Handle<platform::TextLabel3D>(&text);
     sign.lockImages = engine.CreateObject("LockImages", &signObject).GetHandle();
     sign.unlockImages = engine.CreateObject("UnlockImages", &signObject).GetHandle();
-    expansion.sign = platform::Handle<UIGridExpansion>(&sign);
+    ShowOnSign(expansion, sign);
 
     auto& confetti = engine.CreateObject("Confetti", &object);
     confetti.AddComponent<platform::ParticleEffect>();
@@ -108,6 +121,25 @@ void BuildBorder(platform::SceneObject& root, GridManager& grid, GridProgression
     progression.outBorderBlocks.emplace_back(&block);
 }
 
+// The truck with its tutorial hand over it, hidden until the truck shows it.
+void BuildTruck(platform::SceneObject& farmRoot, const glm::vec3& localPosition) {
+    Truck& truck = Truck::Build(farmRoot, localPosition);
+    auto& hand = farmRoot.GetEngine().CreateObject("Hand", &truck.GetSceneObject());
+    hand.GetTransform().SetLocalPosition({0.f, 2.f, 0.f});
+    // A small world-space canvas holding the hand widget, a hundredth of a world unit per canvas unit.
+    hand.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    hand.AddComponent<platform::Canvas>().renderMode = platform::RenderMode::WorldSpace;
+    OnboardingHand& widget = OnboardingHand::Build(hand);
+    truck.HandShown.Subscribe(widget, [w = platform::Handle<OnboardingHand>(&widget)] {
+        if (OnboardingHand* h = w.Get()) h->ShowTapAnimation();
+    });
+    // Smaller than the farm's captions: the camera comes close to the truck.
+    auto& caption = OnboardingCaption::Build(hand, "tutorial.truck", {0.f, 110.f}, {760.f, 130.f}, true);
+    if (auto* pill = caption.GetSceneObject().Parent()) pill->GetTransform().SetLocalScale(glm::vec3(0.6f));
+    hand.SetActive(false);
+    truck.hand = hand.GetHandle();
+}
+
 }  // namespace
 
 glm::vec3 FarmLayout::CellsCentre(const GridManager& grid, glm::ivec2 cell, glm::ivec2 size) {
@@ -124,7 +156,7 @@ void FarmLayout::Build(platform::SceneObject& farmRoot, const FarmRecord& farm) 
     if (!grid || !progression) return;
     for (const auto& r : farm.expansions) BuildExpansion(farmRoot, *grid, *progression, r);
     for (const auto& r : farm.borderBlocks) BuildBorder(farmRoot, *grid, *progression, r);
-    Truck::Build(farmRoot, CellsCentre(*grid, farm.truckCell, {1, 1}));
+    BuildTruck(farmRoot, CellsCentre(*grid, farm.truckCell, {1, 1}));
 }
 
 }  // namespace Agrimo
