@@ -18,6 +18,8 @@
 
 namespace Agrimo {
 
+static_assert(GridObject::PrimaryPointer == FingerRouter::PrimaryPointer);
+
 namespace {
 constexpr float kCameraRayLength = 200.f;
 constexpr float kAnchorRayLength = 10.f;
@@ -123,7 +125,7 @@ void GridObject::CancelTouch() { EndTouch(); }
 void GridObject::EndTouch() {
     Touching = false;
     HoldTime = 0.f;
-    finger_ = FingerRouter::PrimaryPointer;
+    finger_ = PrimaryPointer;
 }
 
 void GridObject::HandFinger(int finger) {
