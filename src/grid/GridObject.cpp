@@ -42,7 +42,7 @@ void GridObject::SetState(Agrimo::State value) {
     OnStateChanged(value);
     // A lifted piece holds its finger (and keeps the camera still) until every finger is up.
     if (value == Agrimo::State::Dragged) {
-        if (auto* input = InputManager::Instance()) input->Fingers().LiftPiece(finger_, *this);
+        if (auto* input = InputManager::Instance()) input->Fingers().LiftPiece(finger_);
     }
 }
 

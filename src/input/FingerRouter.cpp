@@ -75,7 +75,7 @@ void FingerRouter::PressPiece(int finger, GridObject& piece) {
     Give(finger, FingerOwner::Press);
 }
 
-void FingerRouter::LiftPiece(int finger, GridObject& /*piece*/) {
+void FingerRouter::LiftPiece(int finger) {
     pieceHolds_ = true;
     Give(finger, FingerOwner::Piece);
 }
