@@ -105,21 +105,24 @@ TEST(FingerRouter_Ownership, ASecondFingerDuringADragPinchesWhileThePieceKeepsIt
 TEST(FingerRouter_Ownership, APinchZoomsUnlessItsFirstFingerCameDownOnTheInterface) {
     struct Case {
         const char* what;
-        glm::vec2 firstAt;
+        bool onPiece;     // the first finger comes down on a placed piece
+        glm::vec2 firstAt;  // otherwise here
         FingerOwner owner;
         bool zooms;
     };
     const Case cases[] = {
-        {"on the ground", {540.f, 1200.f}, FingerOwner::Camera, true},
-        {"first on the HUD", {540.f, 100.f}, FingerOwner::Interface, false},
+        {"on the ground", false, {540.f, 1200.f}, FingerOwner::Camera, true},
+        {"first on the HUD", false, {540.f, 100.f}, FingerOwner::Interface, false},
+        {"first on a placed piece", true, {}, FingerOwner::Press, true},
     };
     for (const Case& c : cases) {
         FakeHud hud;
         Scene s;
         hud.layer = s.engine.Layers().IndexOf("UI");
         s.engine.GetService<platform::PointerEvents>().SetUiHitProvider(&hud);
-        glm::vec2 first = c.firstAt;
-        glm::vec2 second = c.firstAt + glm::vec2(0.f, 300.f);
+        TestPiece& piece = s.Restore(Type::Wheat, 3, 3);
+        glm::vec2 first = c.onPiece ? s.ScreenOfTile(3, 3) : c.firstAt;
+        glm::vec2 second = first + glm::vec2(0.f, 300.f);
         s.input->Press(0, first);
         s.Frames(1);  // alone for a frame
         s.input->Press(1, second);
@@ -134,6 +137,7 @@ TEST(FingerRouter_Ownership, APinchZoomsUnlessItsFirstFingerCameDownOnTheInterfa
         EXPECT_EQ(s.rig->fieldOfView > 45.f, c.zooms) << c.what;
         EXPECT_EQ(OwnerOf(s, 0), c.owner) << c.what;
         EXPECT_FLOAT_EQ(Target(s).x, 0.f) << c.what << ": two fingers never pan";
+        EXPECT_EQ(piece.State(), State::Placed) << c.what;
         s.input->Release(0);
         s.input->Release(1);
         s.Frames(2);
