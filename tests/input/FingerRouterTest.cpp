@@ -37,6 +37,7 @@ glm::vec2 LiftWithFingerZero(Scene& s, const TestPiece& piece) {
 TEST(FingerRouter_Ownership, APressGivesItsFingerToTheLiftedPieceOrToTheCameraForGood) {
     struct Case {
         const char* what;
+        bool selectedFirst;  // the piece was lifted and dropped before: the new press lifts it at once
         bool onPiece;
         double rest;  // seconds the finger rests before it slides
         FingerOwner owner;
@@ -44,17 +45,25 @@ TEST(FingerRouter_Ownership, APressGivesItsFingerToTheLiftedPieceOrToTheCameraFo
         State piece;
     };
     const Case cases[] = {
-        {"lifted by the hold, then carried", true, 0.6, FingerOwner::Piece, false, State::Dragged},
-        {"slid before the lift", true, 0.12, FingerOwner::Camera, true, State::Placed},
-        {"on bare ground", false, 0.12, FingerOwner::Camera, true, State::Placed},
+        {"lifted by the hold, then carried", false, true, 0.6, FingerOwner::Piece, false, State::Dragged},
+        {"on the selected piece, sliding at once", true, true, 0.0, FingerOwner::Piece, false, State::Dragged},
+        {"slid before the lift", false, true, 0.12, FingerOwner::Camera, true, State::Placed},
+        {"on bare ground", false, false, 0.12, FingerOwner::Camera, true, State::Placed},
     };
     for (const Case& c : cases) {
         Scene s;
         TestPiece& piece = s.Restore(Type::Wheat, 3, 3);
+        if (c.selectedFirst) {
+            LiftWithFingerZero(s, piece);
+            s.input->Release(0);
+            s.Seconds(0.3);  // the snap
+            ASSERT_EQ(piece.State(), State::Selected);
+        }
         glm::vec2 at = c.onPiece ? s.ScreenOfTile(3, 3) : s.ScreenOf({-20.f, 0.f, -20.f});
         s.input->Press(0, at);
         s.Frames(1);
-        EXPECT_EQ(OwnerOf(s, 0), c.onPiece ? FingerOwner::Press : FingerOwner::Nobody) << c.what;
+        const FingerOwner first = c.selectedFirst ? FingerOwner::Piece : FingerOwner::Press;
+        EXPECT_EQ(OwnerOf(s, 0), c.onPiece ? first : FingerOwner::Nobody) << c.what;
         s.Seconds(c.rest);
         Slide(s, 0, at, {10.f, 0.f}, 10);
         s.Seconds(0.6);  // resting again long past the lift time changes no owner
