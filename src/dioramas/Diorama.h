@@ -61,7 +61,7 @@ public:
 
     // Called by the inventory bar right after it spawned the piece under the finger that pulled it out
     // (PrimaryPointer: the finger of the press in progress); that finger carries the piece from now on.
-    void SpawnFromInventory(int finger = Agrimo::FingerRouter::PrimaryPointer);
+    void SpawnFromInventory(int finger = PrimaryPointer);
     // Back into the stock (and to the pool). inGame: the selection is cleared first.
     void GoToInventory(bool inGame);
     // This piece's share of one harvest: one resource item of count productivity (rare with

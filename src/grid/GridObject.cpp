@@ -18,6 +18,8 @@
 
 namespace Agrimo {
 
+static_assert(GridObject::PrimaryPointer == FingerRouter::PrimaryPointer);
+
 namespace {
 constexpr float kCameraRayLength = 200.f;
 constexpr float kAnchorRayLength = 10.f;
@@ -40,7 +42,7 @@ void GridObject::SetState(Agrimo::State value) {
     OnStateChanged(value);
     // A lifted piece holds its finger (and keeps the camera still) until every finger is up.
     if (value == Agrimo::State::Dragged) {
-        if (auto* input = InputManager::Instance()) input->Fingers().LiftPiece(finger_, *this);
+        if (auto* input = InputManager::Instance()) input->Fingers().LiftPiece(finger_);
     }
 }
 
@@ -123,7 +125,7 @@ void GridObject::CancelTouch() { EndTouch(); }
 void GridObject::EndTouch() {
     Touching = false;
     HoldTime = 0.f;
-    finger_ = FingerRouter::PrimaryPointer;
+    finger_ = PrimaryPointer;
 }
 
 void GridObject::HandFinger(int finger) {

@@ -7,7 +7,6 @@
 #include "core/GameCues.h"
 #include "core/Types.h"
 #include "grid/GridManager.h"
-#include "input/FingerRouter.h"
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"
 #include "platform/input/PointerHandlers.h"
@@ -37,6 +36,8 @@ public:
 
     static constexpr float HoldMinTime = 0.5f;  // press length that lifts a placed piece
     static constexpr float TapMaxTime = 0.1f;   // longest press that counts as a tap
+    // A finger id that stands for the primary pointer, whichever finger it is (the input's FingerRouter).
+    static constexpr int PrimaryPointer = -1;
 
     // --- Authored (set by the piece's template)
     std::vector<platform::Handle<GridObjectUnit>> units;
@@ -109,7 +110,7 @@ protected:
         if (touching) PauseUpdates(false);
     }
     // The finger that carries the piece without a press on it (the one that pulled it out of the bar);
-    // FingerRouter::PrimaryPointer: the finger of the press in progress.
+    // PrimaryPointer: the finger of the press in progress.
     void HandFinger(int finger);
     // Where the piece's finger is, and whether it lifted this frame (from the input manager's reading).
     glm::vec2 FingerPosition() const;
@@ -139,7 +140,7 @@ private:
     GridManager* CurrentGrid() const;
 
     bool _canBeDragged = false;
-    int finger_ = FingerRouter::PrimaryPointer;  // the finger of the current press
+    int finger_ = PrimaryPointer;  // the finger of the current press
     bool landedOnNewPlace_ = false;
     glm::vec3 _touchPosition{0.f};
     Agrimo::State _state = Agrimo::State::Inventory;

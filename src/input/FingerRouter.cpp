@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Agrimo {
 
@@ -75,7 +76,7 @@ void FingerRouter::PressPiece(int finger, GridObject& piece) {
     Give(finger, FingerOwner::Press);
 }
 
-void FingerRouter::LiftPiece(int finger, GridObject& /*piece*/) {
+void FingerRouter::LiftPiece(int finger) {
     pieceHolds_ = true;
     Give(finger, FingerOwner::Piece);
 }
@@ -172,8 +173,10 @@ void FingerRouter::RoutePinch(const platform::Touch& first, const platform::Touc
         const float d = glm::distance(first.position, second.position);
         sink.Zoom(d < lastPinchDistance_);
         lastPinchDistance_ = d;
-        Give(first.id, FingerOwner::Camera);  // a lifted piece keeps its finger all the same
-        Give(second.id, FingerOwner::Camera);
+        // The pinch takes the fingers nobody holds; a press or a lifted piece keeps its finger all the same.
+        for (const platform::Touch* t : {&first, &second}) {
+            if (OwnerOf(t->id) == FingerOwner::Nobody) Give(t->id, FingerOwner::Camera);
+        }
     }
 }
 

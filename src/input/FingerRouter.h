@@ -74,7 +74,7 @@ public:
     void PressPiece(int finger, GridObject& piece);
     // A piece was lifted (or pulled out of the bar) under the finger. From then until every finger is up the
     // camera does not pan, and the bar's cards pull nothing more.
-    void LiftPiece(int finger, GridObject& piece);
+    void LiftPiece(int finger);
     // The bar scrolls with the finger.
     void ScrollCard(int finger);
     // A piece was lifted during the current gesture (from the lift to the first frame with no finger down).

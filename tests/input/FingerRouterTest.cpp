@@ -37,6 +37,7 @@ glm::vec2 LiftWithFingerZero(Scene& s, const TestPiece& piece) {
 TEST(FingerRouter_Ownership, APressGivesItsFingerToTheLiftedPieceOrToTheCameraForGood) {
     struct Case {
         const char* what;
+        bool selectedFirst;  // the piece was lifted and dropped before: the new press lifts it at once
         bool onPiece;
         double rest;  // seconds the finger rests before it slides
         FingerOwner owner;
@@ -44,17 +45,25 @@ TEST(FingerRouter_Ownership, APressGivesItsFingerToTheLiftedPieceOrToTheCameraFo
         State piece;
     };
     const Case cases[] = {
-        {"lifted by the hold, then carried", true, 0.6, FingerOwner::Piece, false, State::Dragged},
-        {"slid before the lift", true, 0.12, FingerOwner::Camera, true, State::Placed},
-        {"on bare ground", false, 0.12, FingerOwner::Camera, true, State::Placed},
+        {"lifted by the hold, then carried", false, true, 0.6, FingerOwner::Piece, false, State::Dragged},
+        {"on the selected piece, sliding at once", true, true, 0.0, FingerOwner::Piece, false, State::Dragged},
+        {"slid before the lift", false, true, 0.12, FingerOwner::Camera, true, State::Placed},
+        {"on bare ground", false, false, 0.12, FingerOwner::Camera, true, State::Placed},
     };
     for (const Case& c : cases) {
         Scene s;
         TestPiece& piece = s.Restore(Type::Wheat, 3, 3);
+        if (c.selectedFirst) {
+            LiftWithFingerZero(s, piece);
+            s.input->Release(0);
+            s.Seconds(0.3);  // the snap
+            ASSERT_EQ(piece.State(), State::Selected);
+        }
         glm::vec2 at = c.onPiece ? s.ScreenOfTile(3, 3) : s.ScreenOf({-20.f, 0.f, -20.f});
         s.input->Press(0, at);
         s.Frames(1);
-        EXPECT_EQ(OwnerOf(s, 0), c.onPiece ? FingerOwner::Press : FingerOwner::Nobody) << c.what;
+        const FingerOwner first = c.selectedFirst ? FingerOwner::Piece : FingerOwner::Press;
+        EXPECT_EQ(OwnerOf(s, 0), c.onPiece ? first : FingerOwner::Nobody) << c.what;
         s.Seconds(c.rest);
         Slide(s, 0, at, {10.f, 0.f}, 10);
         s.Seconds(0.6);  // resting again long past the lift time changes no owner
@@ -105,21 +114,24 @@ TEST(FingerRouter_Ownership, ASecondFingerDuringADragPinchesWhileThePieceKeepsIt
 TEST(FingerRouter_Ownership, APinchZoomsUnlessItsFirstFingerCameDownOnTheInterface) {
     struct Case {
         const char* what;
-        glm::vec2 firstAt;
+        bool onPiece;     // the first finger comes down on a placed piece
+        glm::vec2 firstAt;  // otherwise here
         FingerOwner owner;
         bool zooms;
     };
     const Case cases[] = {
-        {"on the ground", {540.f, 1200.f}, FingerOwner::Camera, true},
-        {"first on the HUD", {540.f, 100.f}, FingerOwner::Interface, false},
+        {"on the ground", false, {540.f, 1200.f}, FingerOwner::Camera, true},
+        {"first on the HUD", false, {540.f, 100.f}, FingerOwner::Interface, false},
+        {"first on a placed piece", true, {}, FingerOwner::Press, true},
     };
     for (const Case& c : cases) {
         FakeHud hud;
         Scene s;
         hud.layer = s.engine.Layers().IndexOf("UI");
         s.engine.GetService<platform::PointerEvents>().SetUiHitProvider(&hud);
-        glm::vec2 first = c.firstAt;
-        glm::vec2 second = c.firstAt + glm::vec2(0.f, 300.f);
+        TestPiece& piece = s.Restore(Type::Wheat, 3, 3);
+        glm::vec2 first = c.onPiece ? s.ScreenOfTile(3, 3) : c.firstAt;
+        glm::vec2 second = first + glm::vec2(0.f, 300.f);
         s.input->Press(0, first);
         s.Frames(1);  // alone for a frame
         s.input->Press(1, second);
@@ -134,6 +146,7 @@ TEST(FingerRouter_Ownership, APinchZoomsUnlessItsFirstFingerCameDownOnTheInterfa
         EXPECT_EQ(s.rig->fieldOfView > 45.f, c.zooms) << c.what;
         EXPECT_EQ(OwnerOf(s, 0), c.owner) << c.what;
         EXPECT_FLOAT_EQ(Target(s).x, 0.f) << c.what << ": two fingers never pan";
+        EXPECT_EQ(piece.State(), State::Placed) << c.what;
         s.input->Release(0);
         s.input->Release(1);
         s.Frames(2);
