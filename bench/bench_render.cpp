@@ -9,6 +9,7 @@
 // software rasteriser).
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/GameShaders.h"
 #include "content/StagedSaves.h"
 #include "core/Farm.h"
 #include "core/SaveManager.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ShaderLibrary.h"
 #include "platform/storage/MemoryKeyValueStore.h"
 #include "platform/storage/StorageService.h"
 
@@ -132,7 +134,10 @@ void BM_RenderFrame(benchmark::State& state) {
 
     const std::shared_ptr<platform::Mesh> meshes[] = {Box(0.95f, 0.1f), Box(0.4f, 0.8f)};
     std::vector<platform::MaterialRef> materials;
-    const char* shaders[] = {"Ground", "Lit", "Lit", "Water"};
+    // The game's own programs, as the game scene registers them.
+    Agrimo::GameShaders::Register(engine.GetService<platform::ShaderLibrary>());
+    const char* shaders[] = {Agrimo::GameShaders::Ground, platform::ShaderLibrary::Lit, platform::ShaderLibrary::Lit,
+                             Agrimo::GameShaders::Water};
     const char* names[] = {"m0", "m1", "m2", "m3"};
     for (int i = 0; i < 4; ++i) {
         auto m = std::make_shared<platform::Material>(names[i], shaders[i]);

@@ -1,4 +1,4 @@
-// Spatial index of the physics service: axis-aligned boxes by dense id on a uniform grid over the ground
+// Spatial index of the physics service: axis-aligned boxes by dense id on a uniform grid over the horizontal
 // plane (x, z), sized from the boxes it holds when it is (re)built, with a side list for boxes too large for
 // it or lying outside it. Queries visit candidate ids, each once; callers test the boxes exactly.
 #pragma once
