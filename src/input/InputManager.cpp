@@ -47,10 +47,12 @@ const std::vector<platform::PointerHit>& InputManager::GetEventSystemRaycastResu
     return _rayCasts;
 }
 
-bool InputManager::IsPointerOverUIElement() {
+bool InputManager::IsPointerOverUIElement() { return AnyInterfaceIn(GetEventSystemRaycastResults()); }
+
+bool InputManager::AnyInterfaceIn(const std::vector<platform::PointerHit>& hits) {
     const int ui = Layer::UI();
     const int uiDiorama = Layer::UiDiorama();
-    for (const auto& hit : GetEventSystemRaycastResults()) {
+    for (const auto& hit : hits) {
         if (hit.layer == ui || hit.layer == uiDiorama) return true;
     }
     return false;
@@ -77,11 +79,14 @@ void InputManager::OnUpdate() {
     auto* gm = GameManager::Instance();
     const GameState state = gm ? gm->CurrentState() : GameState::None;
     switch (touch.phase) {
-        case platform::TouchPhase::Began:
-            if (IsPointerOverUIElement()) _isPointingOverUIElement = true;
-            touchOnBareGround_ = !_isPointingOverUIElement && IsPointerOverBareGround();
+        case platform::TouchPhase::Began: {
+            // One raycast answers both questions: nothing moves in between.
+            const auto& hits = GetEventSystemRaycastResults();
+            if (AnyInterfaceIn(hits)) _isPointingOverUIElement = true;
+            touchOnBareGround_ = !_isPointingOverUIElement && IsBareGround(hits);
             touchPanned_ = false;
             break;
+        }
         case platform::TouchPhase::Moved:
             if (_isPointingOverUIElement) break;
             _holdTime += dt;
@@ -117,11 +122,11 @@ void InputManager::OnUpdate() {
     }
 }
 
-bool InputManager::IsPointerOverBareGround() {
+bool InputManager::IsBareGround(const std::vector<platform::PointerHit>& hits) {
     const int ui = Layer::UI();
     const int uiDiorama = Layer::UiDiorama();
     const int piece = Layer::GridObject();
-    for (const auto& hit : GetEventSystemRaycastResults()) {
+    for (const auto& hit : hits) {
         if (hit.isUi || hit.layer == ui || hit.layer == uiDiorama || hit.layer == piece) return false;
         const platform::SceneObject* object = hit.object.Get();
         if (object && object->GetComponent<platform::PointerDownHandler>()) return false;  // a locked expansion

@@ -50,8 +50,11 @@ protected:
 private:
     void MoveCamera(const platform::Touch& touch);
     void ZoomCamera(const platform::Touch& firstTouch, const platform::Touch& secondTouch);
-    // Whether nothing under the pointer answers a press: no interface, no piece, no pressable volume.
-    static bool IsPointerOverBareGround();
+    // Whether any of these hits is on the interface layers.
+    static bool AnyInterfaceIn(const std::vector<platform::PointerHit>& hits);
+    // Whether nothing among these hits under the pointer answers a press: no interface, no piece, no
+    // pressable volume.
+    static bool IsBareGround(const std::vector<platform::PointerHit>& hits);
     void OnGroundTap(const platform::Touch& touch);
 
     float _lastPinchDistance = 0.f;
