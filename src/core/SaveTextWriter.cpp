@@ -76,7 +76,9 @@ void SaveTextWriter::Field(const char* key, const float& value) {
     Key(key);
     // The float's shortest decimal form read as a double, then that double in the JSON library's shortest
     // form (90 becomes 90.0): what the tree writer stores and dumps.
-    const double d = std::strtod(fmt::format("{}", value).c_str(), nullptr);
+    // Whole numbers below 2^24 (the usual rotations) are their own shortest form: no round trip needed.
+    const bool whole = std::fabs(value) < 16777216.f && std::trunc(value) == value;
+    const double d = whole ? static_cast<double>(value) : std::strtod(fmt::format("{}", value).c_str(), nullptr);
     if (!std::isfinite(d)) {
         out_.append("null");
         return;

@@ -2,6 +2,7 @@
 
 #include "dioramas/FishLandUnit.h"
 #include "grid/GridObject.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -82,7 +83,20 @@ void FishLandVisual::FollowGroupValues(std::shared_ptr<const platform::MaterialP
     ApplyGroupValues(true);
 }
 
-void FishLandVisual::OnLateUpdate() { ApplyGroupValues(false); }
+void FishLandVisual::OnLateUpdate() {
+    // Without a picture the water is never drawn: only the land's own values follow the group's.
+    if (GetEngine().Headless()) {
+        KeepGroupValues();
+        return;
+    }
+    ApplyGroupValues(false);
+}
+
+void FishLandVisual::KeepGroupValues() {
+    if (!followed_) return;
+    if (followed_->HasVector(FillClamp())) clampShown_ = followed_->GetVector(FillClamp());
+    if (followed_->HasFloat(Fill())) currentValue_ = followed_->GetFloat(Fill());
+}
 
 void FishLandVisual::ApplyGroupValues(bool always) {
     if (!followed_) return;

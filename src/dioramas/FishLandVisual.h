@@ -38,7 +38,8 @@ public:
     void SetCurrentValue(float value) override;
     void UpdateClampValue(const glm::vec2& value) override;
     // The water has many renderers, some built later by the cells: the group's values are copied onto all
-    // of them at each call, and after each frame's updates when they changed.
+    // of them at each call, and after each frame's updates when they changed (only kept as the land's own
+    // values when the engine is headless).
     void FollowGroupValues(std::shared_ptr<const platform::MaterialPropertyBlock> values) override;
 
     // Handlers of the diorama's events.
@@ -60,6 +61,8 @@ private:
     void SetOnRenderers(const Change& change);
 
     void ApplyGroupValues(bool always);
+    // The group's values taken as the land's own, the renderers left alone (headless).
+    void KeepGroupValues();
 
     float currentValue_ = 0.f;
     glm::vec4 clampShown_{0.f};

@@ -49,7 +49,8 @@ TEST(SaveContainer, FilledContainerRoundTripsWithKindsAsNumbersAndUpgradeKeysAsN
 // The text is written straight, without the tree; it must stay the tree's compact dump for every value.
 TEST(SaveContainer, TextIsTheCompactDumpOfTheTreeForEveryKindOfValue) {
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<float> floats = {0.f, -0.f, 0.1f, 90.f, -2.5f, 123.456f, 1e-7f, 1e20f, 3.4e38f,
+    const std::vector<float> floats = {0.f, -0.f, 0.1f, 90.f, -270.f, -2.5f, 123.456f, 1e-7f, 16777215.f, 16777216.f,
+                                       -3e7f, 1e20f, 3.4e38f,
                                        std::numeric_limits<float>::denorm_min(), inf, -inf,
                                        std::numeric_limits<float>::quiet_NaN()};
     const std::vector<std::string> texts = {"", "Egg", "say \"hi\"", "back\\slash", "line\nbreak\ttab\r",

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -233,4 +234,31 @@ TEST(FishLandVisual_Fill, GoesToThePlanesAndTheWaterNotToTheBaseRenderer) {
     EXPECT_FLOAT_EQ(visual.MinZ(), water.min.z);
     EXPECT_FLOAT_EQ(visual.MaxZ(), water.max.z);
     EXPECT_NEAR(visual.MaxZ() - visual.MinZ(), 1.2f, 1e-4f);
+}
+
+TEST(FishLandVisual_Fill, FollowsTheGroupsValuesAfterEachFrameAndHeadlessLeavesTheRenderersAlone) {
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "drawn");
+        Pond s;
+        s.engine.SetHeadless(headless);
+        Diorama& pond = s.Fish(3, 3);
+        Agrimo::FishLandVisual& visual = Pond::Visual(pond);
+        const int fill = Agrimo::GroundAnimation::Fill();
+        const int clamp = Agrimo::GroundAnimation::FillClamp();
+        auto group = std::make_shared<platform::MaterialPropertyBlock>();
+        group->SetFloat(fill, 0.25f);
+        group->SetVector(clamp, {-1.f, 4.f, 0.f, 0.f});
+        visual.FollowGroupValues(group);  // a call copies at once, drawn or not
+
+        group->SetFloat(fill, 0.75f);
+        group->SetVector(clamp, {-3.f, 6.f, 0.f, 0.f});
+        s.Frames(1);
+        EXPECT_FLOAT_EQ(visual.CurrentValue(), 0.75f);
+        const float drawnFill = headless ? 0.25f : 0.75f;
+        const glm::vec4 drawnClamp = headless ? glm::vec4(-1.f, 4.f, 0.f, 0.f) : glm::vec4(-3.f, 6.f, 0.f, 0.f);
+        for (platform::MeshRenderer* r : {visual.addedPlanes.front().Get(), Pond::Unit(pond).WaterMesh()}) {
+            EXPECT_FLOAT_EQ(r->EffectiveFloat(fill, -1.f), drawnFill);
+            EXPECT_EQ(r->EffectiveVector(clamp), drawnClamp);
+        }
+    }
 }

@@ -152,32 +152,66 @@ bool Canvas::ScreenPointToRay(const glm::vec2& screen, Ray& ray, bool& frontOnly
     return true;
 }
 
+bool Canvas::Placement::SameInputs(const Placement& o) const {
+    return valid && o.valid && pixels == o.pixels && factor == o.factor && pivot == o.pivot &&
+           planeDistance == o.planeDistance && camera == o.camera && cameraPosition == o.cameraPosition &&
+           cameraRotation == o.cameraRotation && cameraPixels == o.cameraPixels && fieldOfView == o.fieldOfView &&
+           orthographicSize == o.orthographicSize && orthographic == o.orthographic && parentScale == o.parentScale;
+}
+
 void Canvas::PlaceRoot(const RectTransform& root, const Cover& cover) const {
+    Transform& t = GetTransform();
+    Placement now;
+    now.valid = true;
+    now.pixels = cover.pixels;
+    now.factor = cover.factor;
+    now.pivot = root.Pivot();
+    now.planeDistance = planeDistance;
+    Camera* cam = ScreenCamera();
+    now.camera = cam;
+    if (cam) {
+        const Transform& ct = cam->GetTransform();
+        now.cameraPosition = ct.Position();
+        now.cameraRotation = ct.Rotation();
+        now.cameraPixels = cam->PixelRect();
+        now.fieldOfView = cam->fieldOfView;
+        now.orthographicSize = cam->orthographicSize;
+        now.orthographic = cam->orthographic;
+    }
+    now.parentScale = t.Parent() ? t.Parent()->LossyScale() : glm::vec3(1.f);
+    // Nothing it depends on changed and the Transform still holds what was written: the same values again.
+    if (now.SameInputs(placed_) && t.Position() == placed_.position && t.Rotation() == placed_.rotation &&
+        t.LocalScale() == placed_.scale) {
+        return;
+    }
+
     const glm::vec4& px = cover.pixels;
     const float factor = cover.factor;
-    const glm::vec2 pivotPixel = glm::vec2(px.x, px.y) + root.Pivot() * glm::vec2(px.z, px.w);
+    const glm::vec2 pivotPixel = glm::vec2(px.x, px.y) + now.pivot * glm::vec2(px.z, px.w);
 
     glm::vec3 position{pivotPixel, 0.f};
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
     float worldPerUnit = factor;
-    if (Camera* cam = ScreenCamera()) {
+    if (cam) {
         position = cam->ScreenToWorldPoint({pivotPixel, planeDistance});
-        rotation = cam->GetTransform().Rotation();
+        rotation = now.cameraRotation;
         const float viewHeight = cam->orthographic
                                      ? 2.f * cam->orthographicSize
                                      : 2.f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
         worldPerUnit = px.w > 0.f ? viewHeight / px.w * factor : 1.f;
     }
 
-    Transform& t = GetTransform();
     if (t.Position() != position) t.SetPosition(position);
     if (t.Rotation() != rotation) t.SetRotation(rotation);
-    glm::vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : glm::vec3(1.f);
     glm::vec3 scale(worldPerUnit);
     for (int i = 0; i < 3; ++i) {
-        if (parentScale[i] != 0.f) scale[i] /= parentScale[i];
+        if (now.parentScale[i] != 0.f) scale[i] /= now.parentScale[i];
     }
     if (t.LocalScale() != scale) t.SetLocalScale(scale);
+    now.position = t.Position();
+    now.rotation = t.Rotation();
+    now.scale = t.LocalScale();
+    placed_ = now;
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec4.hpp>
 
 namespace platform {
@@ -88,6 +89,31 @@ private:
     void InvalidateTree() const;
     // Places the root element's Transform so the canvas covers its pixel rectangle.
     void PlaceRoot(const RectTransform& root, const Cover& cover) const;
+
+    // What a root placement was computed from and what it wrote: every element's refresh places the root
+    // again, and mostly nothing it depends on has moved since the last time.
+    struct Placement {
+        bool valid = false;
+        glm::vec4 pixels{0.f};
+        float factor = 1.f;
+        glm::vec2 pivot{0.f};
+        float planeDistance = 0.f;
+        const Camera* camera = nullptr;
+        glm::vec3 cameraPosition{0.f};
+        glm::quat cameraRotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec4 cameraPixels{0.f};
+        float fieldOfView = 0.f;
+        float orthographicSize = 0.f;
+        bool orthographic = false;
+        glm::vec3 parentScale{1.f};
+        // Written to the root's Transform.
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{1.f};
+
+        bool SameInputs(const Placement& o) const;
+    };
+    mutable Placement placed_;
     Camera* ScreenCamera() const;  // the live camera of a screen-space-camera canvas
 };
 

@@ -10,9 +10,13 @@ namespace {
 // Calls fn on each counting group from the object up, until one ignores its parents or fn returns false.
 template <class Fn>
 void ForEachGroup(const SceneObject& object, Fn fn) {
+    // Raycasts ask this for every element they test: the components are looked at in place, no list is made.
     for (const SceneObject* o = &object; o; o = o->Parent()) {
-        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->IsActiveAndEnabled()) continue;
+        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+            Component& c = o->ComponentAt(i);
+            if (c.IsBeingDestroyed()) continue;
+            const CanvasGroup* g = detail::ComponentAs<CanvasGroup>(&c);
+            if (!g || !g->IsActiveAndEnabled()) continue;
             if (!fn(*g) || g->ignoreParentGroups) return;
         }
     }

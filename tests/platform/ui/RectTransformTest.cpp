@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace platform;
 using namespace platform::test;
 
@@ -189,6 +193,54 @@ TEST_F(RectTransformTest, CameraCanvasCoversTheViewOfItsCamera) {
         // The canvas lies on the plane at planeDistance in front of the camera.
         const glm::vec3 toCentre = box.GetTransform().Position() - camObject.GetTransform().Position();
         EXPECT_NEAR(glm::dot(toCentre, camObject.GetTransform().Forward()), 35.f, 1e-3f);
+    }
+}
+
+// The root's placement is kept between refreshes while nothing it depends on moves: every such change must
+// still reach the next read.
+TEST_F(RectTransformTest, CameraCanvasFollowsEveryChangeOfWhatPlacesItsRoot) {
+    Engine local{std::make_unique<ManualClock>()};
+    local.GetService<Screen>().SetSize(540, 960);
+    SceneObject& holder = local.CreateObject("holder");
+    SceneObject& camObject = local.CreateObject("camera");
+    camObject.GetTransform().SetPosition({3, 4, 5});
+    Camera& cam = camObject.AddComponent<Camera>();
+    SceneObject& canvasObject = local.CreateObject("canvas", &holder);
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.renderMode = RenderMode::ScreenSpaceCamera;
+    canvas.worldCamera = Handle<Camera>(&cam);
+    canvas.planeDistance = 35.f;
+    canvasObject.AddComponent<CanvasScaler>();
+    RectTransform& root = RectTransform::Of(canvasObject);
+    RectTransform& full = local.CreateObject("full", &canvasObject).AddComponent<RectTransform>();
+    full.SetAnchors({0, 0}, {1, 1});
+    full.SetSizeDelta({0, 0});
+
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first read", [] {}},
+        {"camera moved", [&] { camObject.GetTransform().SetPosition({-7, 2, 11}); }},
+        {"camera turned", [&] { camObject.GetTransform().SetRotation(EulerToQuat({20, -60, 10})); }},
+        {"field of view", [&] { cam.fieldOfView = 35.f; }},
+        {"orthographic", [&] { cam.orthographic = true; }},
+        {"orthographic size", [&] { cam.orthographicSize = 12.f; }},
+        {"perspective again", [&] { cam.orthographic = false; }},
+        {"plane distance", [&] { canvas.planeDistance = 80.f; }},
+        {"screen size", [&] { local.GetService<Screen>().SetSize(1080, 1200); }},
+        {"camera viewport", [&] { cam.viewport = {0.25f, 0.f, 0.5f, 1.f}; }},
+        {"parent scaled", [&] { holder.GetTransform().SetLocalScale({2.5f, 2.5f, 2.5f}); }},
+        {"root moved on its Transform", [&] { canvasObject.GetTransform().SetPosition({100, 100, 100}); }},
+        {"root turned on its Transform", [&] { canvasObject.GetTransform().SetRotation(EulerToQuat({0, 45, 0})); }},
+        {"root scaled on its Transform", [&] { canvasObject.GetTransform().SetLocalScale({9, 9, 9}); }},
+        {"root pivot", [&] { root.SetPivot({0.f, 1.f}); }},
+    };
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        const glm::vec4 view = cam.PixelRect();
+        ExpectRectNear(full.ScreenRect(), Pixels(view.x, view.y, view.x + view.z, view.y + view.w), 0.1f);
+        const glm::vec3 toCorner = full.GetWorldCorners()[0] - camObject.GetTransform().Position();
+        EXPECT_NEAR(glm::dot(toCorner, camObject.GetTransform().Forward()), canvas.planeDistance, 1e-2f);
+        EXPECT_NEAR(glm::dot(canvasObject.GetTransform().Forward(), camObject.GetTransform().Forward()), 1.f, 1e-4f);
     }
 }
 
