@@ -65,7 +65,7 @@ target_link_options(agrimo-web PRIVATE
 # pass leaves. The features are the ones emcc builds for.
 find_program(AGRIMO_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET agrimo-web POST_BUILD
-    COMMAND ${AGRIMO_WASM_OPT} -Oz --converge --enable-sign-ext --enable-mutable-globals
+    COMMAND ${AGRIMO_WASM_OPT} -Oz --converge --enable-sign-ext --enable-mutable-globals --enable-exception-handling
         ${CMAKE_CURRENT_BINARY_DIR}/agrimo.wasm -o ${CMAKE_CURRENT_BINARY_DIR}/agrimo.wasm
     COMMENT "Optimising agrimo.wasm for size")
 
