@@ -178,6 +178,7 @@ std::string StateJson() {
     out["pixelRatio"] = g_app->backend.PixelRatio();
     out["renderScale"] = g_app->backend.Governor().Current().renderScale;
     out["shadowMapSize"] = g_app->backend.Renderer().shadowMapSize;
+    out["glyphs"] = g_app->backend.Renderer().Font().GlyphCount();
     if (auto* onboarding = Agrimo::Onboarding::Instance()) out["tutorialStep"] = onboarding->GetCurrentStep();
     if (auto* game = Agrimo::GameManager::Instance()) {
         out["gameState"] = static_cast<int>(game->CurrentState());
@@ -253,6 +254,7 @@ int main() {
     std::string error;
     platform::WebBackend::Options options;
     options.font = "/assets/ui.font";
+    options.fontFallbackUrl = "ui-fallback.font";
     options.adaptQuality = !agrimo_page_governor_off();
     if (!app.backend.Open(options, error)) {
         platform::Log::Error("agrimo: {}", error);
