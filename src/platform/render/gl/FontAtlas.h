@@ -2,7 +2,8 @@
 // texture, so one atlas serves every text size, on screen and in the world. Each character comes from the
 // first font of the chain that has it (a Latin font, then a CJK fallback). Metrics are in em units (a font
 // size of 1), y up from the baseline. Needs a current GL context from the first Texture() call to destruction.
-// The web build reads one baked atlas (BakedFont) from the given path instead of rasterising fonts.
+// The web build reads a baked atlas (BakedFont) from the given path instead of rasterising fonts, and may join
+// a second one that arrives later (AddBaked).
 #pragma once
 
 #include <cstdint>
