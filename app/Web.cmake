@@ -1,7 +1,9 @@
-# The web page: agrimo.js, agrimo.wasm and agrimo.data (the authored data and the baked glyph atlas), then the
-# page itself assembled with them into ${CMAKE_BINARY_DIR}/site, precompressed, ready to serve.
+# The web page: agrimo.js, agrimo.wasm and agrimo.data (the authored data and the baked glyph atlas of the
+# Latin font), ui-fallback.font (the glyphs only the fallback fonts have: Chinese, fetched when a text first
+# needs them), then the page itself assembled with them into ${CMAKE_BINARY_DIR}/site, precompressed.
 set(_site ${CMAKE_BINARY_DIR}/site)
 set(_font ${CMAKE_BINARY_DIR}/assets/ui.font)
+set(_fallback_font ${CMAKE_CURRENT_BINARY_DIR}/ui-fallback.font)
 set(_baker ${CMAKE_BINARY_DIR}/host/agrimo-bake-font)
 
 # The baker runs at build time on this machine, so it is compiled with the machine's own compiler.
@@ -19,12 +21,12 @@ set(_text_dirs ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/src/ui ${PROJECT
     ${PROJECT_SOURCE_DIR}/src/onboarding ${PROJECT_SOURCE_DIR}/src/core ${PROJECT_SOURCE_DIR}/src/economy)
 file(GLOB_RECURSE _text_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*.json ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
     ${PROJECT_SOURCE_DIR}/src/content/*.cpp ${PROJECT_SOURCE_DIR}/src/onboarding/*.cpp)
-add_custom_command(OUTPUT ${_font}
+add_custom_command(OUTPUT ${_font} ${_fallback_font}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/assets
-    COMMAND ${_baker} ${_font} ${_text_dirs}
+    COMMAND ${_baker} ${_font} ${_text_dirs} --fallback-out ${_fallback_font}
     DEPENDS ${_baker} ${_text_files}
     COMMENT "Baking the glyph atlas")
-add_custom_target(agrimo_web_font DEPENDS ${_font})
+add_custom_target(agrimo_web_font DEPENDS ${_font} ${_fallback_font})
 
 # The authored data as packed: the same files, JSON without indentation.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -65,7 +67,7 @@ target_link_options(agrimo-web PRIVATE
 # pass leaves. The features are the ones emcc builds for.
 find_program(AGRIMO_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET agrimo-web POST_BUILD
-    COMMAND ${AGRIMO_WASM_OPT} -Oz --converge --enable-sign-ext --enable-mutable-globals
+    COMMAND ${AGRIMO_WASM_OPT} -Oz --converge --enable-sign-ext --enable-mutable-globals --enable-exception-handling
         ${CMAKE_CURRENT_BINARY_DIR}/agrimo.wasm -o ${CMAKE_CURRENT_BINARY_DIR}/agrimo.wasm
     COMMENT "Optimising agrimo.wasm for size")
 
@@ -74,6 +76,6 @@ file(GLOB _page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
 add_custom_command(OUTPUT ${_site}/index.html
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-site ${PROJECT_SOURCE_DIR}/web
         ${CMAKE_CURRENT_BINARY_DIR} ${_site}
-    DEPENDS agrimo-web ${_page_files} ${PROJECT_SOURCE_DIR}/tools/web-site ${PROJECT_SOURCE_DIR}/tools/web-icon.py
+    DEPENDS agrimo-web ${_fallback_font} ${_page_files} ${PROJECT_SOURCE_DIR}/tools/web-site ${PROJECT_SOURCE_DIR}/tools/web-icon.py
     COMMENT "Assembling the page in ${_site}")
 add_custom_target(agrimo_web_site ALL DEPENDS ${_site}/index.html)

@@ -1,7 +1,7 @@
 // Bakes the glyph atlas of the web build: every printable ASCII character plus every other character found
 // in the given files or folders (the authored data and the game's texts), rasterised as signed distance
 // fields from a Latin font with a CJK fallback, packed into one small BakedFont file.
-//   agrimo-bake-font OUT.font PATH... [--font TTF]...
+//   agrimo-bake-font OUT.font PATH... [--font TTF]... [--fallback-out OUT.font]
 // Exit status 0, or 1 with a one-line reason (no font readable, output not writable).
 #include "platform/render/gl/BakedFont.h"
 #include "platform/render/gl/FontAtlas.h"
@@ -27,6 +27,9 @@ constexpr float kEmPixels = 32.f;
 constexpr int kPadding = 4;
 constexpr int kAtlasWidth = 512;
 constexpr int kGap = 1;
+// Field values are kept to multiples of this (the edge, 128, among them): steps of 1/8 pixel of the atlas
+// cannot be seen in the drawn edge, and a field of fewer values compresses much better on the page.
+constexpr int kFieldStep = 4;
 
 struct Face {
     std::vector<unsigned char> data;
@@ -88,61 +91,19 @@ struct Field {
     std::vector<unsigned char> pixels;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::filesystem::path out;
-    std::vector<std::filesystem::path> sources, fontPaths;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--font" && i + 1 < argc) {
-            fontPaths.emplace_back(argv[++i]);
-        } else if (out.empty()) {
-            out = arg;
-        } else {
-            sources.emplace_back(arg);
-        }
-    }
-    if (out.empty()) return Fail("usage: agrimo-bake-font OUT.font PATH... [--font TTF]...");
-    if (fontPaths.empty()) fontPaths = {platform::FontAtlas::kLatinPath, platform::FontAtlas::kDefaultPath};
-
-    std::vector<std::unique_ptr<Face>> faces;
-    for (const auto& p : fontPaths) {
-        if (auto face = OpenFace(p)) faces.push_back(std::move(face));
-    }
-    if (faces.empty()) return Fail("no font could be read");
-
-    std::set<char32_t> codePoints;
-    for (char32_t c = 0x20; c < 0x7F; ++c) codePoints.insert(c);
-    for (const auto& s : sources) Collect(s, codePoints);
-
+// One atlas of the given fields: shelves of glyphs, their metrics and the kerning between glyphs of one font.
+platform::BakedFont Pack(const std::vector<Field>& fields, const Face& lineFace) {
     platform::BakedFont baked;
     baked.emPixels = kEmPixels;
     baked.spreadEm = static_cast<float>(kPadding) / kEmPixels;
     {
         // Line metrics come from the first font, as in the native atlas.
         int ascent = 0, descent = 0, gap = 0;
-        stbtt_GetFontVMetrics(&faces.front()->info, &ascent, &descent, &gap);
-        const float toEm = faces.front()->scale / kEmPixels;
+        stbtt_GetFontVMetrics(&lineFace.info, &ascent, &descent, &gap);
+        const float toEm = lineFace.scale / kEmPixels;
         baked.ascent = static_cast<float>(ascent) * toEm;
         baked.descent = static_cast<float>(descent) * toEm;
         baked.lineGap = static_cast<float>(gap) * toEm;
-    }
-
-    std::vector<Field> fields;
-    for (char32_t cp : codePoints) {
-        const Face* face = FaceFor(faces, cp);
-        if (!face) continue;  // drawn as '?' in the game
-        Field f{cp, face, 0, 0, 0, 0, {}};
-        unsigned char* sdf = stbtt_GetCodepointSDF(&face->info, face->scale, static_cast<int>(cp), kPadding, 128,
-                                                   128.f / static_cast<float>(kPadding), &f.w, &f.h, &f.xoff, &f.yoff);
-        if (sdf) {
-            f.pixels.assign(sdf, sdf + static_cast<std::size_t>(f.w) * static_cast<std::size_t>(f.h));
-            stbtt_FreeSDF(sdf, nullptr);
-        } else {
-            f.w = f.h = 0;
-        }
-        fields.push_back(std::move(f));
     }
 
     // Shelves, tallest glyphs first, so the rows waste little height.
@@ -164,7 +125,7 @@ int main(int argc, char** argv) {
         shelf = std::max(shelf, f.h);
     }
     baked.width = kAtlasWidth;
-    baked.height = static_cast<std::uint32_t>((y + shelf + 3) / 4 * 4);
+    baked.height = static_cast<std::uint32_t>(std::max(4, (y + shelf + 3) / 4 * 4));
     baked.pixels.assign(static_cast<std::size_t>(baked.width) * baked.height, 0);
 
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -199,12 +160,71 @@ int main(int argc, char** argv) {
             }
         }
     }
+    return baked;
+}
 
+bool Write(const std::filesystem::path& out, const platform::BakedFont& baked) {
     const std::string bytes = baked.Serialize();
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file) return Fail("cannot write " + out.string());
+    if (!file) return false;
     std::printf("agrimo-bake-font: %zu glyphs, %u x %u atlas, %zu bytes -> %s\n", baked.glyphs.size(), baked.width,
                 baked.height, bytes.size(), out.string().c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out, fallbackOut;
+    std::vector<std::filesystem::path> sources, fontPaths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--font" && i + 1 < argc) {
+            fontPaths.emplace_back(argv[++i]);
+        } else if (arg == "--fallback-out" && i + 1 < argc) {
+            fallbackOut = argv[++i];
+        } else if (out.empty()) {
+            out = arg;
+        } else {
+            sources.emplace_back(arg);
+        }
+    }
+    if (out.empty()) return Fail("usage: agrimo-bake-font OUT.font PATH... [--font TTF]... [--fallback-out OUT.font]");
+    if (fontPaths.empty()) fontPaths = {platform::FontAtlas::kLatinPath, platform::FontAtlas::kDefaultPath};
+
+    std::vector<std::unique_ptr<Face>> faces;
+    for (const auto& p : fontPaths) {
+        if (auto face = OpenFace(p)) faces.push_back(std::move(face));
+    }
+    if (faces.empty()) return Fail("no font could be read");
+
+    std::set<char32_t> codePoints;
+    for (char32_t c = 0x20; c < 0x7F; ++c) codePoints.insert(c);
+    for (const auto& s : sources) Collect(s, codePoints);
+
+    // With --fallback-out, the glyphs only the fallback fonts have (the Chinese ones) go to an atlas of their
+    // own, which the page fetches when a text first needs one.
+    std::vector<Field> fields, fallbackFields;
+    for (char32_t cp : codePoints) {
+        const Face* face = FaceFor(faces, cp);
+        if (!face) continue;  // drawn as '?' in the game
+        Field f{cp, face, 0, 0, 0, 0, {}};
+        unsigned char* sdf = stbtt_GetCodepointSDF(&face->info, face->scale, static_cast<int>(cp), kPadding, 128,
+                                                   128.f / static_cast<float>(kPadding), &f.w, &f.h, &f.xoff, &f.yoff);
+        if (sdf) {
+            f.pixels.assign(sdf, sdf + static_cast<std::size_t>(f.w) * static_cast<std::size_t>(f.h));
+            for (unsigned char& v : f.pixels) v = static_cast<unsigned char>(std::min(255, (v + kFieldStep / 2) / kFieldStep * kFieldStep));
+            stbtt_FreeSDF(sdf, nullptr);
+        } else {
+            f.w = f.h = 0;
+        }
+        (fallbackOut.empty() || face == faces.front().get() ? fields : fallbackFields).push_back(std::move(f));
+    }
+
+    if (!Write(out, Pack(fields, *faces.front()))) return Fail("cannot write " + out.string());
+    if (!fallbackOut.empty() && !Write(fallbackOut, Pack(fallbackFields, *faces.front()))) {
+        return Fail("cannot write " + fallbackOut.string());
+    }
     return 0;
 }

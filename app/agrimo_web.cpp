@@ -37,6 +37,7 @@
 #include "platform/core/Engine.h"
 #include "platform/haptics/BrowserVibrationDevice.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/json/Json.h"
 #include "platform/log/Log.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/storage/BrowserStorageArea.h"
@@ -52,8 +53,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -91,7 +90,7 @@ struct App {
 
 std::unique_ptr<App> g_app;
 
-nlohmann::json PagePoint(const glm::vec2& screen) {
+platform::Json PagePoint(const glm::vec2& screen) {
     const glm::vec2 p = g_app->backend.ToPage(screen);
     return {{"x", p.x}, {"y", p.y}};
 }
@@ -127,7 +126,7 @@ std::optional<glm::ivec2> FreeTileNearMiddle(Agrimo::GridManager& grid) {
     return best;
 }
 
-void AddGridState(nlohmann::json& out) {
+void AddGridState(platform::Json& out) {
     auto* farm = Agrimo::Farm::Current();
     auto* grid = farm ? farm->GetGridManager() : nullptr;
     auto* camera = platform::Camera::Main(g_app->engine);
@@ -156,11 +155,11 @@ void AddGridState(nlohmann::json& out) {
 
 // The settings panel: whether it is open, the two toggles as saved, the language, and where its gear, sound
 // toggle and close buttons are while they show.
-void AddSettingsState(nlohmann::json& out) {
+void AddSettingsState(platform::Json& out) {
     auto* settings = g_app->engine.FindComponent<Agrimo::UISettings>(true);
     if (!settings) return;
     const auto& saved = Corvel::SaveManager::saveContainer.settings;
-    nlohmann::json s = {{"open", settings->IsShown()}, {"soundsOn", saved.isSoundsOn}, {"vibrationsOn", saved.isVibrationsOn}};
+    platform::Json s = {{"open", settings->IsShown()}, {"soundsOn", saved.isSoundsOn}, {"vibrationsOn", saved.isVibrationsOn}};
     auto place = [&s](const char* name, const platform::Handle<platform::Button>& button) {
         const auto* b = button.Get();
         if (!b || !b->GetSceneObject().ActiveInHierarchy()) return;
@@ -174,11 +173,12 @@ void AddSettingsState(nlohmann::json& out) {
 }
 
 std::string StateJson() {
-    nlohmann::json out = nlohmann::json::object();
+    platform::Json out = platform::Json::object();
     out["frames"] = g_app->frames;
     out["pixelRatio"] = g_app->backend.PixelRatio();
     out["renderScale"] = g_app->backend.Governor().Current().renderScale;
     out["shadowMapSize"] = g_app->backend.Renderer().shadowMapSize;
+    out["glyphs"] = g_app->backend.Renderer().Font().GlyphCount();
     if (auto* onboarding = Agrimo::Onboarding::Instance()) out["tutorialStep"] = onboarding->GetCurrentStep();
     if (auto* game = Agrimo::GameManager::Instance()) {
         out["gameState"] = static_cast<int>(game->CurrentState());
@@ -197,8 +197,8 @@ std::string StateJson() {
         {"state", audio.DeviceState()}, {"muted", audio.IsMuted()}, {"music", audio.IsMusicPlaying()}};
     AddGridState(out);
     AddSettingsState(out);
-    out["analytics"] = nlohmann::json::parse(g_app->analytics->RecentJson(), nullptr, false);
-    return out.dump();
+    out["analytics"] = platform::ParseJson(g_app->analytics->RecentJson()).value.value_or(platform::Json());
+    return platform::DumpJson(out);
 }
 
 // The bench scene: pieces of every kind in a square around the farm, standing where they were spawned.
@@ -254,6 +254,7 @@ int main() {
     std::string error;
     platform::WebBackend::Options options;
     options.font = "/assets/ui.font";
+    options.fontFallbackUrl = "ui-fallback.font";
     options.adaptQuality = !agrimo_page_governor_off();
     if (!app.backend.Open(options, error)) {
         platform::Log::Error("agrimo: {}", error);

@@ -1,9 +1,11 @@
 # Third-party libraries come from Debian's packages. Under emscripten the system include folder must not be
 # added (it shadows emscripten's libc), so the header-only libraries are reached through a folder of symlinks.
 if(EMSCRIPTEN)
-    # Damaged saves and content are caught as exceptions; emscripten only catches them when asked to.
-    add_compile_options(-fexceptions)
-    add_link_options(-fexceptions)
+    # Faulty content is caught as an exception; emscripten only catches them when asked to. The browser's own
+    # exception handling costs far fewer bytes than emscripten's JavaScript one (a wrapper around every call
+    # that may throw), and every browser with WebGL 2 on a phone has it.
+    add_compile_options(-fwasm-exceptions)
+    add_link_options(-fwasm-exceptions)
     set(_hdr ${CMAKE_BINARY_DIR}/third_party_include)
     file(MAKE_DIRECTORY ${_hdr})
     foreach(lib nlohmann fmt glm stb)
@@ -13,7 +15,8 @@ if(EMSCRIPTEN)
     endforeach()
     add_library(agrimo_third_party INTERFACE)
     target_include_directories(agrimo_third_party SYSTEM INTERFACE ${_hdr})
-    target_compile_definitions(agrimo_third_party INTERFACE FMT_HEADER_ONLY=1)
+    # fmt without std::locale: the game formats no number by locale, and the locale's facets weigh ~100 KB.
+    target_compile_definitions(agrimo_third_party INTERFACE FMT_HEADER_ONLY=1 FMT_STATIC_THOUSANDS_SEPARATOR=',')
     set(AGRIMO_HAS_SQLITE OFF)
 else()
     find_package(nlohmann_json 3.10 REQUIRED)

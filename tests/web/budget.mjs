@@ -140,16 +140,22 @@ async function measure(site, scenes) {
 
 const empty = await measure(emptySite, [["frames", "", 2000]]);
 // The pieces come 3 s after the start; the governor needs some seconds more to settle its level.
-const game = await measure(gameSite, [
+const gameScenes = [
   ["framesFreshGovernorOff", "?governor=0", 4000],
   ["framesFreshGovernorOn", "", 12000],
   ["frames500GovernorOff", "?bench=500&governor=0", 6000],
   ["frames500GovernorOn", "?bench=500", 20000],
-]);
+];
+// AGRIMO_BASE_SITE names another build's site (an earlier commit's build/web/site, copied) measured the same
+// way in the same run, for a before-and-after beside each other; its figures are printed, not judged.
+const baseSite = process.env.AGRIMO_BASE_SITE;
+const base = baseSite ? await measure(path.resolve(baseSite), gameScenes) : undefined;
+const game = await measure(gameSite, gameScenes);
 const ratio = (a, b) => +(a / b).toFixed(2);
 const results = {
   pixelRatio: Number(process.env.AGRIMO_DPR || 1),
   game,
+  ...(base ? { base } : {}),
   empty,
   ratios: {
     transferBrotli: ratio(game.transfer.brotliBytes, empty.transfer.brotliBytes),

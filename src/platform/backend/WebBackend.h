@@ -35,6 +35,9 @@ public:
         float maxAspect = 9.f / 16.f;
         // The baked glyph atlas packed into the build.
         std::filesystem::path font;
+        // Address of a second baked atlas (the characters only the fallback fonts have), fetched the first
+        // time a text needs a character the packed one lacks; empty: none.
+        std::string fontFallbackUrl;
         // Picture quality follows the frame rate (QualityGovernor); off, every device pixel is drawn.
         bool adaptQuality = true;
     };
@@ -59,6 +62,7 @@ public:
 
 private:
     static void Frame(void* self);
+    void FetchFontFallbackWhenWanted();
     void UpdateScreen();
     void GovernQuality();
     glm::vec2 ToScreen(double clientX, double clientY) const;
@@ -73,6 +77,7 @@ private:
     Engine& engine_;
     Options options_;
     std::unique_ptr<GlRenderer> renderer_;
+    bool fontFetchStarted_ = false;
     std::function<void()> afterFrame_;
     bool touchSeen_ = false;
     int context_ = 0;

@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -129,8 +130,11 @@ bool WebBackend::Open(const Options& options, std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(context_);
+    // Where the browser offers it, programs compile on its own threads while the start goes on.
+    emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
     engine_.GetService<TouchInput>().UseSource<MouseTouchMapper>();
     renderer_ = std::make_unique<GlRenderer>(engine_, options.font);
+    if (!options.fontFallbackUrl.empty()) renderer_->Font().ExpectMore();
     InstallListeners();
     g_live = this;
     UpdateScreen();
@@ -247,7 +251,27 @@ void WebBackend::Frame(void* data) {
     self.GovernQuality();
     self.UpdateScreen();
     self.engine_.Tick();
+    self.FetchFontFallbackWhenWanted();
     if (self.afterFrame_) self.afterFrame_();
+}
+
+void WebBackend::FetchFontFallbackWhenWanted() {
+    if (fontFetchStarted_ || !renderer_->Font().Wanted()) return;
+    fontFetchStarted_ = true;
+    // The backend lives as long as the page, so it can be the callbacks' argument.
+    emscripten_async_wget_data(
+        options_.fontFallbackUrl.c_str(), this,
+        [](void* arg, void* bytes, int size) {
+            auto& self = *static_cast<WebBackend*>(arg);
+            const bool joined = self.renderer_->Font().AddBaked(
+                std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(size > 0 ? size : 0)));
+            if (!joined) self.renderer_->Font().StopExpecting();
+        },
+        [](void* arg) {
+            auto& self = *static_cast<WebBackend*>(arg);
+            Log::Warning("WebBackend: the glyphs at '{}' could not be fetched; '?' is drawn for them", self.options_.fontFallbackUrl);
+            self.renderer_->Font().StopExpecting();
+        });
 }
 
 }  // namespace platform

@@ -45,29 +45,23 @@ void SpriteAtlas::RasteriseAll() {
     }
 }
 
-std::vector<glm::ivec4> SpriteAtlas::TakeNewRects() {
-    std::vector<glm::ivec4> rects;
-    rects.swap(newRects_);
-    return rects;
+std::vector<SpriteAtlas::Picture> SpriteAtlas::TakeNewPictures() {
+    std::vector<Picture> pictures;
+    pictures.swap(newPictures_);
+    return pictures;
 }
 
 void SpriteAtlas::Rasterise(Entry& e) {
     e.drawn = true;
-    const int px = e.rect.x, py = e.rect.y, w = e.rect.z, h = e.rect.w;
+    const int w = e.rect.z, h = e.rect.w;
     if (w <= 0 || h <= 0) return;
-    if (pixels_.empty()) pixels_.assign(static_cast<std::size_t>(atlasSize_.x) * static_cast<std::size_t>(atlasSize_.y) * 4, 0);
-    const std::vector<std::uint8_t> picture = e.image.Rasterise(w, h);
-    for (int row = 0; row < h; ++row) {
-        std::uint8_t* dst = &pixels_[(static_cast<std::size_t>(py + row) * static_cast<std::size_t>(atlasSize_.x) + static_cast<std::size_t>(px)) * 4];
-        const std::uint8_t* src = &picture[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4];
-        // Premultiplied, so linear filtering at edges does not darken them.
-        for (int col = 0; col < w; ++col) {
-            const unsigned a = src[col * 4 + 3];
-            for (int c = 0; c < 3; ++c) dst[col * 4 + c] = static_cast<std::uint8_t>((src[col * 4 + c] * a + 127) / 255);
-            dst[col * 4 + 3] = static_cast<std::uint8_t>(a);
-        }
+    Picture picture{e.rect, e.image.Rasterise(w, h)};
+    // Premultiplied, so linear filtering at edges does not darken them.
+    for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+        const unsigned a = picture.pixels[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) picture.pixels[i + c] = static_cast<std::uint8_t>((picture.pixels[i + c] * a + 127) / 255);
     }
-    newRects_.push_back(e.rect);
+    newPictures_.push_back(std::move(picture));
 }
 
 void SpriteAtlas::Bake() {
@@ -125,8 +119,7 @@ void SpriteAtlas::Bake() {
         height = kMaxSide;
     }
     atlasSize_ = {width, height};
-    pixels_.clear();
-    newRects_.clear();
+    newPictures_.clear();
 
     const glm::vec2 inv(1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -146,11 +139,6 @@ void SpriteAtlas::Bake() {
         e.sprite.uvMax = glm::vec2(static_cast<float>(px + w), static_cast<float>(py + h)) * inv;
     }
     ++revision_;
-}
-
-void SpriteAtlas::ReleasePixels() {
-    pixels_.clear();
-    pixels_.shrink_to_fit();
 }
 
 }  // namespace platform

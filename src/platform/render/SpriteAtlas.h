@@ -52,17 +52,18 @@ public:
         if (dirty_) Bake();
     }
     void RasteriseAll();
-    // Premultiplied RGBA rows from the top, of PixelSize(): the pictures rasterised since the last bake or
-    // ReleasePixels(), transparent elsewhere; empty when there are none.
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // A picture rasterised for the atlas: premultiplied RGBA rows from the top, rect.z x rect.w pixels, and
+    // where it goes (x, y, width, height in atlas pixels).
+    struct Picture {
+        glm::ivec4 rect{0};
+        std::vector<std::uint8_t> pixels;
+    };
     glm::ivec2 PixelSize() const { return atlasSize_; }
-    // Grows with every bake; a renderer uploads the whole atlas again when it changes.
+    // Grows with every bake; a renderer makes a new (transparent) texture of PixelSize() when it changes.
     std::uint64_t Revision() const { return revision_; }
-    // The rectangles (x, y, width, height in atlas pixels) rasterised since the last call: what a renderer
-    // holding the texture of this revision uploads from Pixels().
-    std::vector<glm::ivec4> TakeNewRects();
-    // Frees the CPU copy once the renderer holds what was rasterised; sprites stay valid.
-    void ReleasePixels();
+    // The pictures rasterised since the last call (or bake): what a renderer holding the texture of this
+    // revision uploads into their rectangles. Nothing of the atlas's size is kept on the CPU.
+    std::vector<Picture> TakeNewPictures();
 
 private:
     struct Entry {
@@ -77,8 +78,7 @@ private:
 
     std::map<std::string, Entry, std::less<>> entries_;
     std::map<std::string, std::string, std::less<>> aliases_;
-    std::vector<std::uint8_t> pixels_;
-    std::vector<glm::ivec4> newRects_;
+    std::vector<Picture> newPictures_;
     glm::ivec2 atlasSize_{0};
     std::uint64_t revision_ = 0;
     bool dirty_ = false;

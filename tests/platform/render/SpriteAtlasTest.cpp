@@ -11,15 +11,21 @@ VectorImage Square(const glm::vec4& color, float size = 32.f) {
     return img;
 }
 
-// The premultiplied atlas pixel at the middle of a sprite.
-glm::ivec4 Middle(const SpriteAtlas& atlas, const SpriteAtlas::Sprite& s) {
-    const glm::vec2 uv = (s.uvMin + s.uvMax) * 0.5f;
-    const glm::ivec2 size = atlas.PixelSize();
-    const auto x = static_cast<std::size_t>(uv.x * static_cast<float>(size.x));
-    const auto y = static_cast<std::size_t>(uv.y * static_cast<float>(size.y));
-    const std::size_t i = (y * static_cast<std::size_t>(size.x) + x) * 4;
-    const auto& p = atlas.Pixels();
-    return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+// The premultiplied pixel at the middle of a rasterised picture.
+glm::ivec4 Middle(const SpriteAtlas::Picture& p) {
+    const auto x = static_cast<std::size_t>(p.rect.z / 2), y = static_cast<std::size_t>(p.rect.w / 2);
+    const std::size_t i = (y * static_cast<std::size_t>(p.rect.z) + x) * 4;
+    return {p.pixels[i], p.pixels[i + 1], p.pixels[i + 2], p.pixels[i + 3]};
+}
+
+// The picture rasterised for a sprite, found by where it goes in the atlas.
+const SpriteAtlas::Picture* PictureOf(const SpriteAtlas& atlas, const std::vector<SpriteAtlas::Picture>& pictures,
+                                      const SpriteAtlas::Sprite& s) {
+    const glm::vec2 at = s.uvMin * glm::vec2(atlas.PixelSize());
+    for (const auto& p : pictures) {
+        if (glm::vec2(p.rect.x, p.rect.y) == at) return &p;
+    }
+    return nullptr;
 }
 
 TEST(SpriteAtlas_Bake, EachNameFindsItsOwnPictureAndAliasesFindTheirs) {
@@ -34,8 +40,11 @@ TEST(SpriteAtlas_Bake, EachNameFindsItsOwnPictureAndAliasesFindTheirs) {
 
     const SpriteAtlas::Sprite red = *atlas.Find("red");
     const SpriteAtlas::Sprite half = *atlas.Find("Tag");
-    EXPECT_EQ(Middle(atlas, red), glm::ivec4(255, 0, 0, 255));
-    EXPECT_EQ(Middle(atlas, half), glm::ivec4(0, 0, 128, 128)) << "premultiplied";
+    const auto pictures = atlas.TakeNewPictures();
+    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_TRUE(PictureOf(atlas, pictures, red) && PictureOf(atlas, pictures, half));
+    EXPECT_EQ(Middle(*PictureOf(atlas, pictures, red)), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Middle(*PictureOf(atlas, pictures, half)), glm::ivec4(0, 0, 128, 128)) << "premultiplied";
     // Apart, and the finer one twice as many pixels wide.
     const bool apart = red.uvMax.x <= half.uvMin.x || half.uvMax.x <= red.uvMin.x || red.uvMax.y <= half.uvMin.y ||
                        half.uvMax.y <= red.uvMin.y;
@@ -44,13 +53,13 @@ TEST(SpriteAtlas_Bake, EachNameFindsItsOwnPictureAndAliasesFindTheirs) {
     EXPECT_EQ(red.size, glm::vec2(32.f));
 }
 
-TEST(SpriteAtlas_Bake, ChangesBakeAgainOnTheNextLookUpAndReleasedPixelsKeepTheSprites) {
+TEST(SpriteAtlas_Bake, ChangesBakeAgainOnTheNextLookUpAndTakenPicturesKeepTheSprites) {
     SpriteAtlas atlas;
     atlas.Add("a", Square({1, 1, 1, 1}));
     ASSERT_NE(atlas.Find("a"), nullptr);
     const std::uint64_t first = atlas.Revision();
-    atlas.ReleasePixels();
-    EXPECT_TRUE(atlas.Pixels().empty());
+    EXPECT_EQ(atlas.TakeNewPictures().size(), 1u);
+    EXPECT_TRUE(atlas.TakeNewPictures().empty());
     EXPECT_NE(atlas.Find("a"), nullptr);
     EXPECT_EQ(atlas.Revision(), first) << "nothing changed, nothing baked";
 
@@ -61,7 +70,9 @@ TEST(SpriteAtlas_Bake, ChangesBakeAgainOnTheNextLookUpAndReleasedPixelsKeepTheSp
     ASSERT_NE(b, nullptr);
     EXPECT_GT(atlas.Revision(), first);
     EXPECT_EQ(b->border, glm::vec4(8.f));
-    EXPECT_FALSE(atlas.Pixels().empty());
+    EXPECT_EQ(atlas.TakeNewPictures().size(), 1u) << "a new atlas: only what was looked up since is drawn";
+    atlas.Find("a");
+    EXPECT_EQ(atlas.TakeNewPictures().size(), 1u) << "and the other picture again when it is looked up";
 }
 
 TEST(SpriteAtlas_Bake, APictureIsRasterisedWhenFirstLookedUpAndOnlyThen) {
@@ -69,25 +80,24 @@ TEST(SpriteAtlas_Bake, APictureIsRasterisedWhenFirstLookedUpAndOnlyThen) {
     atlas.Add("red", Square({1, 0, 0, 1}));
     atlas.Add("blue", Square({0, 0, 1, 1}));
     atlas.Bake();
-    EXPECT_TRUE(atlas.Pixels().empty()) << "packed, nothing drawn yet";
-    EXPECT_TRUE(atlas.TakeNewRects().empty());
+    EXPECT_TRUE(atlas.TakeNewPictures().empty()) << "packed, nothing drawn yet";
 
     const SpriteAtlas::Sprite red = *atlas.Find("red");
-    const std::vector<glm::ivec4> rects = atlas.TakeNewRects();
-    ASSERT_EQ(rects.size(), 1u);
+    auto pictures = atlas.TakeNewPictures();
+    ASSERT_EQ(pictures.size(), 1u);
     const glm::ivec2 size = atlas.PixelSize();
-    EXPECT_EQ(glm::vec2(rects[0].x, rects[0].y) / glm::vec2(size), red.uvMin);
-    EXPECT_EQ(glm::ivec2(rects[0].z, rects[0].w), glm::ivec2(32));
-    EXPECT_EQ(Middle(atlas, red), glm::ivec4(255, 0, 0, 255));
-    // A second look-up of red draws nothing; blue is drawn when it is looked up, into a fresh copy once the
-    // renderer released the last one.
+    EXPECT_EQ(glm::vec2(pictures[0].rect.x, pictures[0].rect.y) / glm::vec2(size), red.uvMin);
+    EXPECT_EQ(glm::ivec2(pictures[0].rect.z, pictures[0].rect.w), glm::ivec2(32));
+    EXPECT_EQ(pictures[0].pixels.size(), 32u * 32u * 4u);
+    EXPECT_EQ(Middle(pictures[0]), glm::ivec4(255, 0, 0, 255));
+    // A second look-up of red draws nothing; blue is drawn when it is looked up.
     atlas.Find("red");
-    EXPECT_TRUE(atlas.TakeNewRects().empty());
-    atlas.ReleasePixels();
+    EXPECT_TRUE(atlas.TakeNewPictures().empty());
     const SpriteAtlas::Sprite blue = *atlas.Find("blue");
-    EXPECT_EQ(atlas.TakeNewRects().size(), 1u);
-    EXPECT_EQ(Middle(atlas, blue), glm::ivec4(0, 0, 255, 255));
-    EXPECT_EQ(Middle(atlas, red), glm::ivec4(0, 0, 0, 0)) << "released: only blue is in the new copy";
+    pictures = atlas.TakeNewPictures();
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(PictureOf(atlas, pictures, blue), &pictures[0]);
+    EXPECT_EQ(Middle(pictures[0]), glm::ivec4(0, 0, 255, 255));
 }
 
 TEST(SpriteAtlas_Bake, ManyPicturesFitInOneAtlasWithoutOverlap) {

@@ -1,6 +1,8 @@
 #include "platform/render/gl/BakedFont.h"
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace platform {
 
@@ -117,6 +119,30 @@ std::optional<BakedFont> BakedFont::Parse(std::string_view bytes) {
     if (in.Left() != pixelCount) return std::nullopt;
     font.pixels = FromResiduals(in.Here(), font.width, font.height);
     return font;
+}
+
+BakedFont BakedFont::JoinedWith(const BakedFont& more) const {
+    BakedFont joined = *this;
+    joined.width = std::max(width, more.width);
+    joined.height = height + more.height;
+    joined.pixels.assign(static_cast<std::size_t>(joined.width) * joined.height, 0);
+    auto copyRows = [&joined](const BakedFont& from, std::uint32_t top) {
+        for (std::uint32_t y = 0; y < from.height && !from.pixels.empty(); ++y) {
+            std::copy_n(&from.pixels[static_cast<std::size_t>(y) * from.width], from.width,
+                        &joined.pixels[static_cast<std::size_t>(top + y) * joined.width]);
+        }
+    };
+    copyRows(*this, 0);
+    copyRows(more, height);
+    std::set<std::uint32_t> known;
+    for (const Glyph& g : glyphs) known.insert(g.codePoint);
+    for (Glyph g : more.glyphs) {
+        if (!known.insert(g.codePoint).second) continue;
+        if (g.w > 0 && g.h > 0) g.y = static_cast<std::uint16_t>(g.y + height);
+        joined.glyphs.push_back(g);
+    }
+    joined.kerning.insert(joined.kerning.end(), more.kerning.begin(), more.kerning.end());
+    return joined;
 }
 
 }  // namespace platform

@@ -40,6 +40,9 @@ struct BakedFont {
     std::vector<std::uint8_t> pixels;
 
     std::string Serialize() const;
+    // This atlas with `more`'s glyphs, pixels and kerning below its own (an atlas as wide as the wider one);
+    // the line metrics stay this one's. A glyph both have keeps this atlas's.
+    BakedFont JoinedWith(const BakedFont& more) const;
     // None for a text that is not a whole baked font of this version (cut short, wrong sizes, glyphs
     // outside the atlas).
     static std::optional<BakedFont> Parse(std::string_view bytes);

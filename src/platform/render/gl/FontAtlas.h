@@ -2,7 +2,8 @@
 // texture, so one atlas serves every text size, on screen and in the world. Each character comes from the
 // first font of the chain that has it (a Latin font, then a CJK fallback). Metrics are in em units (a font
 // size of 1), y up from the baseline. Needs a current GL context from the first Texture() call to destruction.
-// The web build reads one baked atlas (BakedFont) from the given path instead of rasterising fonts.
+// The web build reads a baked atlas (BakedFont) from the given path instead of rasterising fonts, and may join
+// a second one that arrives later (AddBaked).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include <glm/vec2.hpp>
 
 namespace platform {
+
+struct BakedFont;
 
 class FontAtlas {
 public:
@@ -43,12 +46,24 @@ public:
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     bool Ready() const;
+    // Characters with a glyph so far.
+    std::size_t GlyphCount() const { return glyphs_.size(); }
     // The glyph of a code point, rasterised the first time it is asked for; nullptr when the font is missing.
     const Glyph* Find(char32_t codePoint);
     float Ascent() const { return ascent_; }
     float Descent() const { return descent_; }  // negative: below the baseline
     float LineHeight() const { return ascent_ - descent_ + lineGap_; }
     float Kerning(char32_t left, char32_t right) const;
+
+    // Web build: glyphs that come after the start (a second baked atlas, fetched when a text first needs one).
+    // While more is expected, a character the atlas lacks is laid out as a blank an em wide (about a Chinese
+    // character's width) instead of '?', and Wanted() turns true: time to fetch. AddBaked joins a baked
+    // atlas's glyphs (false, and nothing changes, for a damaged one); either that or StopExpecting (the fetch
+    // failed) ends the wait.
+    void ExpectMore() { expecting_ = true; }
+    bool Wanted() const { return expecting_ && wanted_; }
+    bool AddBaked(std::string_view bytes);
+    void StopExpecting() { expecting_ = false; }
 
     // The GL texture with every glyph found so far uploaded.
     unsigned Texture();
@@ -61,6 +76,8 @@ public:
 private:
     struct Face;
     bool Place(int w, int h, int& x, int& y);
+    // Web build: takes a baked atlas as the whole of this one (glyphs, kerning, pixels; the texture anew).
+    void Load(BakedFont baked);
     const Face* FaceFor(char32_t codePoint) const;
 
     std::vector<std::unique_ptr<Face>> faces_;
@@ -70,6 +87,7 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int dirtyMinY_ = 0, dirtyMaxY_ = 0;  // rows changed since the last upload; empty when equal
     bool full_ = false;
+    bool expecting_ = false, wanted_ = false;
     unsigned texture_ = 0;
 };
 

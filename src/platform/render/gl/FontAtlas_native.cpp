@@ -85,6 +85,9 @@ FontAtlas::~FontAtlas() {
 
 bool FontAtlas::Ready() const { return !faces_.empty(); }
 
+// Native atlases rasterise every character from the fonts themselves: there is no baked atlas to join.
+bool FontAtlas::AddBaked(std::string_view) { return false; }
+
 float FontAtlas::SpreadEm() const { return static_cast<float>(kPadding) / kEmPixels; }
 
 const FontAtlas::Face* FontAtlas::FaceFor(char32_t codePoint) const {

@@ -34,29 +34,52 @@ FontAtlas::FontAtlas(const std::vector<std::filesystem::path>& chain) {
             Log::Warning("FontAtlas: '{}' is not a baked glyph atlas", path.string());
             continue;
         }
-        auto face = std::make_unique<Face>();
-        face->baked = std::move(*baked);
-        const BakedFont& b = face->baked;
-        ascent_ = b.ascent;
-        descent_ = b.descent;
-        lineGap_ = b.lineGap;
-        const float du = 1.f / static_cast<float>(b.width), dv = 1.f / static_cast<float>(b.height);
-        for (const BakedFont::Glyph& g : b.glyphs) {
-            Glyph glyph;
-            glyph.advance = g.advance;
-            glyph.visible = g.w > 0 && g.h > 0;
-            glyph.uvMin = {static_cast<float>(g.x) * du, static_cast<float>(g.y) * dv};
-            glyph.uvMax = {static_cast<float>(g.x + g.w) * du, static_cast<float>(g.y + g.h) * dv};
-            glyph.offset = {g.offsetX, g.offsetY};
-            glyph.size = {static_cast<float>(g.w) / b.emPixels, static_cast<float>(g.h) / b.emPixels};
-            glyphs_.emplace(static_cast<char32_t>(g.codePoint), glyph);
-        }
-        for (const BakedFont::Kerning& k : b.kerning) face->kerning.emplace(PairKey(k.left, k.right), k.value);
-        pixels_ = std::move(face->baked.pixels);
-        faces_.push_back(std::move(face));
-        break;  // one baked atlas holds every character
+        faces_.push_back(std::make_unique<Face>());
+        Load(std::move(*baked));
+        break;  // one baked atlas holds every character the start needs
     }
     if (faces_.empty()) Log::Warning("FontAtlas: no glyph atlas could be read; text is not drawn");
+}
+
+void FontAtlas::Load(BakedFont baked) {
+    Face& face = *faces_.front();
+    face.baked = std::move(baked);
+    const BakedFont& b = face.baked;
+    ascent_ = b.ascent;
+    descent_ = b.descent;
+    lineGap_ = b.lineGap;
+    glyphs_.clear();
+    const float du = 1.f / static_cast<float>(b.width), dv = 1.f / static_cast<float>(b.height);
+    for (const BakedFont::Glyph& g : b.glyphs) {
+        Glyph glyph;
+        glyph.advance = g.advance;
+        glyph.visible = g.w > 0 && g.h > 0;
+        glyph.uvMin = {static_cast<float>(g.x) * du, static_cast<float>(g.y) * dv};
+        glyph.uvMax = {static_cast<float>(g.x + g.w) * du, static_cast<float>(g.y + g.h) * dv};
+        glyph.offset = {g.offsetX, g.offsetY};
+        glyph.size = {static_cast<float>(g.w) / b.emPixels, static_cast<float>(g.h) / b.emPixels};
+        glyphs_.emplace(static_cast<char32_t>(g.codePoint), glyph);
+    }
+    face.kerning.clear();
+    for (const BakedFont::Kerning& k : b.kerning) face.kerning.emplace(PairKey(k.left, k.right), k.value);
+    // The pixels live here until they are uploaded; a later atlas is joined to them.
+    pixels_ = std::move(face.baked.pixels);
+    face.baked.pixels.clear();
+    if (texture_) glDeleteTextures(1, &texture_);
+    texture_ = 0;
+}
+
+bool FontAtlas::AddBaked(std::string_view bytes) {
+    auto more = BakedFont::Parse(bytes);
+    if (!more || faces_.empty()) {
+        Log::Warning("FontAtlas: the glyphs that came later are not a baked glyph atlas");
+        return false;
+    }
+    BakedFont current = faces_.front()->baked;
+    current.pixels = pixels_;
+    Load(current.JoinedWith(*more));
+    expecting_ = false;
+    return true;
 }
 
 FontAtlas::~FontAtlas() {
@@ -70,6 +93,11 @@ float FontAtlas::SpreadEm() const { return faces_.empty() ? 0.125f : faces_.fron
 const FontAtlas::Glyph* FontAtlas::Find(char32_t codePoint) {
     if (faces_.empty()) return nullptr;
     auto it = glyphs_.find(codePoint);
+    if (it == glyphs_.end() && expecting_) {
+        wanted_ = true;
+        static const Glyph kBlank{{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, 1.f, false};
+        return &kBlank;
+    }
     if (it == glyphs_.end()) it = glyphs_.find(U'?');
     return it == glyphs_.end() ? nullptr : &it->second;
 }

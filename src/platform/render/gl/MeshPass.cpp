@@ -64,11 +64,13 @@ void SetRows(MeshPass::Instance& inst, const glm::mat4& m) {
 }  // namespace
 
 MeshPass::MeshPass() : slotBuffer_(GL_ARRAY_BUFFER) {
-    shadowProgram_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
-
+    // The shadow map first: its completeness check waits for the driver, which should not have to finish
+    // the programs' builds for it.
     glGenTextures(1, &shadowTexture_);
     glGenFramebuffers(1, &shadowFramebuffer_);
     ResizeShadowMap(shadowSize_);
+
+    shadowProgram_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
 }
 
 void MeshPass::ResizeShadowMap(int size) {
@@ -87,7 +89,7 @@ void MeshPass::ResizeShadowMap(int size) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    shadowReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && shadowProgram_.Valid();
+    shadowReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -140,7 +142,7 @@ void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, cons
     lightViewProj_ = glm::mat4(1.f);
     const bool shadows = shadowMapSize > 0;
     if (shadows && shadowMapSize != shadowSize_) ResizeShadowMap(shadowMapSize);
-    if (shadows && shadowReady_) {
+    if (shadows && shadowReady_ && shadowProgram_.Valid()) {
         FitLight(cameras);
         if (shadowsOn_) RenderShadowMap(stats);
     }

@@ -62,32 +62,44 @@ void UiPass::UploadSprites(SpriteAtlas& atlas) {
     const glm::ivec2 size = atlas.PixelSize();
     if (size.x <= 0 || size.y <= 0) return;
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    std::vector<glm::ivec4> rects = atlas.TakeNewRects();
+    const std::vector<SpriteAtlas::Picture> pictures = atlas.TakeNewPictures();
     if (spriteRevision_ != atlas.Revision()) {
-        // A new atlas: all of it, with what this frame rasterised (transparent where nothing is yet).
-        const std::vector<std::uint8_t> empty(atlas.Pixels().empty() ? static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4 : 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     atlas.Pixels().empty() ? empty.data() : atlas.Pixels().data());
+        // A new atlas: a transparent texture of its size, cleared by the GPU instead of uploaded.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        ClearTexture(spriteTexture_);
+        glBindTexture(GL_TEXTURE_2D, spriteTexture_);
         spriteRevision_ = atlas.Revision();
-    } else if (!rects.empty()) {
-        // Pictures shown for the first time: only their rectangles.
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, size.x);
-        for (const glm::ivec4& r : rects) {
-            const std::size_t at = (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(r.x)) * 4;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.z, r.w, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data() + at);
-        }
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    } else {
+    } else if (pictures.empty()) {
         return;
+    }
+    // Pictures shown for the first time: each into its own rectangle.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (const SpriteAtlas::Picture& p : pictures) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.rect.x, p.rect.y, p.rect.z, p.rect.w, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
     }
     // Icons are baked larger than most screens show them: mipmaps keep them smooth when small.
     glGenerateMipmap(GL_TEXTURE_2D);
-    atlas.ReleasePixels();
+}
+
+void UiPass::ClearTexture(unsigned texture) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
 }
 
 void UiPass::AddShape(const UiRect& full, const UiRect& drawn, const glm::vec4& color, float radius,

@@ -62,6 +62,8 @@ private:
                   Sprites& sprites, const TextStyleTable& styles);
     // Uploads the atlas when it was baked anew, else the pictures rasterised since the last upload.
     void UploadSprites(SpriteAtlas& atlas);
+    // Makes a texture's every pixel transparent black on the GPU.
+    static void ClearTexture(unsigned texture);
 
     GlProgram program_;
     unsigned vao_ = 0;

@@ -59,6 +59,37 @@ TEST(BakedFont, StoresPixelsAsPredictedDifferencesAndReadsThemBackExactly) {
     EXPECT_EQ(back->pixels, edges.pixels);
 }
 
+// A second atlas that arrives later joins below the first: its glyphs point at its pixels in their new rows,
+// a character both have keeps the first atlas's glyph, and the joined atlas is a whole font again.
+TEST(BakedFont, JoiningPutsTheSecondAtlasBelowTheFirst) {
+    const BakedFont first = SmallFont();  // 8 x 4
+    BakedFont more;
+    more.width = 4;
+    more.height = 2;
+    more.glyphs = {{U'中', 1, 0, 3, 2, 0.f, 0.f, 1.f}, {U'A', 0, 0, 1, 1, 0.f, 0.f, 9.f}};
+    more.kerning = {{U'中', U'文', 0.01f}};
+    more.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+
+    const BakedFont joined = first.JoinedWith(more);
+    EXPECT_EQ(joined.width, 8u);
+    EXPECT_EQ(joined.height, 6u);
+    EXPECT_EQ(joined.ascent, first.ascent);
+    ASSERT_EQ(joined.glyphs.size(), 4u);
+    const BakedFont::Glyph& added = joined.glyphs.back();
+    EXPECT_EQ(added.codePoint, static_cast<std::uint32_t>(U'中'));
+    EXPECT_EQ(added.x, 1);
+    EXPECT_EQ(added.y, 4) << "moved down by the first atlas's height";
+    EXPECT_EQ(joined.glyphs[0].advance, 0.6f) << "'A' stays the first atlas's";
+    EXPECT_EQ(joined.pixels[5], 200) << "the first atlas's pixels stay where they were";
+    EXPECT_EQ(joined.pixels[4 * 8 + 1], 2);
+    EXPECT_EQ(joined.pixels[5 * 8 + 3], 8);
+    EXPECT_EQ(joined.pixels[5 * 8 + 4], 0) << "beyond the narrower atlas's rows";
+    ASSERT_EQ(joined.kerning.size(), 2u);
+    const auto back = BakedFont::Parse(joined.Serialize());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, joined.pixels);
+}
+
 TEST(BakedFont, RefusesDamagedFiles) {
     const std::string good = SmallFont().Serialize();
     EXPECT_FALSE(BakedFont::Parse(""));
