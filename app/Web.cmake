@@ -40,7 +40,7 @@ add_custom_target(agrimo_web_data DEPENDS ${_data}/levels.json)
 
 # Size over speed for the page: the engine and the game compiled for size and optimised across files at link.
 set(_size_options -Oz -flto)
-foreach(target agrimo_platform agrimo_game)
+foreach(target agrimo_platform agrimo_rules agrimo_views agrimo_game)
     target_compile_options(${target} PRIVATE ${_size_options})
 endforeach()
 

@@ -347,9 +347,9 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         }
         const UIManager::Authored widgets = hud;
         ui.AddComponent<UIManager>(std::move(hud));
-        ui.AddComponent<HudPresenter>(HudPresenter::Authored{HandleOf(experience), HandleOf(inventory), HandleOf(upgrades),
-                                                             widgets.progressBar, widgets.levelUpPopup, widgets.uiInventory,
-                                                             widgets.uiUpgrade, widgets.moneyItem});
+        ui.AddComponent<HudPresenter>(HudPresenter::Authored{
+            HandleOf(experience), HandleOf(inventory), HandleOf(upgrades), widgets.progressBar, widgets.levelUpPopup,
+            widgets.uiInventory, widgets.uiUpgrade, widgets.moneyItem, HandleOf(gameManager), widgets.uiSurveyPopup});
         HudTutorial::Build(ui);
         HudFeedback::Build(child("Feedback", &ui), hudCanvas, content.feedback);
 
@@ -363,6 +363,7 @@ platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const
         game.requestBoard = platform::Handle<RequestBoard>(widgets.uiRequests.Get());
         game.experienceBar = platform::Handle<ItemTarget>(widgets.progressBar.Get());
         game.itemsTarget = widgets.itemTarget;
+        game.cover = platform::Handle<FarmCover>(widgets.uiTransition.Get());
         gameManager.SetAuthored(std::move(game));
     });
 }

@@ -1,17 +1,15 @@
 #include "core/GameManager.h"
 
-#include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
+#include "core/FarmCover.h"
 #include "core/GameResources.h"
+#include "core/PlayEvents.h"
 #include "core/SaveManager.h"
 #include "economy/ExperienceManager.h"
 #include "economy/Inventory.h"
 #include "economy/UpgradeManager.h"
 #include "grid/GridManager.h"
 #include "input/CameraController.h"
-#include "ui/UIManager.h"
-#include "ui/UISurveyPopup.h"
-#include "ui/UITransition.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -24,21 +22,6 @@ namespace {
 std::size_t FarmCount() {
     auto* resources = GameResources::Instance();
     return resources ? resources->Farms().size() : 0;
-}
-
-UITransition* Transition() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->Transition() : nullptr;
-}
-
-platform::RoutineHandle HideTransition() {
-    UITransition* t = Transition();
-    return t ? t->Hide() : platform::RoutineHandle{};
-}
-
-platform::RoutineHandle ShowTransition() {
-    UITransition* t = Transition();
-    return t ? t->Show() : platform::RoutineHandle{};
 }
 
 template <class Fn>
@@ -64,6 +47,16 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnStart() { LoadData(); }
+
+platform::RoutineHandle GameManager::ShowCover() const {
+    FarmCover* cover = a_.cover.Get();
+    return cover ? cover->Show() : platform::RoutineHandle{};
+}
+
+platform::RoutineHandle GameManager::HideCover() const {
+    FarmCover* cover = a_.cover.Get();
+    return cover ? cover->Hide() : platform::RoutineHandle{};
+}
 
 void GameManager::SetCurrentState(GameState value) {
     if (value == _currentState) return;
@@ -114,7 +107,7 @@ void GameManager::StartFirstLoad(int value) {
     loadRoutine_ = StartRoutine(platform::Routine()
                                     .Then([this, value] { LoadFarmAndBegin(value); })
                                     .WaitSeconds(FirstLoadWait)
-                                    .Await([] { return HideTransition(); })
+                                    .Await([this] { return HideCover(); })
                                     .Then([] { WithCamera([](CameraController& c) { c.ShowInGameCamera(); }); }));
 }
 
@@ -125,7 +118,7 @@ void GameManager::StartFarmSwitch(int value) {
     loadRoutine_ = StartRoutine(
         platform::Routine()
             .Then([] { WithCamera([](CameraController& c) { c.ShowAerialCamera(); }); })
-            .Await([] { return ShowTransition(); })
+            .Await([this] { return ShowCover(); })
             .Then([this, value] {
                 // Pending callbacks of the old farm (flying items, card moves) must not reach the new one.
                 GetEngine().GetService<platform::Tweens>().KillAll();
@@ -137,16 +130,14 @@ void GameManager::StartFarmSwitch(int value) {
                 Corvel::SaveManager::Save(false);
             })
             .WaitSeconds(SwitchWait)
-            .Await([] { return HideTransition(); })
+            .Await([this] { return HideCover(); })
             .Then([this] {
                 SetCurrentState(GameState::Gameplay);
                 WithCamera([](CameraController& c) { c.ShowInGameCamera(); });
                 if (FarmIndex() == SurveyFarmIndex && !_data->surveyShown) {
                     _data->surveyShown = true;
                     Corvel::SaveManager::Save(false);
-                    if (auto* ui = UIManager::Instance()) {
-                        if (auto* survey = ui->SurveyPopup()) survey->Show();
-                    }
+                    SurveyDue.Raise();
                 }
             }));
 }
@@ -156,7 +147,7 @@ void GameManager::GoToNextLevel() {
     if (!farm) return;
     const int next = farm->Index() + 1;
     if (static_cast<std::size_t>(next) >= FarmCount()) return;
-    if (auto* analytics = StudioAnalytics::Instance()) analytics->TrackFarmCompleted(farm->Index());
+    PlayEvents::Raise(&PlayEvents::FarmCompleted, farm->Index());
     SetFarmIndex(next);
 }
 

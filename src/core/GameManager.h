@@ -3,6 +3,7 @@
 // when the application pauses, loses focus or quits.
 #pragma once
 
+#include "core/FarmCover.h"
 #include "core/ItemTarget.h"
 #include "core/SaveContainer.h"
 #include "core/Types.h"
@@ -38,6 +39,8 @@ public:
         // Where experience items and resource items fly.
         platform::Handle<ItemTarget> experienceBar;
         platform::Handle<platform::SceneObject> itemsTarget;
+        // Shown while farms are exchanged.
+        platform::Handle<FarmCover> cover;
     };
 
     static constexpr float FirstLoadWait = 0.5f;
@@ -80,6 +83,8 @@ public:
 
     platform::Event<GameState> StateChanged;
     platform::Event<Farm&> FarmBegin;
+    // The farm that asks the player for a survey was reached for the first time (the survey popup opens).
+    platform::Event<> SurveyDue;
 
 protected:
     void OnCreate() override;
@@ -93,6 +98,8 @@ private:
     void LoadFarmAndBegin(int value);
     void StartFirstLoad(int value);
     void StartFarmSwitch(int value);
+    platform::RoutineHandle ShowCover() const;
+    platform::RoutineHandle HideCover() const;
 
     Authored a_;
     GameState _currentState = GameState::None;

@@ -1,5 +1,6 @@
 #include "hud/HudPresenter.h"
 
+#include "core/GameManager.h"
 #include "core/PlayEvents.h"
 #include "core/SaturatingMath.h"
 #include "economy/ExperienceManager.h"
@@ -9,6 +10,7 @@
 #include "ui/UIItem.h"
 #include "ui/UILevelUpPopup.h"
 #include "ui/UIProgressBar.h"
+#include "ui/UISurveyPopup.h"
 #include "ui/UIUpgrade.h"
 
 #include <algorithm>
@@ -35,6 +37,11 @@ void HudPresenter::OnCreate() {
             if (auto* panel = a_.upgradePanel.Get(); panel && a_.upgrades) panel->Initialize(*a_.upgrades.Get());
         });
     }
+    if (auto* game = a_.game.Get()) {
+        surveySub_ = game->SurveyDue.Subscribe(*this, [this] {
+            if (auto* survey = a_.surveyPopup.Get()) survey->Show();
+        });
+    }
     if (auto* events = PlayEvents::Instance()) {
         events_ = platform::Handle<PlayEvents>(events);
         moneySub_ = events->MoneyShown.Subscribe(*this, [this](std::int64_t shown) {
@@ -55,6 +62,7 @@ void HudPresenter::OnDestroy() {
         inventory->LandCountChanged.Unsubscribe(landsSub_);
     }
     if (auto* upgrades = a_.upgrades.Get()) upgrades->Loaded.Unsubscribe(upgradesLoadedSub_);
+    if (auto* game = a_.game.Get()) game->SurveyDue.Unsubscribe(surveySub_);
     if (auto* events = events_.Get()) events->MoneyShown.Unsubscribe(moneySub_);
 }
 

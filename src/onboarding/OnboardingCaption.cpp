@@ -1,6 +1,6 @@
 #include "onboarding/OnboardingCaption.h"
 
-#include "content/SpriteTable.h"
+#include "ui/SpriteNames.h"
 #include "ui/UILocalizedText.h"
 
 #include "platform/camera/Camera.h"
@@ -25,7 +25,7 @@ UILocalizedText& OnboardingCaption::Build(platform::SceneObject& parent, const c
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(at);
     auto& back = pill.AddComponent<platform::Image>();
-    back.sprite = SpriteTable::BarBackground;
+    back.sprite = SpriteNames::BarBackground;
     back.type = platform::Image::Type::Sliced;
     back.raycastTarget = false;  // the player touches what lies under it
     pill.AddComponent<OnboardingCaption>().faceCamera = inWorld;

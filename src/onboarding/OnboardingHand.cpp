@@ -1,6 +1,6 @@
 #include "onboarding/OnboardingHand.h"
 
-#include "content/SpriteTable.h"
+#include "ui/SpriteNames.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -41,11 +41,11 @@ std::shared_ptr<const platform::AnimatorController> OnboardingHand::Controller()
 OnboardingHand& OnboardingHand::Build(platform::SceneObject& object) {
     auto& hand = object.AddComponent<OnboardingHand>();
     auto& image = object.AddComponent<platform::Image>();
-    image.sprite = SpriteTable::HandIdle;
+    image.sprite = SpriteNames::HandIdle;
     image.raycastTarget = false;  // never takes the touch it points at
     hand.handImage = platform::Handle<platform::Image>(&image);
     hand.handRect = platform::Handle<platform::RectTransform>(&platform::RectTransform::Of(object));
-    hand.handSprites = {SpriteTable::HandIdle, SpriteTable::HandDrag};
+    hand.handSprites = {SpriteNames::HandIdle, SpriteNames::HandDrag};
     hand.animator = platform::Handle<platform::Animator>(&object.AddComponent<platform::Animator>(Controller()));
     return hand;
 }

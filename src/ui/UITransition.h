@@ -3,6 +3,8 @@
 // game starts.
 #pragma once
 
+#include "core/FarmCover.h"
+
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/routines/Routine.h"
@@ -14,7 +16,7 @@ class CanvasGroup;
 
 namespace Agrimo {
 
-class UITransition : public platform::Component {
+class UITransition : public FarmCover {
 public:
     static constexpr float Duration = 1.f;
     // Part of Duration: the fade, after which the cover rests fully shown (or gone) for the rest.
@@ -27,9 +29,9 @@ public:
     platform::Handle<platform::CanvasGroup> fade;
 
     // Activates the cover, sets the "Show" trigger, fades it in and waits Duration; it then covers fully.
-    platform::RoutineHandle Show();
+    platform::RoutineHandle Show() override;
     // Sets the "Hide" trigger, fades the cover out, waits Duration and deactivates it.
-    platform::RoutineHandle Hide();
+    platform::RoutineHandle Hide() override;
 
 private:
     void SetTrigger(int id);

@@ -1,5 +1,8 @@
 #include "analytics/StudioAnalytics.h"
 
+#include "analytics/DesignEventTracker.h"
+#include "core/PlayEvents.h"
+
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/core/Engine.h"
@@ -178,4 +181,31 @@ TEST(StudioAnalytics, SecondInstanceRemovesItself) {
     EXPECT_EQ(StudioAnalytics::Instance(), run.analytics);
     EXPECT_EQ(run.CountOf("Miscellaneous:DailySessions:"), 1u);
     EXPECT_EQ(run.CountOf("Playtime:TimePlayed:InSeconds:10"), 1u);
+}
+
+TEST(DesignEventTracker, EachMomentOfPlayBecomesItsDesignEventUntilTheTrackerIsGone) {
+    GameRun run(std::nullopt, May3);
+    auto& events = run.engine.CreateObject("PlayEvents").AddComponent<PlayEvents>();
+    auto& tracker = run.engine.CreateObject("Tracking").AddComponent<DesignEventTracker>();
+    run.analytics->trackedDatas.timePlayed = 40.f;
+    run.events->Clear();
+    auto raiseAll = [] {
+        PlayEvents::Raise(&PlayEvents::LevelCompleted, 3);
+        PlayEvents::Raise(&PlayEvents::UpgradeBought, Type::Honey, 2);
+        PlayEvents::Raise(&PlayEvents::RequestClaimed, 5);
+        PlayEvents::Raise(&PlayEvents::LandBought, std::string("WheatLand"));
+        PlayEvents::Raise(&PlayEvents::ExpansionOpened, std::string("Expansion_North"));
+        PlayEvents::Raise(&PlayEvents::FarmCompleted, 1);
+    };
+    raiseAll();
+    EXPECT_EQ(run.events->Names(),
+              (std::vector<std::string>{"Level:3_Completed", "Upgrade:Honey:lvl_2", "Request:5_Completed",
+                                        "Land:WheatLand_Bought", "Expansion:Expansion_North", "Farm:1_Completed"}));
+
+    run.engine.Destroy(tracker);
+    run.engine.Step(0.f);
+    run.events->Clear();
+    raiseAll();
+    EXPECT_TRUE(run.events->Names().empty());
+    EXPECT_EQ(events.LevelCompleted.SubscriberCount() + events.FarmCompleted.SubscriberCount(), 0u);
 }

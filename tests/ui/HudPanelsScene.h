@@ -21,6 +21,8 @@
 #include "ui/UIItem.h"
 #include "ui/UIManager.h"
 #include "ui/UIRequests.h"
+#include "ui/UISurveyPopup.h"
+#include "ui/UITransition.h"
 
 #include "platform/analytics/AnalyticsHub.h"
 #include "platform/analytics/RecordingAnalytics.h"
@@ -132,11 +134,12 @@ struct HudPanelsScene {
         game.inventory = platform::Handle<Inventory>(inventory);
         game.moneyCounter = platform::Handle<ItemTarget>(moneyCounter);
         game.requestBoard = platform::Handle<RequestBoard>(widgets.uiRequests.Get());
+        game.cover = platform::Handle<FarmCover>(widgets.uiTransition.Get());
         gm->SetAuthored(game);
         canvasObject.AddComponent<HudPresenter>(HudPresenter::Authored{
             platform::Handle<ExperienceManager>(xp), platform::Handle<Inventory>(inventory),
             platform::Handle<UpgradeManager>(upgrades), widgets.progressBar, widgets.levelUpPopup, widgets.uiInventory,
-            widgets.uiUpgrade, widgets.moneyItem});
+            widgets.uiUpgrade, widgets.moneyItem, platform::Handle<GameManager>(gm), widgets.uiSurveyPopup});
         xp->LoadData(Save().progression.experienceData);
         inventory->LoadData(Save().progression.inventoryData);
 

@@ -127,7 +127,6 @@ private:
     void TouchStructure() { ++structureVersion_; }
     void CreateComponent(Component& c);
     void NotifyActivity(Component& c);
-    void NotifyActivityRecursive(SceneObject& o);
     void RunHooks(FramePhase phase);
     void CompactHooks();
     void RunStarts();
