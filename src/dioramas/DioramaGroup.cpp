@@ -3,6 +3,7 @@
 #include "core/Farm.h"
 #include "core/GameCues.h"
 #include "core/GameManager.h"
+#include "core/ProductionCycle.h"
 #include "dioramas/Diorama.h"
 #include "dioramas/DioramaGroupManager.h"
 #include "dioramas/DioramaMergePart.h"
@@ -23,8 +24,6 @@ namespace Agrimo {
 namespace {
 constexpr float kFillerOffset = 0.65f;     // half the cell spacing: the corner shared by a 2 x 2 block
 constexpr float kFilledDistance = 0.3f;    // a piece this close to a filler point fills it already
-constexpr float kPopupHeight = 2.f;
-constexpr float kApplePopupHeight = 3.f;  // the apple trees are taller
 constexpr std::size_t kCompactMin = 16;
 constexpr std::size_t kPartsPerDiorama = 4;  // a one-cell piece inside a block: two bridges, two fillers
 constexpr glm::vec2 kNoBounds{100.f, -100.f};  // widened by the first member's z range
@@ -117,9 +116,7 @@ GridManager* DioramaGroup::Grid() const {
 void DioramaGroup::SetCurrentLevel(int level) {
     _currentLevel = level;
     currentProductivity_ = BaseProductivity + level * ProductivityBonusPerLevel;
-    const float productionTime = _currentData ? _currentData->ProductionTime() : 0.f;
-    currentSpeedProduction_ = std::max(
-        MinSpeedProduction, (1.f - static_cast<float>(level) * SpeedPercentageBonusPerLevel) * productionTime);
+    currentSpeedProduction_ = ProductionCycle::Seconds(_currentData ? _currentData->ProductionTime() : 0.f, level);
 }
 
 void DioramaGroup::Init(DioramaDataRef data) {
@@ -652,8 +649,7 @@ void DioramaGroup::UpdatePopupPosition() {
 void DioramaGroup::PlacePopupAtAverage() {
     // One member: its position exactly (the sum of one).
     _currentCenter = memberCount_ <= 1 ? positionSum_ : positionSum_ / static_cast<float>(memberCount_);
-    const bool apple = _currentData && _currentData->Type() == Type::Apple;
-    _currentCenter.y = apple ? kApplePopupHeight : kPopupHeight;
+    _currentCenter.y = _currentData ? _currentData->PopupHeight() : DioramaData::DefaultPopupHeight;
     if (auto* cooldown = dioramaCooldown.Get()) cooldown->GetTransform().SetPosition(_currentCenter);
 }
 

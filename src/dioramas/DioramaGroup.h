@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/DioramaData.h"
+#include "core/ProductionCycle.h"
 #include "core/Types.h"
 #include "grid/GridManager.h"
 #include "platform/core/Handle.h"
@@ -41,8 +42,8 @@ public:
 
     static constexpr int BaseProductivity = 1;
     static constexpr int ProductivityBonusPerLevel = 1;
-    static constexpr float SpeedPercentageBonusPerLevel = 0.1f;
-    static constexpr float MinSpeedProduction = 1.5f;
+    static constexpr float SpeedPercentageBonusPerLevel = ProductionCycle::SpeedPercentageBonusPerLevel;
+    static constexpr float MinSpeedProduction = ProductionCycle::MinSpeedProduction;
     static constexpr float BaseBoostMultiplier = 3.f;
     static constexpr float BoostDuration = 0.4f;
     static constexpr float PopupLeadTime = 0.2f;  // the popup opens this long before the group is ready

@@ -3,6 +3,7 @@
 #include "../RenderTestScene.h"
 
 #include "content/art/ArtMaterials.h"
+#include "content/art/LandDressing.h"
 #include "content/art/LandModels.h"
 
 #include "platform/render/MaterialPropertyBlock.h"
@@ -12,14 +13,15 @@ namespace {
 
 using Agrimo::ArtMaterials;
 using Agrimo::LandModels;
-using Agrimo::Type;
+using Agrimo::LandDressing;
 
 class LandLookTest : public RenderScene {
 protected:
     // A honey land's slab blown up to fill most of the view, its sweep running over the whole view.
     MeshRenderer& HoneySlab(float fill) {
         MeshRenderer& slab =
-            AddMesh("slab", LandModels::Slab(Type::Honey, {1.1f, 1.1f}), ArtMaterials::Ground(Type::Honey));
+            AddMesh("slab", LandModels::Slab(LandDressing::ShippedLook("Honey"), {1.1f, 1.1f}),
+                    ArtMaterials::Ground(LandDressing::ShippedLook("Honey")));
         slab.GetTransform().SetLocalScale(glm::vec3(4.f, 1.f, 4.f));
         MaterialPropertyBlock block;
         block.SetFloat("_Fill", fill);
