@@ -26,6 +26,8 @@ class DioramaAnimation;
 class DioramaGroup;
 class DioramaMergePart;
 class GroundAnimation;
+class GroupLandPieces;
+class GroupMembers;
 class UIDiorama;
 }  // namespace Agrimo
 
@@ -101,6 +103,8 @@ protected:
 
 private:
     friend class Agrimo::DioramaGroup;
+    friend class Agrimo::GroupLandPieces;
+    friend class Agrimo::GroupMembers;
 
     static void SetLayerRecursively(platform::SceneObject& obj, int layer);
     void CheckBuyOrInventory();
