@@ -156,4 +156,33 @@ TEST_F(LandKindFromData, IsPlacedMergedUpgradedSavedAndRestoredLikeAShippedKind)
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
+// Data that drops a kind again: the pieces and stock of that kind go, the rest of the farm stays, and the
+// text as it was is kept aside.
+TEST_F(LandKindFromData, ASaveOfAKindTheDataNoLongerHasKeepsTheRestOfTheFarm) {
+    Corvel::SaveContainer save = TutorialDone();
+    save.progression.experienceData.currentLevel = 1;
+    save.progression.farmsData.resize(1);
+    save.progression.farmsData[0].money = 1000;
+    StartWith(save);
+    ScrollBarToItsEnd();
+    Diorama* pear = DragFromBar("PearLand", 4, 4);
+    ASSERT_NE(pear, nullptr);
+    TapValidate(*pear);
+    ASSERT_EQ(PieceOn(4, 4), pear);
+    Stock().AddLandCount("PearLand", Pear);
+    engine->SendPause(true);
+    const std::string withPear = store->Persisted().at(std::string(Corvel::SaveManager::PlayerPrefKey));
+
+    content = &Content();
+    Start();
+    EXPECT_EQ(PieceOn(4, 4), nullptr) << "no piece of a kind the data does not have";
+    EXPECT_EQ(Stock().GetLandCountById("PearLand"), 0);
+    EXPECT_EQ(CurrentFarm().Money(), 1000 - 5) << "the rest of the progress stays";
+    EXPECT_EQ(Experience().CurrentLevel(), 1);
+    EXPECT_EQ(store->Get(Corvel::SaveManager::DamagedKey).value_or(""), withPear) << "the text as it was is kept aside";
+    engine->SendPause(true);
+    const std::string without = store->Persisted().at(std::string(Corvel::SaveManager::PlayerPrefKey));
+    EXPECT_EQ(without.find("Pear"), std::string::npos) << without;
+}
+
 }  // namespace
