@@ -4,6 +4,7 @@
 #include "FuzzGame.h"
 
 #include "content/GameScene.h"
+#include "core/ProductionCycle.h"
 #include "core/UnitPrefix.h"
 #include "economy/ExperienceManager.h"
 #include "economy/RequestInfo.h"
@@ -68,7 +69,7 @@ void CheckArithmetic(const Agrimo::GameContent& content) {
     }
     for (const auto& land : content.lands) {
         for (std::int32_t l = 0; l < 12; ++l) {
-            if (!(Agrimo::UpgradeManager::SpeedValue(land.productionTime, l) >= Agrimo::UpgradeManager::MinimumSpeedValue)) {
+            if (!(Agrimo::UpgradeManager::SpeedValue(land.productionTime, l) >= Agrimo::ProductionCycle::MinSpeedProduction)) {
                 fuzz::Fail("a cycle shorter than the shortest");
             }
         }

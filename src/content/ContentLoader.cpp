@@ -1,6 +1,8 @@
 #include "content/ContentLoader.h"
 
 #include "content/SoundBank.h"
+#include "content/art/LandArt.h"
+#include "core/LandKinds.h"
 #include "core/GameCues.h"
 
 #include "platform/core/FileBytes.h"
@@ -190,21 +192,39 @@ void ReadResources(const Source& dir, GameContent& c) {
     }
 }
 
+// The kind of a land: its name, the number saves write for it and its step on the upgrade cost curve. The
+// shipped kinds keep their numbers, so that the saves written before keep their lands.
+void ReadKind(const Fields& f, LandRecord& l, const GameContent& c) {
+    l.typeName = f.Text("type");
+    if (l.typeName == TypeName(Type::None)) f.Fail("type", "\"None\" is not a land kind");
+    const auto number = f.Integer("typeValue", 0, INT32_MAX);
+    l.type = static_cast<Type>(number);
+    if (l.type == Type::None) f.Fail("typeValue", fmt::format("{} is the number of no kind (None)", number));
+    for (const LandKind& shipped : LandKinds::Shipped()) {
+        if (shipped.name == l.typeName && shipped.type != l.type) {
+            f.Fail("typeValue", fmt::format("{} is saved as {}", l.typeName, static_cast<int>(shipped.type)));
+        }
+        if (shipped.type == l.type && shipped.name != l.typeName) {
+            f.Fail("typeValue", fmt::format("{} is saved for {}", number, shipped.name));
+        }
+    }
+    for (const auto& other : c.lands) {
+        if (other.typeName == l.typeName) f.Fail("type", fmt::format("{} has an earlier land", l.typeName));
+        if (other.type == l.type) f.Fail("typeValue", fmt::format("{} is the number of {}", number, other.typeName));
+    }
+    l.upgradeCostStep = f.Number("upgradeCostStep", 0.0);
+}
+
 void ReadLands(const Source& dir, GameContent& c) {
     const std::string file = "lands.json";
     const Json doc = ReadFile(dir, file);
     const Json& list = Array(doc, file, "lands");
-    std::set<Type> kinds;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Fields f(list[i], file, RecordName(list[i], i, "land"));
         LandRecord l;
         l.id = f.Text("id");
         if (c.FindLand(l.id)) f.Fail("id", "used by an earlier land");
-        const std::string typeName = f.Text("type");
-        auto type = TypeFromName(typeName);
-        if (!type || *type == Type::None) f.Fail("type", fmt::format("{} is not a land kind", Quoted(typeName)));
-        if (!kinds.insert(*type).second) f.Fail("type", fmt::format("{} has an earlier land", typeName));
-        l.type = *type;
+        ReadKind(f, l, c);
         l.productionTime = f.Number("productionTime", 0.0);
         if (l.productionTime <= 0.f) f.Fail("productionTime", "must be above zero");
         l.price = f.Integer("price", 0, INT64_MAX);
@@ -228,10 +248,13 @@ void ReadLands(const Source& dir, GameContent& c) {
             l.units.push_back(cell);
         }
         if (!hasCentre) f.Fail("units", "must hold the centre cell [0, 0]");
+        if (!f.Get("unlockLevel").is_null()) l.unlockLevel = static_cast<std::int32_t>(f.Integer("unlockLevel", 0, INT32_MAX));
+        l.popupHeight = f.Has("popupHeight") ? f.Number("popupHeight", 0.0) : 2.f;
+        l.art = f.Text("art");
+        if (!LandArt::Find(l.art)) f.Fail("art", fmt::format("no art builder {} in src/content/art", Quoted(l.art)));
+        Fields names(f.Get("names"), file, fmt::format("land {} names", Quoted(l.id)));
+        for (const char* language : ContentLoader::Languages) l.names.emplace(language, names.Text(language));
         c.lands.push_back(std::move(l));
-    }
-    for (Type t : LandTypes) {
-        if (!kinds.count(t)) throw ContentError(fmt::format("{}: no land of kind {}", file, TypeName(t)));
     }
 }
 
@@ -244,15 +267,25 @@ void ReadLevels(const Source& dir, GameContent& c) {
         LevelRecord l;
         l.moneyReward = static_cast<std::int32_t>(f.Integer("moneyReward", 0, INT32_MAX));
         l.xpTarget = static_cast<std::int32_t>(f.Integer("xpTarget", 1, INT32_MAX));
-        const Json& unlocks = f.Get("unlocks");
-        if (!unlocks.is_null()) {
-            l.unlocks = f.Text("unlocks");
-            if (!c.FindLand(l.unlocks)) f.Fail("unlocks", fmt::format("no land {} in lands.json", Quoted(l.unlocks)));
-        }
+        if (f.Has("unlocks")) f.Fail("unlocks", "a land names the level that unlocks it (unlockLevel in lands.json)");
         c.levels.push_back(std::move(l));
     }
+    for (const auto& land : c.lands) {
+        if (land.unlockLevel < 0) continue;
+        const std::string record = fmt::format("land {}", Quoted(land.id));
+        if (static_cast<std::size_t>(land.unlockLevel) >= c.levels.size()) {
+            throw ContentError(fmt::format("lands.json: {}: field 'unlockLevel': {} needs more than the {} levels of {}",
+                                           record, land.unlockLevel, c.levels.size(), file));
+        }
+        std::string& unlocks = c.levels[std::size_t(land.unlockLevel)].unlocks;
+        if (!unlocks.empty()) {
+            throw ContentError(fmt::format("lands.json: {}: field 'unlockLevel': level {} unlocks {} already", record,
+                                           land.unlockLevel, Quoted(unlocks)));
+        }
+        unlocks = land.id;
+    }
     if (c.levels[0].unlocks.empty()) {
-        throw ContentError(fmt::format("{}: level 0: field 'unlocks': the first level must unlock a land", file));
+        throw ContentError("lands.json: no land has unlockLevel 0: the first level must unlock a land");
     }
 }
 
@@ -364,10 +397,10 @@ void ReadInventoryBar(const Source& dir, GameContent& c) {
         if (!c.FindLand(id)) throw ContentError(fmt::format("{}: {}: no land {} in lands.json", file, record, Quoted(id)));
         c.inventoryBar.push_back(std::move(id));
     }
+    const std::set<std::string> listed(c.inventoryBar.begin(), c.inventoryBar.end());
+    // A land the file leaves out follows the listed ones, in the order of lands.json.
     for (const auto& land : c.lands) {
-        bool listed = false;
-        for (const auto& id : c.inventoryBar) listed = listed || id == land.id;
-        if (!listed) throw ContentError(fmt::format("{}: land {} has no button", file, Quoted(land.id)));
+        if (!listed.count(land.id)) c.inventoryBar.push_back(land.id);
     }
 }
 
@@ -481,8 +514,23 @@ void CheckSameKeys(const TextTable& first, const TextTable& other) {
     }
 }
 
+// Each land's name in each language, filed under "land.<kind>".
+void AddLandNames(const GameContent& c, TextTable& table) {
+    const std::string file = "texts." + table.language + ".json";
+    for (const auto& land : c.lands) {
+        const std::string key = "land." + land.typeName;
+        if (!table.entries.emplace(key, land.names.at(table.language)).second) {
+            throw ContentError(fmt::format("{}: key '{}': the land {} names its kind in lands.json", file, key,
+                                           Quoted(land.id)));
+        }
+    }
+}
+
 void ReadTexts(const Source& dir, GameContent& c) {
-    for (const char* language : ContentLoader::Languages) c.texts.push_back(ReadTextTable(dir, language));
+    for (const char* language : ContentLoader::Languages) {
+        c.texts.push_back(ReadTextTable(dir, language));
+        AddLandNames(c, c.texts.back());
+    }
     for (std::size_t i = 1; i < c.texts.size(); ++i) CheckSameKeys(c.texts.front(), c.texts[i]);
 }
 

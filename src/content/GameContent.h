@@ -21,21 +21,30 @@ struct ResourceRecord {
     std::string icon;
 };
 
+// An authored land kind. Its kind's name and number (the number saves write), its cost step, its name in
+// every language (filed as "land.<kind>" in the text tables) and the name of its art builder make a new kind
+// a record of lands.json and a builder in src/content/art.
 struct LandRecord {
     std::string id;
     Type type = Type::None;
+    std::string typeName;
+    float upgradeCostStep = 0.f;
     float productionTime = 0.f;
     std::int64_t price = 0;
     std::string resource;
     std::string rareResource;
     std::string icon;
     std::vector<glm::ivec2> units;
+    std::int32_t unlockLevel = -1;  // the level whose reaching unlocks it; -1: never
+    float popupHeight = 2.f;
+    std::string art;
+    std::map<std::string, std::string> names;  // by language code
 };
 
 struct LevelRecord {
     std::int32_t moneyReward = 0;
     std::int32_t xpTarget = 0;
-    std::string unlocks;  // land ID, or empty
+    std::string unlocks;  // land ID, or empty (from the lands' unlockLevel)
 };
 
 // A rectangle of grid cells locked by a block: a border block (levelToUnlock 0) or an expansion, whose name

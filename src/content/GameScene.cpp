@@ -4,6 +4,7 @@
 #include "analytics/StudioAnalytics.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
+#include "core/LandKinds.h"
 #include "core/Layer.h"
 #include "core/Localization.h"
 #include "core/PlayEvents.h"
@@ -189,6 +190,7 @@ GameResources::Authored GameScene::BuildResources(const GameContent& content, co
         d.rareResourceData = byId.at(l.rareResource);
         d.icon = l.icon;
         d.units = l.units;
+        d.popupHeight = l.popupHeight;
         if (parts.mergeLand) d.mergeLandPrefab = parts.mergeLand(d);
         if (parts.landPiece) d.poolPrefab = parts.landPiece(d);
         auto data = std::make_shared<const DioramaData>(d);
@@ -283,6 +285,10 @@ Corvel::SaveLimits GameScene::SaveLimitsOf(const GameContent& content) {
 }
 
 platform::TemplateRef GameScene::SceneTemplate(const GameContent& content, const Parts& parts) {
+    // The save is read with the authored kinds: their names and numbers, their upgrade cost steps.
+    std::vector<LandKind> kinds;
+    for (const auto& l : content.lands) kinds.push_back({l.type, l.typeName, l.upgradeCostStep});
+    LandKinds::Install(kinds);
     auto resources = std::make_shared<GameResources::Authored>(BuildResources(content, parts));
     auto group = parts.group;
     auto shared = std::make_shared<const GameContent>(content);

@@ -34,7 +34,7 @@ SpriteTable SpriteTable::Build(const GameContent& content) {
     for (const auto& l : content.lands) {
         t.AddSprite(l.icon, ColorOf(l.icon));
         for (const char* suffix : {ProductivitySuffix, SpeedSuffix}) t.AddSprite(l.icon + suffix, ColorOf(l.icon + suffix));
-        t.AddTag(std::string(TypeName(l.type)), l.icon);
+        t.AddTag(l.typeName, l.icon);
     }
     t.AddTag("Money", content.money.icon);
     t.AddStyle("NextUpgrade", Style{{0.36f, 0.85f, 0.32f, 1.f}, 1.f});

@@ -110,10 +110,15 @@ std::shared_ptr<platform::Material> Templates::PlaceholderMaterial(const std::st
     return std::make_shared<platform::Material>(name, kPlaceholderShader);
 }
 
-GameScene::Parts Templates::Parts(float tileSize) {
+GameScene::Parts Templates::Parts(float tileSize, std::map<std::string, std::string> artByLand) {
     GameScene::Parts parts;
-    parts.landPiece = [tileSize](const DioramaData::Authored& land) { return LandPiece(land, tileSize); };
-    parts.mergeLand = [tileSize](const DioramaData::Authored& land) { return MergeLand(land, tileSize); };
+    // A land without an authored art name is drawn by the builder named after its kind.
+    auto art = [artByLand](const DioramaData::Authored& land) {
+        auto it = artByLand.find(land.id);
+        return it != artByLand.end() ? it->second : std::string(TypeName(land.type));
+    };
+    parts.landPiece = [tileSize, art](const DioramaData::Authored& land) { return LandPiece(land, art(land), tileSize); };
+    parts.mergeLand = [tileSize, art](const DioramaData::Authored& land) { return MergeLand(land, art(land), tileSize); };
     parts.flyingItem = [](const ResourceRecord& resource) { return FlyingItem(resource); };
     parts.group = Group();
     parts.tileMarker = TileMarker(tileSize);
@@ -123,14 +128,16 @@ GameScene::Parts Templates::Parts(float tileSize) {
 
 GameScene::Parts Templates::Parts(const GameContent& content) {
     // Pieces are shared by every farm, so every farm lays its tiles out alike; the loader gives 1.3.
-    return Parts(content.farms.empty() ? 1.3f : content.farms.front().tileSize);
+    std::map<std::string, std::string> artByLand;
+    for (const auto& l : content.lands) artByLand.emplace(l.id, l.art);
+    return Parts(content.farms.empty() ? 1.3f : content.farms.front().tileSize, std::move(artByLand));
 }
 
-platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, float tileSize) {
+platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, const std::string& art, float tileSize) {
     const std::string id = land.id;
     const Type type = land.type;
     const std::vector<glm::ivec2> cells = land.units.empty() ? std::vector<glm::ivec2>{{0, 0}} : land.units;
-    return platform::MakeTemplate(id, [id, type, cells, tileSize](platform::SceneObject& root) {
+    return platform::MakeTemplate(id, [id, type, art, cells, tileSize](platform::SceneObject& root) {
         auto& e = root.GetEngine();
         auto& piece = root.AddComponent<Diorama>();
         piece.landData = FindLand(id);
@@ -152,7 +159,7 @@ platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, fl
         piece.centerUnit = piece.units.front();
 
         // The slab with its production sweep, the kind's models and its animation behaviour.
-        LandDressing::Dress(piece, rotating, type, cells, tileSize);
+        LandDressing::Dress(piece, rotating, art, cells, tileSize);
 
         auto& dust = e.CreateObject("DustFX", &root);
         dust.GetTransform().SetLocalEulerAngles({-90.f, 0.f, 0.f});  // emits along +z: turned to rise
@@ -179,13 +186,12 @@ platform::TemplateRef Templates::LandPiece(const DioramaData::Authored& land, fl
     });
 }
 
-platform::TemplateRef Templates::MergeLand(const DioramaData::Authored& land, float tileSize) {
-    const Type type = land.type;
-    return platform::MakeTemplate(land.id + "Merge", [type, tileSize](platform::SceneObject& root) {
+platform::TemplateRef Templates::MergeLand(const DioramaData::Authored& land, const std::string& art, float tileSize) {
+    return platform::MakeTemplate(land.id + "Merge", [art, tileSize](platform::SceneObject& root) {
         auto& part = root.AddComponent<DioramaMergePart>();
         // Tile centres lie half a land's height below a placed land's top.
         part.offset = glm::vec3(0.f, MergeHeight, 0.f);
-        LandDressing::DressBridge(part, type, tileSize);
+        LandDressing::DressBridge(part, art, tileSize);
     });
 }
 

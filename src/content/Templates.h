@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <map>
 #include <string>
 
 namespace platform {
@@ -32,13 +33,14 @@ public:
     static constexpr float MergeHeight = 0.5f;
 
     // Every builder the scene needs, for pieces laid out on tiles of tileSize.
-    static GameScene::Parts Parts(float tileSize);
+    // `artByLand`: the art builder's name of each land ID (by default the name of the land's kind).
+    static GameScene::Parts Parts(float tileSize, std::map<std::string, std::string> artByLand = {});
     // The same with the tile size of the content's farms.
     static GameScene::Parts Parts(const GameContent& content);
 
     // The piece of a land kind; it finds its land record in the game resources when it is built.
-    static platform::TemplateRef LandPiece(const DioramaData::Authored& land, float tileSize);
-    static platform::TemplateRef MergeLand(const DioramaData::Authored& land, float tileSize);
+    static platform::TemplateRef LandPiece(const DioramaData::Authored& land, const std::string& art, float tileSize);
+    static platform::TemplateRef MergeLand(const DioramaData::Authored& land, const std::string& art, float tileSize);
     static platform::TemplateRef FlyingItem(const ResourceRecord& resource);
     static platform::TemplateRef Group();
     static platform::TemplateRef TileMarker(float tileSize);

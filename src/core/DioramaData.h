@@ -18,6 +18,8 @@ namespace Agrimo {
 
 class DioramaData {
 public:
+    static constexpr float DefaultPopupHeight = 2.f;
+
     struct Authored {
         std::string id;
         Agrimo::Type type = Agrimo::Type::None;
@@ -30,6 +32,8 @@ public:
         platform::TemplateRef mergeLandPrefab;
         // Cells of the land piece relative to its centre cell; one cell (0, 0) for most kinds.
         std::vector<glm::ivec2> units{glm::ivec2(0, 0)};
+        // Height of its group's harvest popup over the ground (taller models want it higher).
+        float popupHeight = DefaultPopupHeight;
     };
 
     explicit DioramaData(Authored authored) : a_(std::move(authored)) {}
@@ -44,6 +48,7 @@ public:
     const platform::TemplateRef& PoolPrefab() const { return a_.poolPrefab; }
     const platform::TemplateRef& MergeLandPrefab() const { return a_.mergeLandPrefab; }
     const std::vector<glm::ivec2>& Units() const { return a_.units; }
+    float PopupHeight() const { return a_.popupHeight; }
 
 private:
     Authored a_;

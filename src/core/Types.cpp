@@ -1,31 +1,25 @@
 #include "core/Types.h"
 
+#include "core/LandKinds.h"
+
+#include <limits>
+
 namespace Agrimo {
 
 std::string_view TypeName(Type type) {
-    switch (type) {
-        case Type::Honey: return "Honey";
-        case Type::Wheat: return "Wheat";
-        case Type::Chicken: return "Chicken";
-        case Type::Apple: return "Apple";
-        case Type::Tomato: return "Tomato";
-        case Type::Fish: return "Fish";
-        case Type::Cow: return "Cow";
-        case Type::None: return "None";
-    }
-    return "None";
+    const LandKind* kind = LandKinds::Find(type);
+    return kind ? kind->name : std::string_view("None");
 }
 
 std::optional<Type> TypeFromName(std::string_view name) {
-    for (Type t : AllTypes) {
-        if (TypeName(t) == name) return t;
-    }
-    return std::nullopt;
+    const LandKind* kind = LandKinds::Find(name);
+    return kind ? std::optional<Type>(kind->type) : std::nullopt;
 }
 
 std::optional<Type> TypeFromInt(long long value) {
-    if (value < 0 || value > static_cast<long long>(Type::None)) return std::nullopt;
-    return static_cast<Type>(value);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    const LandKind* kind = LandKinds::Find(static_cast<Type>(value));
+    return kind ? std::optional<Type>(kind->type) : std::nullopt;
 }
 
 const char* GameStateName(GameState state) {

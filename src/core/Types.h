@@ -12,21 +12,18 @@ namespace Agrimo {
 
 enum class GameState { None = 0, Gameplay = 1, Selection = 2, Truck = 3 };
 
-// Land kind. Written as its integer value, except as a map key, where its name is used.
-enum class Type { Honey = 0, Wheat = 1, Chicken = 2, Apple = 3, Tomato = 4, Fish = 5, Cow = 6, None = 7 };
+// Land kind, as the number saves write for it (its name is used as a map key). The named values are the
+// shipped kinds; a kind added through the authored lands carries a number of its own, and its name and the rest
+// of it come from the table of land kinds (core/LandKinds.h), never from a switch over this enumeration.
+enum class Type : int { Honey = 0, Wheat = 1, Chicken = 2, Apple = 3, Tomato = 4, Fish = 5, Cow = 6, None = 7 };
 
 // State of a grid object.
 enum class State { Placed = 0, Selected = 1, Dragged = 2, Inventory = 3 };
 
-inline constexpr std::array<Type, 8> AllTypes{Type::Honey, Type::Wheat,  Type::Chicken, Type::Apple,
-                                              Type::Tomato, Type::Fish, Type::Cow,    Type::None};
-// The seven real land kinds, without None.
-inline constexpr std::array<Type, 7> LandTypes{Type::Honey, Type::Wheat, Type::Chicken, Type::Apple,
-                                               Type::Tomato, Type::Fish, Type::Cow};
-
+// The kind's name in the table of land kinds; "None" for a number the table does not hold.
 std::string_view TypeName(Type type);
 std::optional<Type> TypeFromName(std::string_view name);
-// A saved integer outside the enumeration gives nothing.
+// A saved integer that names no kind of the table gives nothing.
 std::optional<Type> TypeFromInt(long long value);
 
 const char* GameStateName(GameState state);

@@ -27,6 +27,8 @@ class DioramaGroup;
 class DioramaMergePart;
 class GroundAnimation;
 class DioramaView;
+class GroupLandPieces;
+class GroupMembers;
 }  // namespace Agrimo
 
 class Diorama : public Agrimo::GridObject {
@@ -102,6 +104,8 @@ protected:
 
 private:
     friend class Agrimo::DioramaGroup;
+    friend class Agrimo::GroupLandPieces;
+    friend class Agrimo::GroupMembers;
 
     static void SetLayerRecursively(platform::SceneObject& obj, int layer);
     void CheckBuyOrInventory();

@@ -1,13 +1,19 @@
 // The dioramas of one land kind that touch each other: one production countdown, one fill drawn across all
 // their ground, one harvest popup, one boost and one upgrade level. Keeps itself one connected set when a
-// member leaves (the other sets go back to the group manager) and places the land pieces that join its
-// cells. Spawned from and released to the pool by the group manager; released when its last member leaves.
+// member leaves (the other sets go back to the group manager). Its member list (GroupMembers), the land
+// pieces that join its cells (GroupLandPieces) and its z range and popup place (GroupBounds) are kept by
+// helpers of their own. Spawned from and released to the pool by the group manager; released when its last
+// member leaves.
 //
-// Sections: production, membership, land pieces.
+// Sections: production, membership.
 #pragma once
 
 #include "core/DioramaData.h"
+#include "core/ProductionCycle.h"
 #include "core/Types.h"
+#include "dioramas/GroupBounds.h"
+#include "dioramas/GroupLandPieces.h"
+#include "dioramas/GroupMembers.h"
 #include "grid/GridManager.h"
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"
@@ -21,7 +27,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class Diorama;
@@ -29,7 +34,6 @@ class Diorama;
 namespace Agrimo {
 
 class DioramaMergePart;
-class GridObjectUnit;
 class GameManager;
 class GroundAnimation;
 class ProductionBubble;
@@ -41,8 +45,8 @@ public:
 
     static constexpr int BaseProductivity = 1;
     static constexpr int ProductivityBonusPerLevel = 1;
-    static constexpr float SpeedPercentageBonusPerLevel = 0.1f;
-    static constexpr float MinSpeedProduction = 1.5f;
+    static constexpr float SpeedPercentageBonusPerLevel = ProductionCycle::SpeedPercentageBonusPerLevel;
+    static constexpr float MinSpeedProduction = ProductionCycle::MinSpeedProduction;
     static constexpr float BaseBoostMultiplier = 3.f;
     static constexpr float BoostDuration = 0.4f;
     static constexpr float PopupLeadTime = 0.2f;  // the popup opens this long before the group is ready
@@ -59,15 +63,15 @@ public:
     // A tap on a member or on the popup: boosts, and harvests a ready group.
     void OnTap();
     // x: smallest world z of the members' ground, y: largest.
-    const glm::vec2& CurrentBounds() const { return _currentBounds; }
+    const glm::vec2& CurrentBounds() const { return bounds_.Range(); }
     // The fill and z range every ground of the group shows, written once per change for all of them.
     std::shared_ptr<const platform::MaterialPropertyBlock> GroundValues() const { return groundValues_; }
 
     // --- Read access for the overlays and tests
     // The members in the order they joined.
     std::vector<Diorama*> Dioramas() const;
-    std::size_t MemberCount() const { return memberCount_; }
-    bool Contains(const Diorama& diorama) const { return SlotOf(diorama) < _dioramas.size(); }
+    std::size_t MemberCount() const { return members_.Count(); }
+    bool Contains(const Diorama& diorama) const { return members_.Contains(diorama); }
     std::vector<DioramaMergePart*> SpawnedParts() const;
     const DioramaDataRef& Data() const { return _currentData; }
     bool CanHarvest() const { return _canHarvest; }
@@ -79,6 +83,8 @@ public:
     int CurrentLevel() const { return _currentLevel; }
     int CurrentProductivity() const { return currentProductivity_; }
     float CurrentSpeedProduction() const { return currentSpeedProduction_; }
+    // The grid of the farm the group was made on (else the current farm's).
+    GridManager* Grid() const;
 
 protected:
     void OnCreate() override;
@@ -123,72 +129,26 @@ private:
     // AddDioramas for a diorama whose connected set is this group and itself (the manager checks that):
     // the same result, with the work limited to what the newcomer changes.
     void AddSingleDiorama(Diorama& diorama);
-    void FillHolesAround(const Diorama& diorama);
     void PushWidenedBounds();
-    // Takes over every land piece of a group whose members all move here: they still join the same cells.
-    void AdoptParts(DioramaGroup& old);
-    bool HasBridge(const Diorama& diorama, const Tile& from, const Tile& to) const;
     void TrySplitGroup();
     void UpdateDioramas();
     void UpdateBounds();
     void UpdateShader();
     void UpdatePopupPosition();
-    // The popup over the average of positionSum_.
+    // The popup over the average of the members' positions.
     void PlacePopupAtAverage();
-    Diorama* FirstMember() const;
-    // The member's place in _dioramas, or _dioramas.size() for a non-member; likewise for a land piece.
-    std::size_t SlotOf(const Diorama& diorama) const;
-    std::size_t SlotOf(const DioramaMergePart& part) const;
-    void AppendMember(Diorama& diorama);
-    void CompactMembers();
     void ReleaseSelf();
 
-    // --- Land pieces
-    void AddMesh(Diorama& diorama);
-    void RemoveMesh(Diorama& diorama);
-    void FillHoles();
-    // A filler over the square whose lowest corner is `corner`, unless one is there already; false when the
-    // template makes no merge part (the pass stops).
-    bool PlaceFiller(const GridObjectUnit& corner, const platform::TemplateRef& tmpl, const std::vector<Tile*>& tiles);
-    static bool AreTilesFromDifferentDiorama(const std::vector<Tile*>& tiles);
-    void AddPart(DioramaMergePart& part);
-    bool HasPartNear(const glm::vec3& point) const;
-    void ReleaseAllParts();
-    void ReleaseParts(const std::vector<DioramaMergePart*>& parts);
-    GridManager* Grid() const;
-
-    // Members in join order; entries of members that left are empty until the list is compacted, so that
-    // leaving costs the same for any group size. Each member keeps its place in the list.
-    std::vector<platform::Handle<Diorama>> _dioramas;
-    std::size_t memberCount_ = 0;
-    mutable std::size_t firstLive_ = 0;
-    // The members' positions summed in member order by the last popup placement (valid until one leaves),
-    // and whether every member was synchronised with the current bounds since the last one left.
-    glm::vec3 positionSum_{0.f};
-    bool positionSumValid_ = false;
+    GroupMembers members_;
+    GroupLandPieces pieces_{*this};
+    // The z range, and the members' positions summed by the last popup placement.
+    GroupBounds bounds_;
+    // Whether every member was synchronised with the current bounds since the last one left.
     bool membersSynced_ = false;
     bool widenedBoundsPending_ = false;
-    bool adoptedParts_ = false;  // while adopted groups join: bridges to an arrival may exist already
-
-    // Land pieces in spawn order (empty entries as above), and the pieces by coarse world cell for the
-    // near-point test of the filler pass. Each member lists the pieces that join it.
-    // The piece's ground is kept beside it: the fill written to every ground each frame then reads one
-    // object less per piece.
-    struct PartEntry {
-        platform::Handle<DioramaMergePart> part;
-        platform::Handle<GroundAnimation> ground;
-        std::int64_t cell = 0;
-    };
-    void ReleasePart(DioramaMergePart& part);
-    void CompactParts();
-    std::vector<PartEntry> _spawnedParts;  // each piece keeps its place in the list
-    // One node a piece: nearly every cell holds one piece, and a list per cell would cost a second block.
-    std::unordered_multimap<std::int64_t, platform::Handle<DioramaMergePart>> partsByCell_;
-    std::size_t partCount_ = 0;
 
     DioramaDataRef _currentData;
     platform::Handle<GridManager> _gridManager;
-    glm::vec2 _currentBounds{100.f, -100.f};
     bool _isBoosted = false;
     float _boostTimer = 0.f;
     bool _canHarvest = false;

@@ -42,7 +42,7 @@ protected:
     void OnRelease() override;
 
 private:
-    friend class DioramaGroup;
+    friend class GroupLandPieces;
 
     void Connect(Diorama* diorama);
 

@@ -83,9 +83,12 @@ void FishLandUnit::GetAdjacentFishTile() {
     Tile* tile = cell ? cell->CurrentTile() : nullptr;
     GridManager* grid = Grid();
     if (!tile || !grid) return;
+    // Ponds join the neighbouring cells of their own kind.
+    const GridObject* self = cell->Parent() ? cell->Parent() : tile->GridObject();
+    if (!self) return;
     for (Tile* neighbour : grid->GetAdjacentTiles(*tile)) {
         const GridObject* occupant = neighbour ? neighbour->GridObject() : nullptr;
-        if (occupant && occupant->Type() == Type::Fish) _adjacentFishTile.emplace_back(neighbour);
+        if (occupant && occupant->Type() == self->Type()) _adjacentFishTile.emplace_back(neighbour);
     }
     for (const auto& h : _adjacentFishTile) {
         const Tile* n = h.Get();

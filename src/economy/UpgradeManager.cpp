@@ -2,7 +2,9 @@
 
 #include "core/Farm.h"
 #include "core/GameResources.h"
+#include "core/LandKinds.h"
 #include "core/PlayEvents.h"
+#include "core/ProductionCycle.h"
 #include "core/SaturatingMath.h"
 #include "core/SaveManager.h"
 
@@ -16,8 +18,9 @@ namespace Agrimo {
 
 void UpgradeManager::LoadData(Data& data) {
     _data = &data;
-    if (data.upgradesData.size() < AllTypes.size()) {
-        for (Type t : AllTypes) data.upgradesData.try_emplace(t, 0);
+    const auto& kinds = LandKinds::All();
+    if (data.upgradesData.size() < kinds.size()) {
+        for (const LandKind& k : kinds) data.upgradesData.try_emplace(k.type, 0);
     }
     Loaded.Raise();
 }
@@ -30,7 +33,8 @@ std::int32_t UpgradeManager::GetUpgradeLevelByType(Type type) const {
 
 std::int64_t UpgradeManager::CostOfNextLevel(Type type, std::int32_t level) {
     // The exponent is single precision and the exponential double, as the balancing sheet computed them.
-    const float i = static_cast<float>(static_cast<int>(type));
+    const LandKind* kind = LandKinds::Find(type);
+    const float i = kind ? kind->upgradeCostStep : static_cast<float>(static_cast<int>(type));
     const float e = (i * BonusPerIndexExponentialCoefficient + BaseExponentialCoefficient) *
                         static_cast<float>(SaturatingAdd(level, 1)) +
                     ExponentialConstant;
@@ -87,7 +91,7 @@ void UpgradeManager::UpgradeByType(Type type) {
 }
 
 float UpgradeManager::SpeedValue(float productionTime, std::int32_t level) {
-    const float raw = std::max(MinimumSpeedValue, (1.f + static_cast<float>(level) * -0.1f) * productionTime);
+    const float raw = ProductionCycle::Seconds(productionTime, level);
     return static_cast<float>(std::nearbyint(static_cast<double>(raw) * 10.0) / 10.0);
 }
 

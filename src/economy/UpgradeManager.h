@@ -31,12 +31,11 @@ public:
     static constexpr float ExponentialConstant = 3.9f;
     static constexpr float BaseExponentialCoefficient = 0.8f;
     static constexpr float BonusPerIndexExponentialCoefficient = 0.2f;
-    static constexpr float MinimumSpeedValue = 1.5f;
 
     UpgradeManager() = default;
     explicit UpgradeManager(std::vector<UpgradeInfo> upgradesList) : upgrades(std::move(upgradesList)) {}
 
-    // Keeps the record, gives every land kind (None included) missing from it level 0 and initialises the
+    // Keeps the record, gives every land kind of the table (None included) missing from it level 0 and initialises the
     // upgrade panel with this manager.
     void LoadData(Data& data);
     std::int32_t GetUpgradeLevelByType(Type type) const;
@@ -52,7 +51,8 @@ public:
     // The line's sprite from the kind's entry in `upgrades`; empty when there is none.
     std::string GetIconByType(Type type, UpgradeType line) const;
 
-    // Cost of the level after `level` for a kind, independent of any record.
+    // Cost of the level after `level` for a kind (on its step of the table of land kinds), independent of any
+    // record.
     // Saturates at the largest signed 64-bit value, which no balance can pay.
     static std::int64_t CostOfNextLevel(Type type, std::int32_t level);
     // The highest level whose next cost is still below saturation: saved levels above it are not sound.

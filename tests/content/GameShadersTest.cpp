@@ -5,6 +5,7 @@
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
 #include "content/art/ArtMaterials.h"
+#include "content/art/LandArt.h"
 #include "dioramas/GroundAnimation.h"
 
 #include "platform/core/Engine.h"
@@ -38,13 +39,13 @@ TEST(GameShaders, EveryMaterialOfTheBuiltSceneNamesARegisteredProgram) {
 
     std::vector<platform::MaterialRef> materials = {ArtMaterials::Lit(), ArtMaterials::Lawn(), ArtMaterials::Water(),
                                                     ArtMaterials::Unlit()};
-    for (int t = 0; t < static_cast<int>(Type::None); ++t) materials.push_back(ArtMaterials::Ground(static_cast<Type>(t)));
+    materials.push_back(ArtMaterials::Ground(SlabLook{"Wheat"}));
     for (const auto& h : engine.GetService<platform::RenderWorld>().MeshRenderers()) {
         if (h.Get() && h->material) materials.push_back(h->material);
     }
     ASSERT_GT(materials.size(), 12u) << "the scene's renderers are there";
     for (const auto& m : materials) EXPECT_TRUE(library.Has(m->shaderName)) << m->name << " names " << m->shaderName;
-    EXPECT_EQ(ArtMaterials::Ground(Type::Wheat)->shaderName, GameShaders::Ground);
+    EXPECT_EQ(ArtMaterials::Ground(SlabLook{"Wheat"})->shaderName, GameShaders::Ground);
     EXPECT_EQ(ArtMaterials::Water()->shaderName, GameShaders::Water);
     EXPECT_TRUE(library.At(library.IndexOf(GameShaders::Water)).program.transparent);
 }

@@ -175,7 +175,8 @@ struct Scene {
 
     static Agrimo::DioramaDataRef Land(const std::string& id, Agrimo::Type type, float time, std::int64_t price,
                                        Agrimo::ResourceDataRef normal, Agrimo::ResourceDataRef rare,
-                                       glm::vec3 mergeOffset = glm::vec3(0.f)) {
+                                       glm::vec3 mergeOffset = glm::vec3(0.f),
+                                       float popupHeight = Agrimo::DioramaData::DefaultPopupHeight) {
         Agrimo::DioramaData::Authored a;
         a.id = id;
         a.type = type;
@@ -184,12 +185,14 @@ struct Scene {
         a.resourceData = std::move(normal);
         a.rareResourceData = std::move(rare);
         a.mergeLandPrefab = MergePartTemplate(id + "Merge", mergeOffset);
+        a.popupHeight = popupHeight;
         return std::make_shared<const Agrimo::DioramaData>(a);
     }
 
     explicit Scene(int columns = 8, int rows = 8) {
         wheatLand = Land("WheatLand", Agrimo::Type::Wheat, 10.f, 100, wheat, rareWheat);
-        appleLand = Land("AppleLand", Agrimo::Type::Apple, 4.f, 50, apple, apple);
+        // Apple trees are taller: the authored apple land lifts its popup.
+        appleLand = Land("AppleLand", Agrimo::Type::Apple, 4.f, 50, apple, apple, glm::vec3(0.f), 3.f);
         for (int i = 0; i < 7; ++i) engine.Layers().Define(8 + i, Agrimo::Layer::Names[i]);
         Agrimo::Layer::Load(engine.Layers());
         input = &engine.GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();

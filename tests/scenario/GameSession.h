@@ -57,6 +57,8 @@ inline const GameContent& Content() {
 }
 
 struct GameSession : ::testing::Test {
+    // The content the game is built from: the shipped data unless a test plays other data.
+    const GameContent* content = &Content();
     platform::KeyValueStore::Values persisted;
     std::unique_ptr<platform::Engine> engine;
     platform::MemoryKeyValueStore* store = nullptr;
@@ -83,7 +85,7 @@ struct GameSession : ::testing::Test {
         store = s.get();
         engine->GetService<platform::StorageService>().SetStore(std::move(s));
         input = &engine->GetService<platform::TouchInput>().UseSource<platform::ScriptedInput>();
-        GameScene::Build(*engine, Content());
+        GameScene::Build(*engine, *content);
     }
     // The save the store holds on disk (what a restart would read).
     Corvel::SaveContainer StoredSave() const {

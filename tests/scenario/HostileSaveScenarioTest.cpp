@@ -2,6 +2,7 @@
 #include "GameSession.h"
 
 #include "core/GameResources.h"
+#include "core/LandKinds.h"
 #include "core/SaveContainer.h"
 #include "economy/RequestManager.h"
 #include "economy/UpgradeManager.h"
@@ -111,7 +112,9 @@ const Hostile Cases[] = {
          EXPECT_EQ(s.Stock().GetResourceCountById("Honey"), Max32);
          EXPECT_EQ(s.Stock().GetLandCountById("HoneyLand"), Max32);
          UpgradeManager& upgrades = *s.Game().GetUpgradeManager();
-         for (Type t : LandTypes) {
+         for (const LandKind& kind : LandKinds::All()) {
+             if (kind.type == Type::None) continue;
+             const Type t = kind.type;
              EXPECT_LE(upgrades.GetUpgradeLevelByType(t), UpgradeManager::HighestPayableLevel(t)) << TypeName(t);
              EXPECT_GT(upgrades.GetNextUpgradeCostByType(t), 0) << TypeName(t);
          }

@@ -3,7 +3,7 @@
 // ground material of its own, whose fill colour is the tint its production sweep paints across the land.
 #pragma once
 
-#include "core/DioramaData.h"
+#include "content/art/LandArt.h"
 
 #include "platform/render/Material.h"
 
@@ -17,7 +17,8 @@ public:
     static constexpr float Exposure = 0.78f;
 
     static platform::MaterialRef Lit();
-    static platform::MaterialRef Ground(Type type);
+    // The ground of a kind's slabs, one per look name: its fill colour tints the production sweep.
+    static platform::MaterialRef Ground(const SlabLook& look);
     // The farm's own lawn and the expansions' ground (no sweep).
     static platform::MaterialRef Lawn();
     static platform::MaterialRef Water();

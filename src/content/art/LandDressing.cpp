@@ -110,9 +110,9 @@ platform::Animator& AnimalModel(SceneObject& object, const LandModels::MeshRef& 
     return animator;
 }
 
-GroundAnimation& Slab(SceneObject& rotating, Type type, glm::vec2 centre, glm::vec2 extent) {
+GroundAnimation& Slab(SceneObject& rotating, const SlabLook& look, glm::vec2 centre, glm::vec2 extent) {
     auto& ground = Child(rotating, "Ground", {centre.x, 0.f, centre.y});
-    auto& renderer = Model(ground, LandModels::Slab(type, extent), ArtMaterials::Ground(type));
+    auto& renderer = Model(ground, LandModels::Slab(look, extent), ArtMaterials::Ground(look));
     renderer.castShadows = false;
     auto& animation = ground.AddComponent<GroundAnimation>();
     animation.mesh = H(renderer);
@@ -277,11 +277,16 @@ void PondCell(FishLandUnit& unit, SceneObject& cell, float tileSize) {
                              bank("LeftBottom", extension, {-mid, 0.f, -extMid}, 270.f)};
 }
 
+const SlabLook& PondLook() {
+    static const SlabLook look{"Fish", P::Grass, {1.15f, 1.55f, 1.6f, 1.f}, SlabLook::Decoration::Tufts};
+    return look;
+}
+
 // A piece of pond floor (which carries the sweep) with its water over it.
 platform::MeshRenderer& PondWater(SceneObject& parent, const char* name, const glm::vec3& at,
                                   glm::vec2 extent) {
     auto& floor = Child(parent, name, at);
-    auto& renderer = Model(floor, LandModels::PondFloor(extent), ArtMaterials::Ground(Type::Fish));
+    auto& renderer = Model(floor, LandModels::PondFloor(extent), ArtMaterials::Ground(PondLook()));
     renderer.castShadows = false;
     auto& water = Model(Child(floor, "Water"), LandModels::WaterSurface(extent), ArtMaterials::Water());
     water.castShadows = false;
@@ -358,82 +363,107 @@ void DressFish(Diorama& piece, SceneObject& rotating, SceneObject& root, const s
     piece.animator = H<DioramaAnimation>(animator);
 }
 
+void DressPondBridge(DioramaMergePart& part, float tileSize) {
+    // Water joining two ponds; the cells' bank extensions line its open sides.
+    SceneObject& root = part.GetSceneObject();
+    const float core = kCellFill * tileSize;
+    const float gap = tileSize - core;
+    auto& floor = Child(root, "Ground");
+    auto& renderer = Model(floor, LandModels::PondFloor({core, 2.f * gap}), ArtMaterials::Ground(PondLook()));
+    renderer.castShadows = false;
+    Model(Child(floor, "Water"), LandModels::WaterSurface({core, gap}), ArtMaterials::Water()).castShadows = false;
+    auto& animation = floor.AddComponent<GroundAnimation>();
+    animation.mesh = H(renderer);
+    part.groundAnimation = H(animation);
+}
+
+// The models that stand on the first cell of a slab kind, without the ground they ripen with.
+LandDressing::Models WithoutGround(void (*dress)(Diorama&, SceneObject&, SceneObject&)) {
+    return [dress](Diorama& piece, SceneObject& cell, SceneObject& root, GroundAnimation&) { dress(piece, cell, root); };
+}
+
 }  // namespace
 
 float LandDressing::GroundSize(float tileSize) {
     return kCellFill * tileSize;
 }
 
-void LandDressing::Dress(Diorama& piece, SceneObject& rotating, Type type,
+LandArt::Builder LandDressing::Slabbed(SlabLook look, Models models) {
+    LandArt::Builder builder;
+    builder.piece = [look, models](Diorama& piece, SceneObject& rotating, const std::vector<glm::ivec2>& cells,
+                                   float tileSize) {
+        glm::ivec2 lo = cells.front(), hi = cells.front();
+        for (const auto& c : cells) {
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        const float cell = GroundSize(tileSize);
+        const glm::vec2 mid = 0.5f * tileSize * glm::vec2(lo + hi);
+        auto& ground = Slab(rotating, look, mid, tileSize * glm::vec2(hi - lo) + glm::vec2(cell));
+        piece.meshProgress = H(ground);
+        for (const auto& c : cells) {
+            Filler(rotating, "Dressing", LandModels::Dressing(look), tileSize * glm::vec3(c.x, 0.f, c.y));
+        }
+        // The kind's models stand on the first cell.
+        auto& first = Child(rotating, "Models", tileSize * glm::vec3(cells.front().x, 0.f, cells.front().y));
+        first.AddComponent<ReadyPop>().ground = H(ground);
+        if (models) models(piece, first, piece.GetSceneObject(), ground);
+    };
+    builder.bridge = [look](DioramaMergePart& part, float tileSize) {
+        const float core = GroundSize(tileSize);
+        const float gap = tileSize - core;
+        auto& ground = Child(part.GetSceneObject(), "Ground");
+        auto& renderer = Model(ground, LandModels::Joint(look, {core, 2.f * gap + 2.f * LandModels::Bevel}),
+                               ArtMaterials::Ground(look));
+        renderer.castShadows = false;
+        auto& animation = ground.AddComponent<GroundAnimation>();
+        animation.mesh = H(renderer);
+        part.groundAnimation = H(animation);
+    };
+    return builder;
+}
+
+SlabLook LandDressing::ShippedLook(std::string_view name) {
+    using D = SlabLook::Decoration;
+    // The sweep's tint multiplies the ground's own colour: warm and ripe for crops and flowers, fresh for
+    // pasture, bright for the pond.
+    static const SlabLook looks[] = {
+        {"Honey", P::Meadow, {1.45f, 1.15f, 0.45f, 1.f}, D::Tufts},
+        {"Wheat", P::Soil, {1.45f, 1.2f, 0.5f, 1.f}, D::Furrows},
+        {"Chicken", P::GrassLight, {1.35f, 1.2f, 0.7f, 1.f}, D::Straw},
+        {"Apple", P::Grass, {1.3f, 1.2f, 0.6f, 1.f}, D::Tufts},
+        {"Tomato", P::SoilLight, {1.4f, 1.05f, 0.6f, 1.f}, D::Furrows},
+        {"Cow", P::GrassDark, {1.3f, 1.3f, 0.75f, 1.f}, D::Tufts},
+        PondLook()};
+    for (const SlabLook& look : looks) {
+        if (look.name == name) return look;
+    }
+    return SlabLook{std::string(name), P::Grass};
+}
+
+void LandDressing::RegisterShipped(std::map<std::string, LandArt::Builder, std::less<>>& builders) {
+    builders["Honey"] = Slabbed(ShippedLook("Honey"), WithoutGround(DressHoney));
+    builders["Wheat"] = Slabbed(ShippedLook("Wheat"), DressWheat);
+    builders["Chicken"] = Slabbed(ShippedLook("Chicken"), WithoutGround(DressChicken));
+    builders["Apple"] = Slabbed(ShippedLook("Apple"), DressApple);
+    builders["Tomato"] = Slabbed(ShippedLook("Tomato"), DressTomato);
+    builders["Cow"] = Slabbed(ShippedLook("Cow"), WithoutGround(DressCow));
+    builders["Fish"] = LandArt::Builder{
+        [](Diorama& piece, SceneObject& rotating, const std::vector<glm::ivec2>& cells, float tileSize) {
+            DressFish(piece, rotating, piece.GetSceneObject(), cells, tileSize);
+        },
+        DressPondBridge};
+}
+
+void LandDressing::Dress(Diorama& piece, SceneObject& rotating, std::string_view art,
                          const std::vector<glm::ivec2>& cells, float tileSize) {
-    SceneObject& root = piece.GetSceneObject();
-    if (type == Type::Fish) {
-        DressFish(piece, rotating, root, cells, tileSize);
-        return;
-    }
-    glm::ivec2 lo = cells.front(), hi = cells.front();
-    for (const auto& c : cells) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
-    const float cell = GroundSize(tileSize);
-    const glm::vec2 mid = 0.5f * tileSize * glm::vec2(lo + hi);
-    auto& ground = Slab(rotating, type, mid, tileSize * glm::vec2(hi - lo) + glm::vec2(cell));
-    piece.meshProgress = H(ground);
-    for (const auto& c : cells) {
-        Filler(rotating, "Dressing", LandModels::Dressing(type), tileSize * glm::vec3(c.x, 0.f, c.y));
-    }
-    // The kind's models stand on the first cell.
-    auto& first = Child(rotating, "Models", tileSize * glm::vec3(cells.front().x, 0.f, cells.front().y));
-    first.AddComponent<ReadyPop>().ground = H(ground);
-    switch (type) {
-        case Type::Honey:
-            DressHoney(piece, first, root);
-            break;
-        case Type::Wheat:
-            DressWheat(piece, first, root, ground);
-            break;
-        case Type::Chicken:
-            DressChicken(piece, first, root);
-            break;
-        case Type::Apple:
-            DressApple(piece, first, root, ground);
-            break;
-        case Type::Tomato:
-            DressTomato(piece, first, root, ground);
-            break;
-        case Type::Cow:
-            DressCow(piece, first, root);
-            break;
-        default:
-            break;
+    if (const LandArt::Builder* builder = LandArt::Find(art); builder && builder->piece) {
+        builder->piece(piece, rotating, cells, tileSize);
     }
 }
 
-void LandDressing::DressBridge(DioramaMergePart& part, Type type, float tileSize) {
-    SceneObject& root = part.GetSceneObject();
-    const float core = GroundSize(tileSize);
-    const float gap = tileSize - core;
-    if (type == Type::Fish) {
-        // Water joining two ponds; the cells' bank extensions line its open sides.
-        auto& floor = Child(root, "Ground");
-        auto& renderer =
-            Model(floor, LandModels::PondFloor({core, 2.f * gap}), ArtMaterials::Ground(Type::Fish));
-        renderer.castShadows = false;
-        Model(Child(floor, "Water"), LandModels::WaterSurface({core, gap}), ArtMaterials::Water())
-            .castShadows = false;
-        auto& animation = floor.AddComponent<GroundAnimation>();
-        animation.mesh = H(renderer);
-        part.groundAnimation = H(animation);
-        return;
-    }
-    auto& ground = Child(root, "Ground");
-    auto& renderer = Model(ground, LandModels::Joint(type, {core, 2.f * gap + 2.f * LandModels::Bevel}),
-                           ArtMaterials::Ground(type));
-    renderer.castShadows = false;
-    auto& animation = ground.AddComponent<GroundAnimation>();
-    animation.mesh = H(renderer);
-    part.groundAnimation = H(animation);
+void LandDressing::DressBridge(DioramaMergePart& part, std::string_view art, float tileSize) {
+    if (const LandArt::Builder* builder = LandArt::Find(art); builder && builder->bridge) builder->bridge(part, tileSize);
 }
 
 }  // namespace Agrimo

@@ -17,66 +17,44 @@ namespace {
 using MeshRef = LandModels::MeshRef;
 using P = Palette;
 
-glm::vec4 Top(Type type) {
-    switch (type) {
-        case Type::Honey:
-            return P::Meadow;
-        case Type::Wheat:
-            return P::Soil;
-        case Type::Chicken:
-            return P::GrassLight;
-        case Type::Apple:
-            return P::Grass;
-        case Type::Tomato:
-            return P::SoilLight;
-        case Type::Fish:
-            return P::Grass;
-        case Type::Cow:
-            return P::GrassDark;
-        default:
-            return P::Grass;
-    }
-}
-
 glm::vec4 Shade(const glm::vec4& c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
 }  // namespace
 
-MeshRef LandModels::Slab(Type type, glm::vec2 extent) {
+MeshRef LandModels::Slab(const SlabLook& look, glm::vec2 extent) {
     return MeshBuilder::Cached(
-        fmt::format("Slab{}_{:.3f}x{:.3f}", TypeName(type), extent.x, extent.y), [&](MeshBuilder& b) {
-            b.BevelBox({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight, extent.y}, Bevel, P::Dirt, Top(type));
+        fmt::format("Slab{}_{:.3f}x{:.3f}", look.name, extent.x, extent.y), [&](MeshBuilder& b) {
+            b.BevelBox({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight, extent.y}, Bevel, P::Dirt, look.top);
         });
 }
 
-MeshRef LandModels::Joint(Type type, glm::vec2 extent) {
+MeshRef LandModels::Joint(const SlabLook& look, glm::vec2 extent) {
     // A hair lower than the slabs it joins, so the overlapping tops never flicker.
     return MeshBuilder::Cached(
-        fmt::format("Joint{}_{:.3f}x{:.3f}", TypeName(type), extent.x, extent.y), [&](MeshBuilder& b) {
-            b.Box({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight - 0.003f, extent.y}, P::Dirt, Top(type));
+        fmt::format("Joint{}_{:.3f}x{:.3f}", look.name, extent.x, extent.y), [&](MeshBuilder& b) {
+            b.Box({0.f, -SlabHeight, 0.f}, {extent.x, SlabHeight - 0.003f, extent.y}, P::Dirt, look.top);
         });
 }
 
-MeshRef LandModels::Dressing(Type type) {
-    return MeshBuilder::Cached(fmt::format("Dressing{}", TypeName(type)), [&](MeshBuilder& b) {
-        const glm::vec4 tuft = Shade(Top(type), 0.82f);
-        switch (type) {
-            case Type::Wheat:
-            case Type::Tomato:
+MeshRef LandModels::Dressing(const SlabLook& look) {
+    return MeshBuilder::Cached(fmt::format("Dressing{}", look.name), [&](MeshBuilder& b) {
+        const glm::vec4 tuft = Shade(look.top, 0.82f);
+        switch (look.decoration) {
+            case SlabLook::Decoration::Furrows:
                 // Furrows across the field.
                 for (int i = -1; i <= 1; ++i) {
                     b.Box({0.f, 0.f, 0.32f * float(i)}, {0.95f, 0.025f, 0.08f}, P::SoilDark);
                 }
                 break;
-            case Type::Chicken:
+            case SlabLook::Decoration::Straw:
                 for (int i = 0; i < 6; ++i) {
                     const float a = 1.1f * float(i);
                     b.Box({0.42f * std::cos(a), 0.f, 0.4f * std::sin(a)}, {0.07f, 0.02f, 0.03f}, P::Straw);
                 }
                 break;
-            default:
+            case SlabLook::Decoration::Tufts:
                 for (int i = 0; i < 5; ++i) {
                     const float a = 1.3f * float(i) + 0.4f;
                     b.Cone({0.4f * std::cos(a), 0.f, 0.38f * std::sin(a)}, 0.05f, 0.09f, 4, tuft);

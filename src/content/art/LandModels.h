@@ -3,7 +3,7 @@
 // built once, on first use, and shared by every instance.
 #pragma once
 
-#include "core/Types.h"
+#include "content/art/LandArt.h"
 
 #include <glm/vec2.hpp>
 
@@ -24,11 +24,11 @@ public:
     static constexpr float Bevel = 0.08f;
 
     // A land's slab covering `extent` (x, z), centred on its origin, in the colours of its kind.
-    static MeshRef Slab(Type type, glm::vec2 extent);
+    static MeshRef Slab(const SlabLook& look, glm::vec2 extent);
     // A plain slab piece of a kind's colours, `extent` wide, for bridges and fillers.
-    static MeshRef Joint(Type type, glm::vec2 extent);
+    static MeshRef Joint(const SlabLook& look, glm::vec2 extent);
     // Decoration scattered over a cell of a kind: grass tufts, flowers, pebbles.
-    static MeshRef Dressing(Type type);
+    static MeshRef Dressing(const SlabLook& look);
 
     static MeshRef Hive();
     static MeshRef Bee();

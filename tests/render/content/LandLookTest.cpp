@@ -4,6 +4,7 @@
 
 #include "content/GameShaders.h"
 #include "content/art/ArtMaterials.h"
+#include "content/art/LandDressing.h"
 #include "content/art/LandModels.h"
 
 #include "platform/render/MaterialPropertyBlock.h"
@@ -15,7 +16,7 @@ namespace {
 using Agrimo::ArtMaterials;
 using Agrimo::GameShaders;
 using Agrimo::LandModels;
-using Agrimo::Type;
+using Agrimo::LandDressing;
 
 bool IsFillColour(const Rgba& p) { return p.r > 150 && p.g > 110 && p.b < 90; }   // the yellow of the sweep
 bool IsBaseColour(const Rgba& p) { return p.r < 90 && p.g > 70 && p.b < 90; }    // the green ground
@@ -47,7 +48,8 @@ protected:
     // A honey land's slab blown up to fill most of the view, its sweep running over the whole view.
     MeshRenderer& HoneySlab(float fill) {
         MeshRenderer& slab =
-            AddMesh("slab", LandModels::Slab(Type::Honey, {1.1f, 1.1f}), ArtMaterials::Ground(Type::Honey));
+            AddMesh("slab", LandModels::Slab(LandDressing::ShippedLook("Honey"), {1.1f, 1.1f}),
+                    ArtMaterials::Ground(LandDressing::ShippedLook("Honey")));
         slab.GetTransform().SetLocalScale(glm::vec3(4.f, 1.f, 4.f));
         MaterialPropertyBlock block;
         block.SetFloat("_Fill", fill);
