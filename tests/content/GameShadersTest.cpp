@@ -4,6 +4,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "content/art/ArtMaterials.h"
 #include "content/art/LandArt.h"
 #include "dioramas/GroundAnimation.h"
@@ -22,14 +23,7 @@
 namespace Agrimo {
 namespace {
 
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
+const GameContent& Content() { return Agrimo::test::ShippedContent(); }
 
 TEST(GameShaders, EveryMaterialOfTheBuiltSceneNamesARegisteredProgram) {
     platform::Engine engine{std::make_unique<platform::ManualClock>()};

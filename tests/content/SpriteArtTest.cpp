@@ -1,6 +1,7 @@
 // Every sprite name of the HUD has a picture of its own, and installing the art makes every name, rich-text
 // tag and text style of the sprite table known to the renderer's atlas and styles.
 #include "content/ContentLoader.h"
+#include "content/ShippedContent.h"
 #include "content/SpriteArt.h"
 #include "content/SpriteTable.h"
 
@@ -17,14 +18,7 @@
 namespace Agrimo {
 namespace {
 
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
+const GameContent& Content() { return Agrimo::test::ShippedContent(); }
 
 TEST(SpriteArt, EverySpriteOfTheTableHasAPictureOfItsOwn) {
     const SpriteTable table = SpriteTable::Build(Content());

@@ -2,6 +2,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "core/Farm.h"
 #include "core/GameResources.h"
 #include "core/SaveContainer.h"
@@ -27,14 +28,7 @@ using Corvel::SaveManager;
 
 namespace {
 
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
+const GameContent& Content() { return Agrimo::test::ShippedContent(); }
 
 // The real game scene on a manual clock over a memory store that survives a restart of the engine.
 struct GameFixture : ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "core/Localization.h"
 
 #include "platform/app/Locale.h"
@@ -15,14 +16,6 @@
 
 namespace Agrimo::test {
 
-inline const GameContent& ShippedContent() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
 
 inline Localization& AddTexts(platform::Engine& engine, const std::string& language = "en") {
     engine.GetService<platform::Locale>().SetRequested(language);

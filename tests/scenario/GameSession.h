@@ -5,6 +5,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
 #include "core/SaveContainer.h"
@@ -47,14 +48,7 @@ using namespace Agrimo;
 
 inline constexpr double Dt = 1.0 / 30.0;
 
-inline const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
+inline const GameContent& Content() { return Agrimo::test::ShippedContent(); }
 
 struct GameSession : ::testing::Test {
     // The content the game is built from: the shipped data unless a test plays other data.

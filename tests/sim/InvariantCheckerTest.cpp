@@ -4,6 +4,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "core/Farm.h"
 #include "core/SaveContainer.h"
 #include "core/SaveManager.h"
@@ -25,14 +26,7 @@ using namespace Agrimo;
 
 namespace {
 
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
+const GameContent& Content() { return Agrimo::test::ShippedContent(); }
 
 // A farm after the tutorial with two honey lands side by side and a third one apart.
 struct Checker : ::testing::Test {

@@ -4,6 +4,7 @@
 #include "sim/Simulation.h"
 
 #include "content/ContentLoader.h"
+#include "content/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,7 @@ using namespace Agrimo;
 
 namespace {
 
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
+const GameContent& Content() { return Agrimo::test::ShippedContent(); }
 
 struct SimRun : ::testing::Test {
     std::filesystem::path folder;

@@ -3,6 +3,7 @@
 // a land out of the bar, a sideways one scrolls it.
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "core/Localization.h"
 #include "core/Farm.h"
 #include "core/GameManager.h"
@@ -41,14 +42,7 @@ namespace {
 
 constexpr double Dt = 1.0 / 30.0;
 
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
+const GameContent& Content() { return Agrimo::test::ShippedContent(); }
 
 struct HudFrame_Game : ::testing::Test {
     std::unique_ptr<platform::Engine> engine;

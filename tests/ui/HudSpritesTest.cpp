@@ -2,6 +2,7 @@
 // table, so a misspelt name is caught here instead of showing as a blank placeholder.
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "content/SpriteTable.h"
 #include "ui/UIManager.h"
 #include "ui/UIRequest.h"
@@ -22,11 +23,7 @@
 using namespace Agrimo;
 
 TEST(HudSprites, EveryImageAndTextOfTheHudResolvesInTheSpriteTable) {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
+    const GameContent& content = Agrimo::test::ShippedContent();
     const SpriteTable table = SpriteTable::Build(content);
     platform::Engine engine{std::make_unique<platform::ManualClock>(), 7};
     engine.GetService<platform::StorageService>().SetStore(std::make_unique<platform::MemoryKeyValueStore>());

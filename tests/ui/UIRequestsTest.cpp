@@ -2,6 +2,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "content/SpriteTable.h"
 #include "economy/Request.h"
 #include "ui/LayoutItemAnimation.h"
@@ -189,11 +190,7 @@ TEST(UIRequests, ClearTakesAwayCardsThatAreGliding) {
 
 // The row in the real game scene, where the game manager exists before the HUD subscribes to it.
 TEST(UIRequests, RowSlidesAwayAndBackWithTheGameState) {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
+    const GameContent& content = Agrimo::test::ShippedContent();
     platform::Engine engine{std::make_unique<platform::ManualClock>(), 7};
     engine.GetService<platform::StorageService>().SetStore(std::make_unique<platform::MemoryKeyValueStore>());
     GameScene::Build(engine, content);

@@ -2,6 +2,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameScene.h"
+#include "content/ShippedContent.h"
 #include "content/art/FillGrowth.h"
 #include "content/art/ReadyPop.h"
 #include "core/GameResources.h"
@@ -26,14 +27,7 @@ using namespace Agrimo;
 
 namespace {
 
-const GameContent& Content() {
-    static const GameContent content = [] {
-        auto r = ContentLoader::Load(AGRIMO_DATA_DIR_DEFAULT);
-        if (!r) throw std::runtime_error(r.error);
-        return *r.content;
-    }();
-    return content;
-}
+const GameContent& Content() { return Agrimo::test::ShippedContent(); }
 
 struct Scene {
     platform::Engine engine{std::make_unique<platform::ManualClock>()};
