@@ -3,6 +3,7 @@
 #include "core/Farm.h"
 #include "core/GameResources.h"
 #include "core/LandKinds.h"
+#include "core/Localization.h"
 #include "core/PlayEvents.h"
 #include "core/ProductionCycle.h"
 #include "core/SaturatingMath.h"
@@ -107,7 +108,7 @@ std::string UpgradeManager::GetCurrentValueByType(Type type, UpgradeType line) c
         case UpgradeType::Productivity:
             return fmt::format("<sprite name=\"{}\">{}", TypeName(type), SaturatingAdd(level, 1));
         case UpgradeType::Speed:
-            return fmt::format(" {}s", GetDioramaSpeedValue(type, level));
+            return Localization::Format("upgrade.speedNow", GetDioramaSpeedValue(type, level));
     }
     return {};
 }
@@ -118,7 +119,7 @@ std::string UpgradeManager::GetNextValueByType(Type type, UpgradeType line) cons
         case UpgradeType::Productivity:
             return fmt::format("<sprite name=\"{}\"> {}", TypeName(type), SaturatingAdd(level, 2));
         case UpgradeType::Speed:
-            return fmt::format("{}s", GetDioramaSpeedValue(type, SaturatingAdd(level, 1)));
+            return Localization::Format("upgrade.speedNext", GetDioramaSpeedValue(type, SaturatingAdd(level, 1)));
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "EconomyTestScene.h"
+#include "core/TextTablesScene.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,7 @@ TEST(Upgrades, SpeedValueShrinksToItsFloor) {
 
 TEST(Upgrades, PanelTextsAndIcons) {
     EconomyScene s;
+    test::AddTexts(s.engine);
     s.Start();
     EXPECT_EQ(s.upgrades->GetCurrentValueByType(Type::Honey, Line::Productivity), "<sprite name=\"Honey\">1");
     EXPECT_EQ(s.upgrades->GetNextValueByType(Type::Honey, Line::Productivity), "<sprite name=\"Honey\"> 2");
@@ -132,4 +134,13 @@ TEST(Upgrades, PanelTextsAndIcons) {
     EXPECT_EQ(s.upgrades->GetIconByType(Type::Wheat, Line::Speed), "WheatSpeed");
     EXPECT_EQ(s.upgrades->GetIconByType(Type::Apple, Line::Speed), "");
     EXPECT_EQ(s.upgrades->GetIconByType(Type::Honey, unknownLine), "");
+}
+
+// The speed's unit is the player's language's: seconds read "秒" in Chinese.
+TEST(Upgrades, SpeedTextsSpeakThePlayersLanguage) {
+    EconomyScene s;
+    test::AddTexts(s.engine, "zh");
+    s.Start();
+    EXPECT_EQ(s.upgrades->GetCurrentValueByType(Type::Wheat, Line::Speed), " 3秒");
+    EXPECT_EQ(s.upgrades->GetNextValueByType(Type::Wheat, Line::Speed), "2.7秒");
 }
