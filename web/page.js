@@ -8,6 +8,25 @@
   const canvas = document.getElementById("canvas");
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 
+  // The page's own lines in the player's language: the one chosen in the game's settings, else the browser's.
+  const lines = {
+    en: { loading: "Loading…", farm: "Loading the farm…", starting: "Starting…",
+          cannotStart: "The game cannot start here: ", stopped: "The game stopped: " },
+    zh: { loading: "加载中…", farm: "正在加载农场…", starting: "正在启动…",
+          cannotStart: "游戏无法在此启动：", stopped: "游戏已停止：" },
+  };
+  function pageLanguage() {
+    let chosen = null;
+    try {
+      chosen = window.localStorage.getItem("Studio.Language");
+    } catch (e) {
+      chosen = null;  // storage refused (private mode): the browser's language
+    }
+    if (chosen && lines[chosen]) return chosen;
+    return (navigator.language || "en").toLowerCase().startsWith("zh") ? "zh" : "en";
+  }
+  const line = lines[pageLanguage()];
+
   function showProgress(share, text) {
     progress.style.width = Math.round(Math.max(0, Math.min(1, share)) * 100) + "%";
     if (text !== undefined) status.textContent = text;
@@ -35,11 +54,11 @@
     setStatus(text) {
       // "Downloading data... (loaded/total)" while the packed data arrives.
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-      if (m) showProgress(0.2 + 0.7 * (Number(m[1]) / Number(m[2])), "Loading the farm…");
+      if (m) showProgress(0.2 + 0.7 * (Number(m[1]) / Number(m[2])), line.farm);
     },
     monitorRunDependencies(left) {
       dependencies = Math.max(dependencies, left);
-      if (left === 0) showProgress(0.95, "Starting…");
+      if (left === 0) showProgress(0.95, line.starting);
     },
     onRuntimeInitialized() {
       window.agrimo.marks.runtimeReady = performance.now();
@@ -54,12 +73,12 @@
       loading.classList.add("done");
     },
     onStartFailed(reason) {
-      status.textContent = "The game cannot start here: " + reason;
+      status.textContent = line.cannotStart + reason;
     },
     onAbort(what) {
-      status.textContent = "The game stopped: " + what;
+      status.textContent = line.stopped + what;
       loading.classList.remove("done");
     },
   };
-  showProgress(0.1, "Loading…");
+  showProgress(0.1, line.loading);
 })();

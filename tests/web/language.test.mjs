@@ -1,5 +1,5 @@
-// The page's language: a Chinese browser (navigator.language zh-CN) gets the Chinese texts, and the
-// player's stored choice wins over the browser's at the next load.
+// The page's language: a Chinese browser (navigator.language zh-CN) gets the Chinese texts, the page's own
+// lines included, and the player's stored choice wins over the browser's at the next load.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startServer, launchPhone, phone as phoneDevice, shotPath, waitForState } from "./harness.mjs";
@@ -32,6 +32,11 @@ test("a Chinese browser gets the Chinese texts, and a stored choice wins at the 
   const chineseGlyphs = (await waitForState(page, "s.glyphs > 0")).glyphs;
   assert.equal(fallbackFetches, 1, "the Chinese glyphs are fetched once");
   await page.screenshot({ path: shotPath("8-chinese") });
+  const startFailedLine = () => page.evaluate(() => {
+    Module.onStartFailed("WebGL 2");
+    return document.getElementById("status").textContent;
+  });
+  assert.equal(await startFailedLine(), "游戏无法在此启动：WebGL 2", "the page's own lines are Chinese too");
 
   await page.evaluate(() => localStorage.setItem("Studio.Language", "en"));
   fallbackFetches = 0;
@@ -40,5 +45,6 @@ test("a Chinese browser gets the Chinese texts, and a stored choice wins at the 
   assert.equal(s.language, "en", "the choice made in the settings is kept over the browser's language");
   assert.ok(s.glyphs < chineseGlyphs, "the Chinese page's atlas has the fetched glyphs too");
   assert.equal(fallbackFetches, 0, "an English page never fetches the Chinese glyphs");
+  assert.equal(await startFailedLine(), "The game cannot start here: WebGL 2");
   assert.deepEqual(errors, []);
 });
