@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -60,6 +61,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     params_.clear();
     states_.clear();
+    updateInfoState_[0] = updateInfoState_[1] = -1;
+    refused_.reset();
+    conditionsHeld_.clear();
     anyState_.clear();
     current_ = Playback{};
     next_.reset();
@@ -110,6 +114,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         }
     }
     for (const AnimatorTransition& t : controller_->AnyStateTransitions()) anyState_.push_back(Resolve(t));
+    MarkTestedParams();
 
     current_.state = controller_->FindState(controller_->DefaultState());
     if (current_.state < 0 && !states_.empty()) {
@@ -140,6 +145,16 @@ Animator::Transition Animator::Resolve(const AnimatorTransition& t) const {
         r.conditions.push_back(Condition{c.mode, static_cast<std::size_t>(p), c.threshold});
     }
     return r;
+}
+
+void Animator::MarkTestedParams() {
+    auto mark = [this](const std::vector<Transition>& transitions) {
+        for (const Transition& t : transitions) {
+            for (const Condition& c : t.conditions) params_[c.param].tested = true;
+        }
+    };
+    mark(anyState_);
+    for (const StateRuntime& s : states_) mark(s.transitions);
 }
 
 // --- Parameters
@@ -178,21 +193,27 @@ Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParamet
     return const_cast<Param*>(std::as_const(*this).Lookup(id, name, type));
 }
 
+Animator::Param* Animator::Write(int id, std::string_view name, AnimatorParameterType type) {
+    Param* p = Lookup(id, name, type);
+    if (p && p->tested) ++paramWrites_;
+    return p;
+}
+
 bool Animator::HasParameter(std::string_view name) const {
     return FindParam(IdOf(name)) >= 0;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Trigger)) p->value = 1.f;
+    if (Param* p = Write(IdOf(name), name, AnimatorParameterType::Trigger)) p->value = 1.f;
 }
 void Animator::SetTrigger(int id) {
-    if (Param* p = Lookup(id, {}, AnimatorParameterType::Trigger)) p->value = 1.f;
+    if (Param* p = Write(id, {}, AnimatorParameterType::Trigger)) p->value = 1.f;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Trigger)) p->value = 0.f;
+    if (Param* p = Write(IdOf(name), name, AnimatorParameterType::Trigger)) p->value = 0.f;
 }
 void Animator::ResetTrigger(int id) {
-    if (Param* p = Lookup(id, {}, AnimatorParameterType::Trigger)) p->value = 0.f;
+    if (Param* p = Write(id, {}, AnimatorParameterType::Trigger)) p->value = 0.f;
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
     const Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Trigger);
@@ -204,10 +225,10 @@ bool Animator::IsTriggerSet(int id) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Bool)) p->value = value ? 1.f : 0.f;
+    if (Param* p = Write(IdOf(name), name, AnimatorParameterType::Bool)) p->value = value ? 1.f : 0.f;
 }
 void Animator::SetBool(int id, bool value) {
-    if (Param* p = Lookup(id, {}, AnimatorParameterType::Bool)) p->value = value ? 1.f : 0.f;
+    if (Param* p = Write(id, {}, AnimatorParameterType::Bool)) p->value = value ? 1.f : 0.f;
 }
 bool Animator::GetBool(std::string_view name) const {
     const Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Bool);
@@ -219,26 +240,30 @@ bool Animator::GetBool(int id) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Float)) {
+    if (Param* p = Write(IdOf(name), name, AnimatorParameterType::Float)) {
         p->value = value;
         p->velocity = 0.f;
     }
 }
 void Animator::SetFloat(int id, float value) {
-    if (Param* p = Lookup(id, {}, AnimatorParameterType::Float)) {
+    if (Param* p = Write(id, {}, AnimatorParameterType::Float)) {
         p->value = value;
         p->velocity = 0.f;
     }
 }
 void Animator::SetFloat(std::string_view name, float target, float dampTime, float deltaTime) {
-    if (Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Float)) {
-        p->value = SmoothDamp(p->value, target, p->velocity, dampTime, deltaTime);
-    }
+    if (Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Float)) Damp(*p, target, dampTime, deltaTime);
 }
 void Animator::SetFloat(int id, float target, float dampTime, float deltaTime) {
-    if (Param* p = Lookup(id, {}, AnimatorParameterType::Float)) {
-        p->value = SmoothDamp(p->value, target, p->velocity, dampTime, deltaTime);
-    }
+    if (Param* p = Lookup(id, {}, AnimatorParameterType::Float)) Damp(*p, target, dampTime, deltaTime);
+}
+void Animator::Damp(Param& p, float target, float dampTime, float deltaTime) {
+    // At rest on the target (the same bits, velocity +0) a damping step gives back the same value and velocity.
+    if (std::bit_cast<std::uint32_t>(p.velocity) == 0u &&
+        std::bit_cast<std::uint32_t>(p.value) == std::bit_cast<std::uint32_t>(target))
+        return;
+    p.value = SmoothDamp(p.value, target, p.velocity, dampTime, deltaTime);
+    if (p.tested) ++paramWrites_;
 }
 float Animator::GetFloat(std::string_view name) const {
     const Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Float);
@@ -250,10 +275,10 @@ float Animator::GetFloat(int id) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Int)) p->intValue = value;
+    if (Param* p = Write(IdOf(name), name, AnimatorParameterType::Int)) p->intValue = value;
 }
 void Animator::SetInteger(int id, int value) {
-    if (Param* p = Lookup(id, {}, AnimatorParameterType::Int)) p->intValue = value;
+    if (Param* p = Write(id, {}, AnimatorParameterType::Int)) p->intValue = value;
 }
 int Animator::GetInteger(std::string_view name) const {
     const Param* p = Lookup(IdOf(name), name, AnimatorParameterType::Int);
@@ -280,6 +305,21 @@ AnimatorStateInfo Animator::Info(const Playback& p) const {
     if (p.state < 0) return {};
     const StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
     return AnimatorStateInfo{s.authored->name, p.normalizedTime, Length(s), EffectiveSpeed(s), Loops(s)};
+}
+
+const AnimatorStateInfo& Animator::UpdateInfo(const Playback& p, std::size_t slot) {
+    // The same as Info(p), kept between updates so that the name is copied only when the state changes.
+    AnimatorStateInfo& info = updateInfo_[slot];
+    const StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
+    if (updateInfoState_[slot] != p.state) {
+        info.name = s.authored->name;
+        updateInfoState_[slot] = p.state;
+    }
+    info.normalizedTime = p.normalizedTime;
+    info.length = Length(s);
+    info.speed = EffectiveSpeed(s);
+    info.loop = Loops(s);
+    return info;
 }
 
 void Animator::FixMotion(StateRuntime& s) {
@@ -455,17 +495,43 @@ bool Animator::ConditionsHold(const Transition& t) const {
     return true;
 }
 
-const Animator::Transition* Animator::FindTransition() const {
+const Animator::Transition* Animator::FindTransition() {
+    // Conditions read only parameters: until a parameter is written or other states play, the only
+    // transitions that can be taken are those whose conditions held in the last full search, in its order.
+    const Refusal now{paramWrites_, current_.state, next_ ? next_->state : -1};
+    if (refused_ && *refused_ == now) {
+        const Playback& active = next_ ? *next_ : current_;
+        for (const Transition* t : conditionsHeld_) {
+            if (ExitTimeReached(*t, active)) return t;
+        }
+        return nullptr;
+    }
+    const Transition* found = Scan();
+    if (found) {
+        refused_.reset();
+    } else {
+        refused_ = now;
+    }
+    return found;
+}
+
+const Animator::Transition* Animator::Scan() {
+    conditionsHeld_.clear();
     const Playback& active = next_ ? *next_ : current_;
     for (const Transition& t : anyState_) {
         if (!t.valid) continue;
         if (t.destination == active.state && !t.authored->canTransitionToSelf) continue;
-        if (ExitTimeReached(t, active) && ConditionsHold(t)) return &t;
+        // The conditions go first: both tests only read, and they are the cheaper one that fails most often.
+        if (!ConditionsHold(t)) continue;
+        if (ExitTimeReached(t, active)) return &t;
+        conditionsHeld_.push_back(&t);
     }
     // A running crossfade finishes before the state it leads to may leave again.
     if (next_) return nullptr;
     for (const Transition& t : states_[static_cast<std::size_t>(current_.state)].transitions) {
-        if (t.valid && ExitTimeReached(t, current_) && ConditionsHold(t)) return &t;
+        if (!t.valid || !ConditionsHold(t)) continue;
+        if (ExitTimeReached(t, current_)) return &t;
+        conditionsHeld_.push_back(&t);
     }
     return nullptr;
 }
@@ -474,6 +540,7 @@ void Animator::StartTransition(const Transition& t) {
     for (const Condition& c : t.conditions) {
         if (c.mode == AnimatorConditionMode::TriggerSet) params_[c.param].value = 0.f;
     }
+    ++paramWrites_;
     const float offset = t.authored->offset;
     Playback incoming{t.destination, offset, offset, false};
     if (next_) {
@@ -527,7 +594,7 @@ void Animator::UpdateBehaviours() {
         if (!p || p->enteredThisUpdate) continue;
         StateRuntime& s = states_[static_cast<std::size_t>(p->state)];
         if (s.behaviours.empty()) continue;
-        const AnimatorStateInfo info = Info(*p);
+        const AnimatorStateInfo& info = UpdateInfo(*p, p == &current_ ? 0 : 1);
         for (auto& b : s.behaviours) b->OnStateUpdate(*this, info);
     }
 }

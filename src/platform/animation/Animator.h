@@ -23,6 +23,7 @@
 #include "platform/core/Handle.h"
 #include "platform/events/Event.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +119,7 @@ private:
         float value = 0.f;  // floats; bools and triggers as 0 or 1
         int intValue = 0;
         float velocity = 0.f;  // of a damped float
+        bool tested = false;   // a transition's condition reads it
     };
     struct Condition {
         AnimatorConditionMode mode;
@@ -161,12 +163,17 @@ private:
     };
 
     Transition Resolve(const AnimatorTransition& t) const;
+    void MarkTestedParams();
     int FindParam(int id) const;
     Param* Lookup(int id, std::string_view name, AnimatorParameterType type);
     const Param* Lookup(int id, std::string_view name, AnimatorParameterType type) const;
     void ReportOnce(int id, std::string_view name, std::string_view problem) const;
 
     AnimatorStateInfo Info(const Playback& p) const;
+    const AnimatorStateInfo& UpdateInfo(const Playback& p, std::size_t slot);
+    // Lookup for a setter: counts a write of a tested parameter, so transitions are looked at again.
+    Param* Write(int id, std::string_view name, AnimatorParameterType type);
+    void Damp(Param& p, float target, float dampTime, float deltaTime);
     BlendPair Motion(const StateRuntime& s) const;
     const StateRuntime& Blended(const StateRuntime& s) const;
     BlendPair BlendedMotion(const StateRuntime& s) const;
@@ -179,7 +186,8 @@ private:
     void Advance(Playback& p, float step);
     bool ExitTimeReached(const Transition& t, const Playback& p) const;
     bool ConditionsHold(const Transition& t) const;
-    const Transition* FindTransition() const;
+    const Transition* FindTransition();
+    const Transition* Scan();
     void StartTransition(const Transition& t);
     void FinishTransition();
     void Enter(Playback& p);
@@ -210,6 +218,20 @@ private:
     AnimationPose applied_;   // what the last update wrote, each value at weight 1
     AnimationPose snapshot_;  // applied_ at the moment a crossfade was interrupted
     std::vector<std::pair<std::string, Handle<SceneObject>>> targets_;
+    // A full transition search that took none, and what it depended on: parameter writes so far, the
+    // current and the next state; with the transitions whose conditions held (they waited on exit times).
+    struct Refusal {
+        std::uint64_t paramWrites;
+        int current;
+        int next;
+        bool operator==(const Refusal&) const = default;
+    };
+    std::uint64_t paramWrites_ = 0;
+    std::optional<Refusal> refused_;
+    std::vector<const Transition*> conditionsHeld_;
+    // What the behaviours of the current (0) and next (1) state are told in an update, and for which state.
+    AnimatorStateInfo updateInfo_[2];
+    int updateInfoState_[2] = {-1, -1};
     mutable std::unordered_set<int> reported_;
 };
 

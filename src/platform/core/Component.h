@@ -45,6 +45,10 @@ public:
     // Requests destruction of this component alone at the end of the frame.
     void Destroy();
 
+    // A key unique to this component's exact class, set when it is added (SceneObject::AddComponent): equal
+    // keys mean the same class, so type tests compare one pointer instead of type names.
+    const void* TypeKey() const { return typeKey_; }
+
 protected:
     // Stops or resumes the calls of OnUpdate, for a behaviour that has nothing to do most frames: a paused
     // component costs nothing per frame. Resuming takes effect from the next update pass.
@@ -74,6 +78,7 @@ private:
     friend class Poolable;
 
     SceneObject* owner_ = nullptr;  // non-owning: the object owns its components
+    const void* typeKey_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -189,21 +189,29 @@ void ChildList::ForEach(Fn fn) const {
     }
 }
 
+namespace detail {
+// One byte per component class; its address is the class's key (inline: one object in the whole program).
+template <class T>
+inline char typeKey = 0;  // not const: constants may share an address
+}  // namespace detail
+
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->typeKey_ = &detail::typeKey<T>;
     AttachComponent(std::move(c));
     return ref;
 }
 
 namespace detail {
-// A component as T, or nullptr. For a final component class one type comparison does, which is much cheaper
-// than a dynamic_cast walking the class graph.
+// A component as T, or nullptr. For a final component class one comparison of class keys does, which is much
+// cheaper than a dynamic_cast walking the class graph (or a type_info comparison, which compares names).
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        if (const void* key = c->TypeKey()) return key == &typeKey<T> ? static_cast<T*>(c) : nullptr;
         return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +65,19 @@ private:
     std::string tag_;
 };
 
+// Writes what each update tells it: "<state>@<normalised time x100>x<speed x10>".
+class InfoRecordingBehaviour : public StateBehaviour {
+public:
+    explicit InfoRecordingBehaviour(std::vector<std::string>* log) : log_(log) {}
+    void OnStateUpdate(Animator&, const AnimatorStateInfo& s) override {
+        log_->push_back(s.name + "@" + std::to_string(static_cast<int>(std::lround(s.normalizedTime * 100.f))) +
+                        "x" + std::to_string(static_cast<int>(std::lround(s.speed * 10.f))));
+    }
+
+private:
+    std::vector<std::string>* log_;
+};
+
 }  // namespace
 
 TEST_F(AnimatorFixture, Animator_TransitionsFollowParameterConditions) {
@@ -106,6 +123,75 @@ TEST_F(AnimatorFixture, Animator_TransitionsFollowParameterConditions) {
         a.Update(0.f);
         EXPECT_EQ(a.CurrentStateName(), c.switches ? "Run" : "Idle");
     }
+}
+
+TEST_F(AnimatorFixture, Animator_AWriteAfterUpdatesThatTookNoTransitionIsSeenAtTheNextUpdate) {
+    // Idle waits on a condition over several updates; then one write makes it hold. The transition must be
+    // taken in the very next update, whichever kind of write it is.
+    struct Case {
+        const char* name;
+        std::function<void(AnimatorTransition&)> author;
+        std::function<void(Animator&)> set;
+    };
+    const Case cases[] = {
+        {"trigger", [](auto& t) { t.Trigger("Go"); }, [](Animator& a) { a.SetTrigger("Go"); }},
+        {"bool", [](auto& t) { t.BoolEquals("B", true); }, [](Animator& a) { a.SetBool("B", true); }},
+        {"float", [](auto& t) { t.FloatGreater("F", 0.5f); }, [](Animator& a) { a.SetFloat("F", 0.6f); }},
+        {"int", [](auto& t) { t.IntNotEquals("I", 0); },
+         [](Animator& a) { a.SetInteger(Animator::IdOf("I"), 4); }},
+        {"any state, trigger", nullptr, [](Animator& a) { a.SetTrigger(Animator::IdOf("Go")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ctrl = std::make_shared<AnimatorController>();
+        ctrl->AddTrigger("Go").AddBool("B").AddFloat("F").AddFloat("Blend").AddInt("I");
+        AnimatorState& idle = ctrl->AddState("Idle", HoldX(0.f, 1.f, true));
+        if (c.author) {
+            c.author(idle.AddTransition("Run"));
+        } else {
+            ctrl->AddAnyStateTransition("Run").Trigger("Go");
+        }
+        ctrl->AddState("Run");
+        SceneObject& o = engine.CreateObject(c.name);
+        auto& a = o.AddComponent<Animator>(ctrl);
+        for (int i = 0; i < 3; ++i) {
+            a.SetFloat("Blend", 1.f, 0.2f, 0.1f);  // writes a parameter no condition reads
+            a.Update(0.1f);
+        }
+        ASSERT_EQ(a.CurrentStateName(), "Idle");
+        c.set(a);
+        a.Update(0.1f);
+        EXPECT_EQ(a.CurrentStateName(), "Run");
+    }
+}
+
+TEST_F(AnimatorFixture, Animator_DampedAndExitTimedTransitionsAreTakenInTheUpdateTheyFirstCanBe) {
+    // A damped float crossing a threshold, and a held condition waiting for an exit time: in both the
+    // transition comes in the first update in which everything it tests holds.
+    controller->AddFloat("F").AddBool("Ready", true);
+    controller->AddState("Rise", HoldX(0.f, 1.f, true)).AddTransition("Wait").FloatGreater("F", 0.5f);
+    controller->AddState("Wait", HoldX(1.f, 1.f, true))
+        .AddTransition("Done")
+        .BoolEquals("Ready", true)
+        .ExitTime(0.75f);
+    controller->AddState("Done");
+    Animator& a = Bind();
+    const float dt = 0.05f;
+    int frame = 0;
+    for (; frame < 100 && a.CurrentStateName() == "Rise"; ++frame) {
+        const bool above = a.GetFloat("F") > 0.5f;
+        a.Update(dt);
+        ASSERT_EQ(a.CurrentStateName() == "Wait", above) << "frame " << frame << ", F " << a.GetFloat("F");
+        a.SetFloat("F", 1.f, 0.3f, dt);
+    }
+    ASSERT_EQ(a.CurrentStateName(), "Wait");
+    float played = 0.f;  // Wait was entered at 0 and plays a pass a second
+    for (; frame < 200 && a.CurrentStateName() == "Wait"; ++frame) {
+        a.Update(dt);
+        played += dt;
+        ASSERT_EQ(a.CurrentStateName() == "Done", played >= 0.75f) << "played " << played;
+    }
+    EXPECT_EQ(a.CurrentStateName(), "Done");
 }
 
 TEST_F(AnimatorFixture, Animator_TriggerIsConsumedOnlyByTheTransitionTakingIt) {
@@ -291,6 +377,64 @@ TEST_F(AnimatorFixture, Animator_DampedFloatConvergesWithoutOvershoot) {
     float value = 0.f, velocity = 0.f;
     for (int i = 1; i <= 300; ++i) value = SmoothDamp(value, i * dt, velocity, 0.1f, dt);
     EXPECT_NEAR(value, 300 * dt - 0.1f, 0.02f) << "a critically damped follower lags by its smooth time";
+}
+
+TEST_F(AnimatorFixture, Animator_DampedFloatStepsBitForBitAsTheDampingFunction) {
+    // Each case starts at rest on `from` and is damped towards `to` for two frames, then towards `from`
+    // again until it rests there: the animator must give the damping function's values to the bit,
+    // resting ones included (a signed zero, an infinity).
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float from, to;
+    };
+    const Case cases[] = {{0.f, 0.f}, {-0.f, 0.f}, {0.f, -0.f}, {1.f, 1.f}, {1.f, 3.f}, {2.f, -0.f},
+                          {-0.f, -0.f}, {inf, inf}, {5.f, 5.000001f}};
+    controller->AddFloat("F");
+    controller->AddState("S");
+    Animator& a = Bind();
+    const float dt = 1.f / 60.f;
+    for (const Case& c : cases) {
+        a.SetFloat("F", c.from);
+        float value = c.from, velocity = 0.f;
+        for (int frame = 0; frame < 40; ++frame) {
+            const float target = frame < 2 ? c.to : c.from;
+            a.SetFloat("F", target, 0.2f, dt);
+            value = SmoothDamp(value, target, velocity, 0.2f, dt);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(a.GetFloat("F")), std::bit_cast<std::uint32_t>(value))
+                << "from " << c.from << " to " << c.to << ", frame " << frame;
+        }
+    }
+}
+
+TEST_F(AnimatorFixture, Animator_BehavioursAreToldTheStateThatPlaysInEachUpdate) {
+    // The same behaviour type on two states of two controllers whose states stand in the opposite order:
+    // every update must name the state playing, with its time and speed of that update.
+    std::vector<std::string> log;
+    controller->AddFloat("Speed", 1.f);
+    controller->AddTrigger("Go");
+    controller->AddState("Walk", HoldX(0.f, 1.f, true))
+        .SpeedParameter("Speed")
+        .AddBehaviour<InfoRecordingBehaviour>(&log)
+        .AddTransition("Run")
+        .Trigger("Go");
+    controller->AddState("Run", HoldX(1.f, 1.f, true)).AddBehaviour<InfoRecordingBehaviour>(&log);
+    auto other = std::make_shared<AnimatorController>("other");
+    other->AddState("Dive", HoldX(3.f, 1.f, true)).AddBehaviour<InfoRecordingBehaviour>(&log);
+    other->AddState("Swim", HoldX(2.f, 1.f, true)).AddBehaviour<InfoRecordingBehaviour>(&log);
+    other->SetDefaultState("Swim");  // the place Run had in the first controller
+    Animator& a = Bind();
+
+    a.Update(0.1f);  // entry
+    a.Update(0.1f);
+    a.SetFloat("Speed", 2.f);
+    a.Update(0.1f);
+    a.SetTrigger("Go");
+    a.Update(0.1f);  // Run entered at once
+    a.Update(0.5f);
+    a.SetController(other);
+    a.Update(0.1f);  // entry of Swim
+    a.Update(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Walk@20x10", "Walk@40x20", "Run@50x10", "Swim@30x10"}));
 }
 
 TEST_F(AnimatorFixture, Animator_StateBehavioursGetEnterUpdateExitInOrder) {

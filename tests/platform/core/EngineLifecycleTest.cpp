@@ -28,6 +28,12 @@ private:
     std::string tag_;
 };
 
+// Component classes for the type tests: two final siblings and a final class of another branch, all empty.
+class Shape : public Component {};
+class Square final : public Shape {};
+class Circle final : public Shape {};
+class Label final : public Component {};
+
 struct EngineFixture : ::testing::Test {
     std::vector<std::string> log;  // declared first: the engine's shutdown still writes into it
     Engine engine{std::make_unique<ManualClock>()};
@@ -302,4 +308,27 @@ TEST_F(EngineFixture, Update_AComponentFirstActivatedLongAfterItsCreationStartsA
     engine.StepFrames(2, 0.1);
     EXPECT_EQ(log, (std::vector<std::string>{"s.create", "s.enable", "s.start", "s.update", "s.late", "s.update",
                                              "s.late"}));
+}
+
+TEST_F(EngineFixture, Components_AreFoundByTheirExactFinalClassAndThroughTheirBases) {
+    SceneObject& o = engine.CreateObject("o");
+    Circle& c1 = o.AddComponent<Circle>();
+    Square& sq = o.AddComponent<Square>();
+    Circle& c2 = o.AddComponent<Circle>();
+    SceneObject& child = engine.CreateObject("child", &o);
+    Label& label = child.AddComponent<Label>();
+
+    EXPECT_EQ(o.GetComponent<Square>(), &sq);
+    EXPECT_EQ(o.GetComponent<Circle>(), &c1);
+    EXPECT_EQ(o.GetComponents<Circle>(), (std::vector<Circle*>{&c1, &c2}));
+    EXPECT_EQ(o.GetComponent<Label>(), nullptr);
+    EXPECT_EQ(o.GetComponentInChildren<Label>(), &label);
+    EXPECT_EQ(o.GetComponent<Shape>(), &c1);  // a base class is matched through the class graph
+    EXPECT_EQ(o.GetComponents<Shape>().size(), 3u);
+    EXPECT_EQ(child.GetComponent<Circle>(), nullptr);
+
+    c1.Destroy();  // one being destroyed is no longer found
+    EXPECT_EQ(o.GetComponent<Circle>(), &c2);
+    engine.Step(0.1);
+    EXPECT_EQ(o.GetComponents<Circle>(), (std::vector<Circle*>{&c2}));
 }
