@@ -43,7 +43,8 @@ std::optional<Cover> FindCover(const std::vector<UiSystem::DrawItem>& items, con
         const UiSystem::DrawItem& item = items[i];
         const auto* image = dynamic_cast<const Image*>(item.graphic.Get());
         if (!image || !item.canvas.Get() || item.alpha < 1.f || item.clipped || image->type != Image::Type::Simple) continue;
-        if (!Holds(item.screenRect, screen)) continue;
+        // Within a pixel of the screen's edges: what it hides is measured from its own rectangle.
+        if (!Holds(UiRect{item.screenRect.min - 1.f, item.screenRect.max + 1.f}, screen)) continue;
         const SpriteAtlas::Sprite* sprite = atlas->Find(image->sprite);
         if (!sprite || !sprite->opaque) continue;
         const glm::vec2 texels = (sprite->uvMax - sprite->uvMin) * glm::vec2(atlas->PixelSize());
