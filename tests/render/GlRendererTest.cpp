@@ -137,6 +137,52 @@ TEST_F(GlRendererTest, UiSprite_SlicedKeepsItsBorderWhereSimpleStretchesIt) {
     EXPECT_TRUE(IsGreen(Pixel(215, 360)));
 }
 
+// An opaque picture over the whole screen (a loading cover) hides the pictures wholly under it: they are left
+// out, and the frame is the very one drawn with them. Near the cover's edge, where its filtering lets the
+// padding through, pictures are still drawn; a cover that fades or has transparent edges hides nothing.
+TEST_F(GlRendererTest, UiSprite_PicturesUnderAnOpaqueScreenCoverAreLeftOutWithTheSamePixels) {
+    if (IsSkipped()) return;
+    auto& atlas = engine.GetService<SpriteAtlas>();
+    atlas.Add("halves", Halves(false), 2.f);
+    // Coarser than the screen, so its edge pixels blend in some of the padding.
+    VectorImage cover(54, 96);
+    cover.RoundedRect({-1, -1}, {55, 97}, 0, {0.3f, 0.7f, 0.2f, 1});
+    atlas.Add("cover", cover);
+    VectorImage framed(54, 96);
+    framed.RoundedRect({1, 1}, {53, 95}, 0, {0.3f, 0.7f, 0.2f, 1});
+    atlas.Add("framed", framed);
+    SceneObject& canvas = OverlayCanvas();
+    ImageAt(canvas, "inside", {kWidth * 0.5f, kHeight * 0.5f}, {100.f, 100.f}, {1.f, 1.f, 1.f, 1.f}).sprite = "halves";
+    ImageAt(canvas, "corner", {10.f, 10.f}, {20.f, 20.f}, {1.f, 1.f, 1.f, 1.f}).sprite = "halves";
+    Image& top = ImageAt(canvas, "cover", {kWidth * 0.5f, kHeight * 0.5f}, {kWidth, kHeight}, {1.f, 1.f, 1.f, 1.f});
+    top.sprite = "cover";
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 2) << "the picture wholly under the cover is left out";
+    const std::vector<std::uint8_t> covered = FramePixels();
+    // A sliced image with no border draws the same quad but is never taken for a cover.
+    top.type = Image::Type::Sliced;
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 3);
+    EXPECT_TRUE(FramePixels() == covered) << "leaving out what the cover hides changes no pixel";
+    top.type = Image::Type::Simple;
+
+    struct Case {
+        const char* what;
+        const char* sprite;
+        float alpha;
+    };
+    for (const Case& c : {Case{"fading", "cover", 0.5f}, Case{"with transparent edges", "framed", 1.f}}) {
+        top.sprite = c.sprite;
+        top.color.a = c.alpha;
+        Draw();
+        EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 3) << c.what;
+    }
+    top.sprite = "cover";
+    top.color.a = 0.5f;
+    Draw();
+    EXPECT_GT(At(0.45f, 0.5f).r, 120) << "the red half shows through the fading cover";
+}
+
 TEST_F(GlRendererTest, Text_LabelsLeaveGlyphPixels) {
     if (IsSkipped()) return;
     Draw();

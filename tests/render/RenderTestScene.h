@@ -52,6 +52,8 @@ protected:
         size_ = backend.Renderer().FramebufferSize();
     }
 
+    // The last frame's RGBA pixels, rows from the bottom.
+    const std::vector<std::uint8_t>& FramePixels() const { return pixels_; }
     // The pixel at a point given as a share of the screen (0, 0 bottom-left).
     Rgba At(float u, float v) const { return Pixel(static_cast<int>(u * static_cast<float>(size_.x - 1)),
                                                    static_cast<int>(v * static_cast<float>(size_.y - 1))); }

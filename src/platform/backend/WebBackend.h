@@ -63,6 +63,8 @@ public:
 private:
     static void Frame(void* self);
     void FetchFontFallbackWhenWanted();
+    // Sets the canvas's drawing buffer to its laid-out size at the pixel ratio; false while it is not laid out.
+    bool SizeCanvas();
     void UpdateScreen();
     void GovernQuality();
     glm::vec2 ToScreen(double clientX, double clientY) const;

@@ -124,6 +124,8 @@ bool WebBackend::Open(const Options& options, std::string& error) {
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_TRUE;
+    // Sized before the context is made, so its drawing buffer is allocated once, at the size it is drawn.
+    SizeCanvas();
     context_ = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
     if (context_ <= 0) {
         error = "this browser gives the page no WebGL 2 context";
@@ -134,6 +136,7 @@ bool WebBackend::Open(const Options& options, std::string& error) {
     emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile");
     engine_.GetService<TouchInput>().UseSource<MouseTouchMapper>();
     renderer_ = std::make_unique<GlRenderer>(engine_, options.font);
+    if (governorStarted_) renderer_->shadowMapSize = governor_.Current().shadowMapSize;
     if (!options.fontFallbackUrl.empty()) renderer_->Font().ExpectMore();
     InstallListeners();
     g_live = this;
@@ -186,7 +189,7 @@ void WebBackend::Leave() {
     engine_.SendQuit();
 }
 
-void WebBackend::UpdateScreen() {
+bool WebBackend::SizeCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
     double left = 0, top = 0;
@@ -196,18 +199,23 @@ void WebBackend::UpdateScreen() {
     const float device = deviceRatio > 0.f ? deviceRatio : 1.f;
     if (options_.adaptQuality && !governorStarted_ && cssWidth > 0 && cssHeight > 0) {
         governor_.StartFor(static_cast<int>(std::lround(cssWidth * device)), static_cast<int>(std::lround(cssHeight * device)));
-        renderer_->shadowMapSize = governor_.Current().shadowMapSize;
+        if (renderer_) renderer_->shadowMapSize = governor_.Current().shadowMapSize;
         governorStarted_ = true;
     }
     pixelRatio_ = device * (options_.adaptQuality ? governor_.Current().renderScale : 1.f);
     const glm::ivec2 size(static_cast<int>(std::lround(cssWidth * pixelRatio_)),
                           static_cast<int>(std::lround(cssHeight * pixelRatio_)));
-    if (size.x <= 0 || size.y <= 0) return;  // not laid out (hidden): keep the last size
+    if (size.x <= 0 || size.y <= 0) return false;  // not laid out (hidden): keep the last size
     cssSize_ = {static_cast<float>(cssWidth), static_cast<float>(cssHeight)};
     if (size != framebuffer_) {
         emscripten_set_canvas_element_size(options_.canvas.c_str(), size.x, size.y);
         framebuffer_ = size;
     }
+    return true;
+}
+
+void WebBackend::UpdateScreen() {
+    if (!SizeCanvas()) return;
     const float aspect = static_cast<float>(framebuffer_.x) / static_cast<float>(framebuffer_.y);
     viewport_ = Letterbox::Fit(framebuffer_, options_.maxAspect > 0.f && aspect > options_.maxAspect ? options_.maxAspect : 0.f);
     Screen& screen = engine_.GetService<Screen>();

@@ -53,6 +53,7 @@ std::vector<SpriteAtlas::Picture> SpriteAtlas::TakeNewPictures() {
 
 void SpriteAtlas::Rasterise(Entry& e) {
     e.drawn = true;
+    e.sprite.opaque = false;
     const int w = e.rect.z, h = e.rect.w;
     if (w <= 0 || h <= 0) return;
     Picture picture{e.rect, e.image.Rasterise(w, h)};
@@ -61,6 +62,9 @@ void SpriteAtlas::Rasterise(Entry& e) {
         const unsigned a = picture.pixels[i + 3];
         for (std::size_t c = 0; c < 3; ++c) picture.pixels[i + c] = static_cast<std::uint8_t>((picture.pixels[i + c] * a + 127) / 255);
     }
+    bool opaque = true;
+    for (std::size_t i = 3; i < picture.pixels.size() && opaque; i += 4) opaque = picture.pixels[i] == 255;
+    e.sprite.opaque = opaque;
     newPictures_.push_back(std::move(picture));
 }
 
@@ -129,6 +133,7 @@ void SpriteAtlas::Bake() {
         e.sprite.size = e.image.Size();
         e.sprite.border = e.image.Border();
         e.drawn = false;
+        e.sprite.opaque = false;
         if (py + h > height) {
             e.sprite.uvMin = e.sprite.uvMax = glm::vec2(0.f);
             e.rect = glm::ivec4(0);

@@ -27,6 +27,8 @@ public:
         // sliced image keeps that border at that many canvas units.
         glm::vec2 size{0.f};
         glm::vec4 border{0.f};
+        // Every pixel of the picture is fully opaque (known once it is rasterised).
+        bool opaque = false;
     };
 
     // Transparent pixels around every picture, so filtering never bleeds a neighbour in.

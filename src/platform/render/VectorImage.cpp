@@ -11,26 +11,30 @@ namespace platform {
 
 namespace {
 
-float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+// The squared distance: the nearest of several segments is found without a square root for each (the root
+// is monotonic, so the root of the least square is the least distance, to the last bit).
+float SegmentDistanceSquared(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     const float t = len2 > 0.f ? glm::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
-    return glm::length(p - (a + ab * t));
+    const glm::vec2 off = p - (a + ab * t);
+    return glm::dot(off, off);
 }
 
 // Exact distance to a closed polygon, signed by the even-odd rule (negative inside).
 float PolygonDistance(const std::vector<glm::vec2>& v, glm::vec2 p) {
     const std::size_t n = v.size();
     if (n < 3) return std::numeric_limits<float>::max();
-    float d = std::numeric_limits<float>::max();
+    float d2 = std::numeric_limits<float>::max();
     bool inside = false;
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        d = std::min(d, SegmentDistance(p, v[j], v[i]));
+        d2 = std::min(d2, SegmentDistanceSquared(p, v[j], v[i]));
         if ((v[i].y > p.y) != (v[j].y > p.y) &&
             p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
             inside = !inside;
         }
     }
+    const float d = std::sqrt(d2);
     return inside ? -d : d;
 }
 
@@ -161,10 +165,11 @@ float VectorImage::Distance(const Shape& s, glm::vec2 p) {
         case Kind::Polygon: return PolygonDistance(s.points, p);
         case Kind::Stroke: {
             if (s.points.empty()) return std::numeric_limits<float>::max();
-            float d = glm::length(p - s.points.front());
-            for (std::size_t i = 1; i < s.points.size(); ++i) d = std::min(d, SegmentDistance(p, s.points[i - 1], s.points[i]));
-            if (s.closed && s.points.size() > 2) d = std::min(d, SegmentDistance(p, s.points.back(), s.points.front()));
-            return d - s.width * 0.5f;
+            const glm::vec2 first = p - s.points.front();
+            float d2 = glm::dot(first, first);
+            for (std::size_t i = 1; i < s.points.size(); ++i) d2 = std::min(d2, SegmentDistanceSquared(p, s.points[i - 1], s.points[i]));
+            if (s.closed && s.points.size() > 2) d2 = std::min(d2, SegmentDistanceSquared(p, s.points.back(), s.points.front()));
+            return std::sqrt(d2) - s.width * 0.5f;
         }
     }
     return std::numeric_limits<float>::max();
@@ -180,8 +185,10 @@ glm::vec4 VectorImage::ColorAt(const Paint& paint, glm::vec2 p) {
 
 namespace {
 
-// Pixels a side of the blocks the rasteriser first classifies by one distance at their centre.
+// Pixels a side of the blocks the rasteriser first classifies by one distance at their centre, and of the
+// smallest blocks it splits them into before measuring every pixel.
 constexpr int kBlock = 8;
+constexpr int kLeaf = 2;
 
 // Whether a shape's distance is a true Euclidean one (it changes by at most the distance moved), so one
 // distance bounds a whole block. The ellipse's is an approximation.
@@ -216,32 +223,45 @@ std::vector<std::uint8_t> VectorImage::Rasterise(int width, int height, Sampling
                 if (outline > 0.f) Blend(dst, s.outlineColor, glm::clamp(0.5f - (d - outline), 0.f, 1.f));
                 Blend(dst, ColorAt(s.paint, p), glm::clamp(0.5f - d / ramp, 0.f, 1.f));
             };
-            const bool blocks = sampling == Sampling::Blocks && HasExactDistance(s);
-            const int step = blocks ? kBlock : std::max({1, x1 - x0, y1 - y0});
-            for (int by = y0; by < y1; by += step) {
-                for (int bx = x0; bx < x1; bx += step) {
-                    const int ex = std::min(bx + step, x1), ey = std::min(by + step, y1);
-                    if (blocks) {
-                        // Every pixel centre of the block lies within `reach` of the block's centre.
-                        const float cx = 0.5f * static_cast<float>(bx + ex), cy = 0.5f * static_cast<float>(by + ey);
-                        const glm::vec2 half(0.5f * static_cast<float>(ex - bx - 1) / scale.x,
-                                             0.5f * static_cast<float>(ey - by - 1) / scale.y);
-                        const float reach = glm::length(half) * toPixels + 0.01f;  // and a margin for rounding
-                        const float d = Distance(s, point(cx, cy)) * toPixels;
-                        if (d - reach >= clearFrom) continue;
-                        if (d + reach <= solidTo) {
-                            for (int y = by; y < ey; ++y) {
-                                for (int x = bx; x < ex; ++x) paint(x, y, solidTo);
-                            }
-                            continue;
-                        }
-                    }
-                    for (int y = by; y < ey; ++y) {
-                        for (int x = bx; x < ex; ++x) {
-                            paint(x, y, Distance(s, point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) * toPixels);
-                        }
-                    }
+            auto exact = [&](int x, int y) {
+                paint(x, y, Distance(s, point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) * toPixels);
+            };
+            if (sampling == Sampling::EveryPixel || !HasExactDistance(s)) {
+                for (int y = y0; y < y1; ++y) {
+                    for (int x = x0; x < x1; ++x) exact(x, y);
                 }
+                continue;
+            }
+            // A block is classified by one distance at its centre: wholly clear, wholly covered, or else
+            // split into quarters, down to blocks of two pixels a side, which are measured pixel by pixel.
+            auto cover = [&](auto& self, int bx, int by, int ex, int ey) -> void {
+                // Every pixel centre of the block lies within `reach` of the block's centre.
+                const float cx = 0.5f * static_cast<float>(bx + ex), cy = 0.5f * static_cast<float>(by + ey);
+                const glm::vec2 half(0.5f * static_cast<float>(ex - bx - 1) / scale.x,
+                                     0.5f * static_cast<float>(ey - by - 1) / scale.y);
+                const float reach = glm::length(half) * toPixels + 0.01f;  // and a margin for rounding
+                const float d = Distance(s, point(cx, cy)) * toPixels;
+                if (d - reach >= clearFrom) return;
+                if (d + reach <= solidTo) {
+                    for (int y = by; y < ey; ++y) {
+                        for (int x = bx; x < ex; ++x) paint(x, y, solidTo);
+                    }
+                    return;
+                }
+                if (ex - bx <= kLeaf && ey - by <= kLeaf) {
+                    for (int y = by; y < ey; ++y) {
+                        for (int x = bx; x < ex; ++x) exact(x, y);
+                    }
+                    return;
+                }
+                const int mx = ex - bx > kLeaf ? (bx + ex) / 2 : ex, my = ey - by > kLeaf ? (by + ey) / 2 : ey;
+                self(self, bx, by, mx, my);
+                if (mx < ex) self(self, mx, by, ex, my);
+                if (my < ey) self(self, bx, my, mx, ey);
+                if (mx < ex && my < ey) self(self, mx, my, ex, ey);
+            };
+            for (int by = y0; by < y1; by += kBlock) {
+                for (int bx = x0; bx < x1; bx += kBlock) cover(cover, bx, by, std::min(bx + kBlock, x1), std::min(by + kBlock, y1));
             }
         }
     }

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include <utility>
 #include <vector>
 
@@ -79,6 +86,35 @@ TEST(VectorImage_Rasterise, BlockSamplingGivesTheSamePixelsAsMeasuringEveryPixel
     line.outlineWidth = 0.75f;
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{40, 30}, {123, 61}, {17, 90}, {256, 192}}) {
         EXPECT_EQ(img.Rasterise(w, h), img.Rasterise(w, h, VectorImage::Sampling::EveryPixel)) << w << " x " << h;
+    }
+}
+
+// The nearest edge of a polygon or a stroke, to the last bit the length of the offset to the nearest point of
+// each segment in turn (the rasteriser relies on it: block and pixel distances must agree exactly).
+TEST(VectorImage_Distance, PolygonsAndStrokesMeasureTheNearestSegmentExactly) {
+    // A stroke also measures its first point on its own (a stroke of one point is a dot).
+    auto nearest = [](const std::vector<glm::vec2>& v, glm::vec2 p, bool closed, bool stroke = true) {
+        float d = stroke ? glm::length(p - v.front()) : std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i + 1 < v.size() + (closed ? 1 : 0); ++i) {
+            const glm::vec2 a = v[i], ab = v[(i + 1) % v.size()] - a;
+            const float len2 = glm::dot(ab, ab);
+            const float t = len2 > 0.f ? glm::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+            d = std::min(d, glm::length(p - (a + ab * t)));
+        }
+        return d;
+    };
+    VectorImage img;
+    // Copies: each shape added may move the ones before it.
+    const VectorImage::Shape bowTie = img.Polygon({{2, 2}, {38, 28}, {38, 2}, {2, 28}}, {1, 1, 1, 1});
+    const VectorImage::Shape open = img.Stroke({{5, 25}, {20, 5}, {20, 5}, {35, 25.3f}}, 2.5f, {1, 1, 1, 1});
+    const VectorImage::Shape ring = img.Stroke({{5, 25}, {20, 5}, {35, 25}}, 1.f, {1, 1, 1, 1}, true);
+    for (float y = -3.1f; y < 33.f; y += 0.37f) {
+        for (float x = -2.9f; x < 43.f; x += 0.41f) {
+            const glm::vec2 p(x, y);
+            EXPECT_EQ(std::abs(VectorImage::Distance(bowTie, p)), nearest(bowTie.points, p, true, false)) << x << ", " << y;
+            EXPECT_EQ(VectorImage::Distance(open, p), nearest(open.points, p, false) - 1.25f) << x << ", " << y;
+            EXPECT_EQ(VectorImage::Distance(ring, p), nearest(ring.points, p, true) - 0.5f) << x << ", " << y;
+        }
     }
 }
 

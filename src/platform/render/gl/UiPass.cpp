@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -23,6 +24,36 @@ namespace platform {
 namespace {
 constexpr float kBoldEdge = 0.07f;
 constexpr float kFlat = 0.f, kSprite = 2.f;
+
+// The topmost picture that is opaque over the whole screen (a loading cover) and the screen rectangle it
+// hides for certain: within half an atlas pixel of its edge the filtering blends in the transparent padding.
+// Pictures wholly inside that rectangle below it are neither laid out nor rasterised.
+struct Cover {
+    std::size_t index = 0;
+    UiRect hidden;
+};
+
+bool Holds(const UiRect& outer, const UiRect& inner) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
+}
+
+std::optional<Cover> FindCover(const std::vector<UiSystem::DrawItem>& items, const UiRect& screen, SpriteAtlas* atlas) {
+    if (!atlas) return std::nullopt;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const UiSystem::DrawItem& item = items[i];
+        const auto* image = dynamic_cast<const Image*>(item.graphic.Get());
+        if (!image || !item.canvas.Get() || item.alpha < 1.f || item.clipped || image->type != Image::Type::Simple) continue;
+        // Within a pixel of the screen's edges: what it hides is measured from its own rectangle.
+        if (!Holds(UiRect{item.screenRect.min - 1.f, item.screenRect.max + 1.f}, screen)) continue;
+        const SpriteAtlas::Sprite* sprite = atlas->Find(image->sprite);
+        if (!sprite || !sprite->opaque) continue;
+        const glm::vec2 texels = (sprite->uvMax - sprite->uvMin) * glm::vec2(atlas->PixelSize());
+        if (texels.x <= 0.f || texels.y <= 0.f) continue;
+        const glm::vec2 inset = 0.5f * item.screenRect.Size() / texels + glm::vec2(1.f);
+        return Cover{i, UiRect{item.screenRect.min + inset, item.screenRect.max - inset}};
+    }
+    return std::nullopt;
+}
 // Inline sprites of rich text: their box in em from the pen and the baseline, and their advance.
 constexpr float kInlineBottom = -0.16f, kInlineSize = 1.f, kInlineAdvance = 1.08f;
 
@@ -296,7 +327,9 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
         if (!spriteTexture_) glGenTextures(1, &spriteTexture_);
     }
     const UiRect screen{{0.f, 0.f}, {static_cast<float>(screenViewport.z), static_cast<float>(screenViewport.w)}};
-    for (const UiSystem::DrawItem& item : items) {
+    const std::optional<Cover> cover = FindCover(items, screen, art.atlas);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UiSystem::DrawItem& item = items[i];
         const Graphic* graphic = item.graphic.Get();
         const Canvas* canvas = item.canvas.Get();
         if (!graphic || !canvas || item.alpha <= 0.f) continue;
@@ -307,6 +340,7 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
         const std::size_t before = vertices_.size();
         const float scale = canvas->ScaleFactor();
         if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+            if (cover && i < cover->index && Holds(cover->hidden, visible)) continue;
             AddImage(*image, item.screenRect, item.alpha, scale, art);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(graphic)) {
             AddLabel(*label, item.screenRect, item.alpha, scale, font, art, styles);
