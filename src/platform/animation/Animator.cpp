@@ -9,9 +9,9 @@
 #include "platform/log/Log.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -257,11 +257,18 @@ void Animator::SetFloat(std::string_view name, float target, float dampTime, flo
 void Animator::SetFloat(int id, float target, float dampTime, float deltaTime) {
     if (Param* p = Lookup(id, {}, AnimatorParameterType::Float)) Damp(*p, target, dampTime, deltaTime);
 }
+namespace {
+// A float's bits (the web build's standard library has no std::bit_cast).
+std::uint32_t Bits(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+}  // namespace
+
 void Animator::Damp(Param& p, float target, float dampTime, float deltaTime) {
     // At rest on the target (the same bits, velocity +0) a damping step gives back the same value and velocity.
-    if (std::bit_cast<std::uint32_t>(p.velocity) == 0u &&
-        std::bit_cast<std::uint32_t>(p.value) == std::bit_cast<std::uint32_t>(target))
-        return;
+    if (Bits(p.velocity) == 0u && Bits(p.value) == Bits(target)) return;
     p.value = SmoothDamp(p.value, target, p.velocity, dampTime, deltaTime);
     if (p.tested) ++paramWrites_;
 }
