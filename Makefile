@@ -73,6 +73,7 @@ clean:
 
 # libFuzzer over the stored save (the reader alone, and the game's whole start) and over the data loader, each for FUZZ_SECONDS
 # with FUZZ_JOBS processes; clang with the address and undefined-behaviour sanitizers. Not part of test or CI.
+# The whole-start harness reaches so many code paths that libFuzzer's entropic schedule took half its time: off there.
 # Findings (crash-*, leak-*) and the logs land in build/fuzz/run.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
@@ -82,7 +83,8 @@ fuzz: deps
 	@mkdir -p build/fuzz/run && for h in save save_start content; do \
 	    mkdir -p build/fuzz/corpus/$$h && \
 	    dict=$$( [ -f fuzz/$$h.dict ] && echo -dict=$(CURDIR)/fuzz/$$h.dict ); \
+	    opts=$$( [ $$h = save_start ] && echo -entropic=0 ); \
 	    echo "== fuzz_$$h: $(FUZZ_SECONDS) s, $(FUZZ_JOBS) job(s)"; \
 	    (cd build/fuzz/run && ../fuzz/fuzz_$$h -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
-	        -print_final_stats=1 $$dict ../corpus/$$h $(CURDIR)/fuzz/corpus/$$h) || exit 1; \
+	        -print_final_stats=1 $$opts $$dict ../corpus/$$h $(CURDIR)/fuzz/corpus/$$h) || exit 1; \
 	done
