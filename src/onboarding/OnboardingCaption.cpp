@@ -10,6 +10,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
+
+#include <glm/vec4.hpp>
 
 namespace Agrimo {
 
@@ -28,7 +31,9 @@ UILocalizedText& OnboardingCaption::Build(platform::SceneObject& parent, const c
     back.sprite = SpriteNames::BarBackground;
     back.type = platform::Image::Type::Sliced;
     back.raycastTarget = false;  // the player touches what lies under it
-    pill.AddComponent<OnboardingCaption>().faceCamera = inWorld;
+    auto& caption = pill.AddComponent<OnboardingCaption>();
+    caption.faceCamera = inWorld;
+    caption.at_ = at;
 
     auto& textObject = engine.CreateObject("Text", &pill);
     auto& textRect = platform::RectTransform::Of(textObject);
@@ -49,7 +54,42 @@ void OnboardingCaption::OnLateUpdate() {
         PauseUpdates(true);
         return;
     }
-    if (auto* camera = platform::Camera::Main(GetEngine())) GetTransform().SetRotation(camera->GetTransform().Rotation());
+    auto* camera = platform::Camera::Main(GetEngine());
+    if (!camera) return;
+    GetTransform().SetRotation(camera->GetTransform().Rotation());
+    KeepOnScreen(*camera);
+}
+
+// Measures the line where it was put and, if part of it would leave the screen, moves it in its hand's
+// plane by what the screen needs: the hand's plane is mapped from screen points, so the move is in pixels.
+void OnboardingCaption::KeepOnScreen(const platform::Camera& camera) {
+    auto& rect = platform::RectTransform::Of(GetSceneObject());
+    const platform::RectTransform* parent = rect.ParentRect();
+    if (!parent) return;
+    if (rect.AnchoredPosition() != at_) rect.SetAnchoredPosition(at_);
+    const platform::UiRect onScreen = rect.ScreenRect();
+    const glm::vec4 pixels = camera.PixelRect();
+    const float margin = ScreenMargin * pixels.z;
+    const glm::vec2 low{pixels.x + margin, pixels.y + margin};
+    const glm::vec2 high{pixels.x + pixels.z - margin, pixels.y + pixels.w - margin};
+    glm::vec2 shift{0.f};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (onScreen.Size()[axis] >= high[axis] - low[axis]) {
+            shift[axis] = (low[axis] + high[axis]) * 0.5f - onScreen.Center()[axis];
+        } else if (onScreen.min[axis] < low[axis]) {
+            shift[axis] = low[axis] - onScreen.min[axis];
+        } else if (onScreen.max[axis] > high[axis]) {
+            shift[axis] = high[axis] - onScreen.max[axis];
+        }
+    }
+    if (shift == glm::vec2(0.f)) return;
+    glm::vec2 from;
+    glm::vec2 to;
+    if (!parent->ScreenPointToLocal(onScreen.Center(), from) ||
+        !parent->ScreenPointToLocal(onScreen.Center() + shift, to)) {
+        return;
+    }
+    rect.SetAnchoredPosition(at_ + (to - from));
 }
 
 }  // namespace Agrimo
