@@ -322,9 +322,10 @@ bool RectTransform::ScreenPointToLocal(const glm::vec2& screenPoint, glm::vec2& 
 
 bool RectTransform::RayToLocal(const Ray& ray, bool frontOnly, glm::vec2& local, glm::vec3* world) const {
     Refresh();
-    const glm::mat4& toWorld = GetTransform().LocalToWorld();
-    if (glm::determinant(glm::mat3(toWorld)) == 0.f) return false;  // scaled to nothing
-    const glm::mat4 toLocal = glm::inverse(toWorld);
+    const Transform& transform = GetTransform();
+    if (glm::determinant(glm::mat3(transform.LocalToWorld())) == 0.f) return false;  // scaled to nothing
+    // Kept by the Transform until it moves: raycasts ask every element each time.
+    const glm::mat4& toLocal = transform.WorldToLocal();
     const glm::vec3 origin(toLocal * glm::vec4(ray.origin, 1.f));
     const glm::vec3 direction(toLocal * glm::vec4(ray.direction, 0.f));
     if (std::abs(direction.z) < 1e-7f) return false;  // the ray runs along the element's plane
