@@ -220,7 +220,11 @@ void RectTransform::UpdatePlacement(const RectTransform& parent) const {
 }
 
 void RectTransform::Refresh() const {
+    const std::uint64_t pass = ui_ ? ui_->refreshPass_ : 0;
+    if (pass != 0 && refreshedInPass_ == pass) return;
     RefreshStep(nullptr);
+    // Marked once done (not before), so a refresh that asks for itself again on the way runs as it always did.
+    if (pass != 0) refreshedInPass_ = pass;
 }
 
 void RectTransform::RefreshStep(const RectTransform* currentParent) const {

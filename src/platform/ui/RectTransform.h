@@ -150,6 +150,8 @@ private:
     // Set with sizeDirty_, cleared only by the frame pass, which walks down through marked elements.
     mutable bool treeDirty_ = true;
     mutable bool queued_ = false;
+    // The UI system's refresh pass in which this element was last brought up to date (0: none).
+    mutable std::uint64_t refreshedInPass_ = 0;
 };
 
 }  // namespace platform

@@ -62,6 +62,18 @@ void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), rootObject, layer, layers);
 }
 
+// Holds the number of a refresh pass for its lifetime.
+class PassScope {
+public:
+    PassScope(std::uint64_t& pass, std::uint64_t number) : pass_(pass) { pass_ = number; }
+    ~PassScope() { pass_ = 0; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    std::uint64_t& pass_;
+};
+
 // Calls fn with each enabled mask's rectangle from the object up to its root canvas.
 template <class Fn>
 void ForEachMask(const SceneObject& object, Fn fn) {
@@ -162,6 +174,7 @@ void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>&
     Ray ray;
     bool frontOnly = false;
     bool rayCast = false;
+    const PassScope pass(refreshPass_, ++passCount_);
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         for (auto it = layer->graphics.rbegin(); it != layer->graphics.rend(); ++it) {
             Graphic& g = **it;

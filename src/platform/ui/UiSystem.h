@@ -100,6 +100,11 @@ private:
     mutable std::vector<CanvasKey> layerKeys_;
     mutable std::uint64_t layersVersion_ = 0;
     mutable bool layersValid_ = false;
+    // A raycast refreshes every element it tests, and each of them refreshes its ancestors: while one runs,
+    // nothing but refreshes changes the UI, so an element brought up to date in it is not refreshed again.
+    // 0 outside a raycast.
+    mutable std::uint64_t refreshPass_ = 0;
+    mutable std::uint64_t passCount_ = 0;
 };
 
 }  // namespace platform

@@ -200,6 +200,31 @@ TEST_F(UiSystemTest, EveryChangeOfStructureOrCanvasFieldsReachesTheNextRaycast) 
     }
 }
 
+// A raycast brings each element it tests up to date once, however many of its children it tests after it;
+// changes made between raycasts, and reads after one, must still see every element laid out again.
+TEST_F(UiSystemTest, ElementsTestedByARaycastFollowChangesMadeAfterIt) {
+    SceneObject& hud = MakeCanvas("hud", 0).GetSceneObject();
+    Image& panel = MakeImage(hud, "panel", At({0, 0}, {200, 200}));
+    RectTransform& panelRect = panel.Rect();
+    // Stretched over the panel less 10 on each side, and two children in its top-right corner.
+    RectTransform& box = MakeRect(panel.GetSceneObject(), "box", {{0, 0}, {1, 1}, {0, 0}, {10, 10}, {-20, -20}});
+    box.GetSceneObject().AddComponent<Image>();
+    for (const char* name : {"dot", "pip"}) {
+        MakeImage(box.GetSceneObject(), name, {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    }
+    EXPECT_EQ(HitNames({185, 185}), (Names{"pip", "dot", "box", "panel"}));
+
+    panelRect.SetSizeDelta({400, 400});  // read straight after the raycast
+    EXPECT_EQ(box.Size(), glm::vec2(380, 380));
+    EXPECT_EQ(HitNames({385, 385}), (Names{"pip", "dot", "box", "panel"}));
+    EXPECT_EQ(HitNames({185, 185}), (Names{"box", "panel"}));
+
+    Transform& moved = panel.GetTransform();  // a move on the Transform between raycasts
+    moved.SetLocalPosition(moved.LocalPosition() + glm::vec3(100, 0, 0));
+    EXPECT_EQ(HitNames({485, 385}), (Names{"pip", "dot", "box", "panel"}));
+    EXPECT_EQ(HitNames({50, 50}), Names{});
+}
+
 // The frame's layout pass, seen through plain Transforms (read without asking the RectTransform, as the
 // renderer and world-space followers do): after one frame every element sits where its anchors put it.
 class UiSystemLayoutTest : public UiScene {
