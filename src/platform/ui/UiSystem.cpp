@@ -37,9 +37,22 @@ int ModeRank(const Canvas& root) {
     return 2;
 }
 
+// The component as a Graphic, or nullptr. A component's type key names its exact class, so whether that class
+// is a graphic is asked of the class graph once per class, not for every component of every walk.
+Graphic* AsGraphic(Component& c, std::vector<std::pair<const void*, bool>>& kinds) {
+    const void* key = c.TypeKey();
+    if (!key) return dynamic_cast<Graphic*>(&c);
+    for (const auto& [k, isGraphic] : kinds) {
+        if (k == key) return isGraphic ? static_cast<Graphic*>(&c) : nullptr;
+    }
+    Graphic* g = dynamic_cast<Graphic*>(&c);
+    kinds.emplace_back(key, g != nullptr);
+    return g;
+}
+
 template <class LayerT>
-void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer,
-           std::vector<LayerT>& layers) {
+void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer, std::vector<LayerT>& layers,
+           std::vector<std::pair<const void*, bool>>& kinds) {
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
     if (&object != &rootObject) {
         const Canvas* nested = object.GetComponent<Canvas>();
@@ -56,10 +69,10 @@ void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (c.IsBeingDestroyed()) continue;
-        Graphic* g = detail::ComponentAs<Graphic>(&c);
+        Graphic* g = AsGraphic(c, kinds);
         if (g && g->IsActiveAndEnabled()) layers[layer].graphics.push_back(g);
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), rootObject, layer, layers);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), rootObject, layer, layers, kinds);
 }
 
 // Holds the number of a refresh pass for its lifetime.
@@ -139,7 +152,7 @@ void UiSystem::WalkLayers(std::vector<Layer>& layers) const {
         layer.order = canvas->sortingOrder;
         layer.modeRank = ModeRank(*canvas);
         layers.push_back(std::move(layer));
-        Visit(canvas->GetSceneObject(), canvas->GetSceneObject(), layers.size() - 1, layers);
+        Visit(canvas->GetSceneObject(), canvas->GetSceneObject(), layers.size() - 1, layers, graphicKinds_);
     }
     // Stable: creation order (and nested canvases after their parents) decides ties.
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {

@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -100,6 +101,8 @@ private:
     mutable std::vector<CanvasKey> layerKeys_;
     mutable std::uint64_t layersVersion_ = 0;
     mutable bool layersValid_ = false;
+    // Per exact component class (its type key): whether it is a graphic.
+    mutable std::vector<std::pair<const void*, bool>> graphicKinds_;
     // A raycast refreshes every element it tests, and each of them refreshes its ancestors: while one runs,
     // nothing but refreshes changes the UI, so an element brought up to date in it is not refreshed again.
     // 0 outside a raycast.
