@@ -246,6 +246,8 @@ void UiSystem::Queue(const RectTransform& rect) {
 }
 
 void UiSystem::RefreshLayout() {
+    // Only refreshes run in this pass, as in a raycast: an element brought up to date in it stays so.
+    const PassScope pass(refreshPass_, ++passCount_);
     for (const Handle<Canvas>& handle : canvases_) {
         const Canvas* canvas = handle.Get();
         if (!canvas || canvas->renderMode == RenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;

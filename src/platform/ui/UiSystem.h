@@ -103,9 +103,9 @@ private:
     mutable bool layersValid_ = false;
     // Per exact component class (its type key): whether it is a graphic.
     mutable std::vector<std::pair<const void*, bool>> graphicKinds_;
-    // A raycast refreshes every element it tests, and each of them refreshes its ancestors: while one runs,
-    // nothing but refreshes changes the UI, so an element brought up to date in it is not refreshed again.
-    // 0 outside a raycast.
+    // A raycast refreshes every element it tests, and each of them refreshes its ancestors: while one runs
+    // (or the frame's layout pass), nothing but refreshes changes the UI, so an element brought up to date in
+    // it is not refreshed again. 0 outside such a pass.
     mutable std::uint64_t refreshPass_ = 0;
     mutable std::uint64_t passCount_ = 0;
 };
