@@ -161,14 +161,21 @@ void RectTransform::Invalidate() const {
     }
     placementDirty_ = true;
     sizeDirty_ = true;
+    ++ui_->sizeChanges_;
     treeDirty_ = true;
     MarkChildrenResized();  // always: a new element may have found its children laid out already
+}
+
+void RectTransform::CountSizeChange() const {
+    if (!ui_) ui_ = &GetEngine().GetService<UiSystem>();
+    ++ui_->sizeChanges_;
 }
 
 void RectTransform::MarkResized() const {
     placementDirty_ = true;
     if (sizeDirty_) return;  // its descendants are marked already
     sizeDirty_ = true;
+    CountSizeChange();
     treeDirty_ = true;
     MarkChildrenResized();
 }
@@ -187,11 +194,13 @@ void RectTransform::UpdateTop(const Canvas* drivingCanvas) const {
         if (size != size_) {
             Invalidate();  // the screen, the scaler or the camera's viewport changed
             size_ = size;
+            CountSizeChange();
         }
         sizeDirty_ = false;
         drivingCanvas->PlaceRoot(*this, cover);
     } else if (sizeDirty_) {
         size_ = sizeDelta_;
+        CountSizeChange();
         sizeDirty_ = false;
     }
     placementDirty_ = false;
@@ -204,6 +213,7 @@ void RectTransform::UpdateTop(const Canvas* drivingCanvas) const {
 void RectTransform::UpdateSize(const RectTransform& parent) const {
     if (!sizeDirty_) return;
     size_ = parent.size_ * (anchorMax_ - anchorMin_) + sizeDelta_;
+    CountSizeChange();
     sizeDirty_ = false;
 }
 

@@ -108,6 +108,9 @@ private:
     // it is not refreshed again. 0 outside such a pass.
     mutable std::uint64_t refreshPass_ = 0;
     mutable std::uint64_t passCount_ = 0;
+    // Counts every change of an element's size (or mark of it as out of date), so that work done in a pass
+    // can tell whether the sizes it read still hold.
+    mutable std::uint64_t sizeChanges_ = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/tween/Tweens.h"
 
@@ -223,6 +224,36 @@ TEST_F(UiSystemTest, ElementsTestedByARaycastFollowChangesMadeAfterIt) {
     moved.SetLocalPosition(moved.LocalPosition() + glm::vec3(100, 0, 0));
     EXPECT_EQ(HitNames({485, 385}), (Names{"pip", "dot", "box", "panel"}));
     EXPECT_EQ(HitNames({50, 50}), Names{});
+}
+
+// A raycast arranges a layout group once for all its members: whatever changed since the last raycast
+// (fields, sizes, members) must still move the members before they are hit.
+TEST_F(UiSystemTest, LayoutGroupMembersAreHitWhereTheGroupPutsThemAfterEachChange) {
+    SceneObject& hud = MakeCanvas("hud", 0).GetSceneObject();
+    RectTransform& row = MakeRect(hud, "row", At({0, 0}, {400, 100}));
+    auto& group = row.GetSceneObject().AddComponent<HorizontalLayoutGroup>();
+    std::vector<Image*> members;
+    for (const char* name : {"a", "b", "c"}) members.push_back(&MakeImage(row.GetSceneObject(), name, At({0, 0}, {100, 100})));
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Names at125;
+        Names at225;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, {"b"}, {"c"}},  // a 0-100, b 100-200, c 200-300
+        {"spacing", [&] { group.spacing = 50.f; }, {}, {"b"}},  // a 0-100, b 150-250, c 300-400
+        {"a widened", [&] { members[0]->Rect().SetSizeDelta({150, 100}); }, {"a"}, {"b"}},  // b 200-300
+        {"a deactivated", [&] { members[0]->GetSceneObject().SetActive(false); }, {}, {"c"}},  // c 150-250
+        {"padding", [&] { group.padding.left = 30.f; }, {"b"}, {"c"}},  // b 30-130, c 180-280
+        {"c moved first", [&] { members[2]->GetSceneObject().SetSiblingIndex(0); }, {"c"}, {"b"}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(HitNames({125, 50}), step.at125) << "after: " << step.change;
+        EXPECT_EQ(HitNames({225, 50}), step.at225) << "after: " << step.change;
+    }
 }
 
 // The frame's layout pass, seen through plain Transforms (read without asking the RectTransform, as the
