@@ -75,18 +75,6 @@ void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), rootObject, layer, layers, kinds);
 }
 
-// Holds the number of a refresh pass for its lifetime.
-class PassScope {
-public:
-    PassScope(std::uint64_t& pass, std::uint64_t number) : pass_(pass) { pass_ = number; }
-    ~PassScope() { pass_ = 0; }
-    PassScope(const PassScope&) = delete;
-    PassScope& operator=(const PassScope&) = delete;
-
-private:
-    std::uint64_t& pass_;
-};
-
 // Calls fn with each enabled mask's rectangle from the object up to its root canvas.
 template <class Fn>
 void ForEachMask(const SceneObject& object, Fn fn) {
@@ -104,6 +92,16 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     engine_.GetService<PointerEvents>().SetUiHitProvider(this);
 }
 
+UiSystem::RefreshPass::RefreshPass(const UiSystem& ui) : ui_(ui) {
+    if (ui_.refreshPass_ != 0) return;  // joins the pass already running
+    ui_.refreshPass_ = ++ui_.passCount_;
+    outer_ = true;
+}
+
+UiSystem::RefreshPass::~RefreshPass() {
+    if (outer_) ui_.refreshPass_ = 0;
+}
+
 UiSystem::~UiSystem() {
     engine_.RemoveFrameHook(renderHook_);
     if (auto* events = engine_.FindService<PointerEvents>()) events->SetUiHitProvider(nullptr);
@@ -112,6 +110,9 @@ UiSystem::~UiSystem() {
 const std::vector<UiSystem::Layer>& UiSystem::CollectLayers() const {
     // Every layer depends only on the scene's structure and the canvases' fields; those fields are plain
     // members, so they are compared rather than reported.
+    // Inside a pass nothing changes them: checked once in it is enough.
+    if (layersValid_ && refreshPass_ != 0 && layersPass_ == refreshPass_) return layers_;
+    layersPass_ = refreshPass_;
     const std::uint64_t version = engine_.StructureVersion();
     if (layersValid_ && version == layersVersion_ && KeysHold()) return layers_;
     WalkLayers(layers_);
@@ -187,7 +188,7 @@ void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>&
     Ray ray;
     bool frontOnly = false;
     bool rayCast = false;
-    const PassScope pass(refreshPass_, ++passCount_);
+    const RefreshPass pass(*this);
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         for (auto it = layer->graphics.rbegin(); it != layer->graphics.rend(); ++it) {
             Graphic& g = **it;
@@ -247,7 +248,7 @@ void UiSystem::Queue(const RectTransform& rect) {
 
 void UiSystem::RefreshLayout() {
     // Only refreshes run in this pass, as in a raycast: an element brought up to date in it stays so.
-    const PassScope pass(refreshPass_, ++passCount_);
+    const RefreshPass pass(*this);
     for (const Handle<Canvas>& handle : canvases_) {
         const Canvas* canvas = handle.Get();
         if (!canvas || canvas->renderMode == RenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;

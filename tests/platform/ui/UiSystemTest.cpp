@@ -226,6 +226,24 @@ TEST_F(UiSystemTest, ElementsTestedByARaycastFollowChangesMadeAfterIt) {
     EXPECT_EQ(HitNames({50, 50}), Names{});
 }
 
+// Looks held in one pass (a search of many points before a touch) hit what each would hit alone, and the
+// pass ends with its holder.
+TEST_F(UiSystemTest, RaycastsHeldInOnePassHitAsAloneAndLaterChangesAreSeen) {
+    SceneObject& hud = MakeCanvas("hud", 0).GetSceneObject();
+    Image& panel = MakeImage(hud, "panel", At({0, 0}, {200, 200}));
+    MakeImage(panel.GetSceneObject(), "dot", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    const glm::vec2 points[] = {{195, 195}, {50, 50}, {250, 250}};
+    std::vector<Names> alone;
+    for (const glm::vec2& p : points) alone.push_back(HitNames(p));
+    {
+        const UiSystem::RefreshPass looking(ui);
+        for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(HitNames(points[i]), alone[i]) << i;
+    }
+    panel.Rect().SetSizeDelta({300, 300});
+    EXPECT_EQ(HitNames({295, 295}), (Names{"dot", "panel"}));
+    EXPECT_EQ(HitNames({250, 250}), Names{"panel"});
+}
+
 // A raycast arranges a layout group once for all its members: whatever changed since the last raycast
 // (fields, sizes, members) must still move the members before they are hit.
 TEST_F(UiSystemTest, LayoutGroupMembersAreHitWhereTheGroupPutsThemAfterEachChange) {
