@@ -204,6 +204,7 @@ bool PlayerBot::OpenExpansion(SimContext& context) {
 }
 
 bool PlayerBot::Harvest(SimContext& context) {
+    const auto looking = context.screen.Looking();  // only looks; touches are queued for later frames
     DioramaGroup* outOfReach = nullptr;
     for (DioramaGroup* group : GameSight::Groups()) {
         if (!group->CanHarvest()) continue;
@@ -318,6 +319,7 @@ bool PlayerBot::TakesLastRoom(int wide, int x, int y) {
 }
 
 std::optional<glm::ivec2> PlayerBot::TileFor(SimContext& context, const InventoryButton& button) {
+    const auto looking = context.screen.Looking();  // only looks; touches are queued for later frames
     Farm* farm = Farm::Current();
     GridManager* grid = farm ? farm->GetGridManager() : nullptr;
     if (!grid) return std::nullopt;
@@ -364,6 +366,7 @@ bool PlayerBot::PlaceLand(SimContext& context) {
 }
 
 bool PlayerBot::MakeRoom(SimContext& context, const InventoryButton& wanted) {
+    const auto looking = context.screen.Looking();  // only looks; touches are queued for later frames
     // The farm is full and the requests need a kind that is not on it at all: lift a piece of a kind they do
     // not need and send it back to the bar, now and then. A wide kind's room grows beside a free tile.
     std::map<std::string, int> missing = Missing();
@@ -494,6 +497,7 @@ bool PlayerBot::ScrollBarToward(SimContext& context, const glm::vec2& target) {
 }
 
 bool PlayerBot::SpeedUp(SimContext& context) {
+    const auto looking = context.screen.Looking();  // only looks; touches are queued for later frames
     std::vector<DioramaGroup*> groups = GameSight::Groups();
     if (groups.empty()) return false;
     DioramaGroup* group = groups[std::uniform_int_distribution<std::size_t>(0, groups.size() - 1)(random_)];

@@ -63,6 +63,10 @@ bool SimScreen::Uncovered(const platform::Component& ui) const {
     return false;
 }
 
+platform::UiSystem::RefreshPass SimScreen::Looking() const {
+    return platform::UiSystem::RefreshPass(engine_.GetService<platform::UiSystem>());
+}
+
 std::optional<glm::vec2> SimScreen::TouchableTile(int x, int y) const {
     const auto p = OfTile(x, y);
     if (!p || !FreeToTouch(*p)) return std::nullopt;

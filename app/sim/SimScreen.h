@@ -2,6 +2,8 @@
 // whether a point is free to touch (on the screen and under no UI). Reads state only, never changes it.
 #pragma once
 
+#include "platform/ui/UiSystem.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -9,7 +11,6 @@
 
 namespace platform {
 class Component;
-class Engine;
 }  // namespace platform
 
 namespace Agrimo::Sim {
@@ -32,6 +33,9 @@ public:
     bool Uncovered(const platform::Component& ui) const;
     // The tile's centre when it is free to touch.
     std::optional<glm::vec2> TouchableTile(int x, int y) const;
+    // Held over a run of looks with nothing else in between (a search before a touch), so that each UI
+    // element is brought up to date once for the whole run instead of once per look.
+    platform::UiSystem::RefreshPass Looking() const;
 
 private:
     platform::Engine& engine_;

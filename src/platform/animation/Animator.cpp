@@ -160,8 +160,13 @@ void Animator::MarkTestedParams() {
 // --- Parameters
 
 int Animator::FindParam(int id) const {
+    // Identifiers are unique in the table, so the slot found last time answers a repeated question.
+    if (lastFound_ < params_.size() && params_[lastFound_].id == id) return static_cast<int>(lastFound_);
     for (std::size_t i = 0; i < params_.size(); ++i) {
-        if (params_[i].id == id) return static_cast<int>(i);
+        if (params_[i].id == id) {
+            lastFound_ = i;
+            return static_cast<int>(i);
+        }
     }
     return -1;
 }
@@ -323,9 +328,16 @@ const AnimatorStateInfo& Animator::UpdateInfo(const Playback& p, std::size_t slo
         updateInfoState_[slot] = p.state;
     }
     info.normalizedTime = p.normalizedTime;
-    info.length = Length(s);
     info.speed = EffectiveSpeed(s);
-    info.loop = Loops(s);
+    if (s.fixedMotion) {
+        info.length = s.length;
+        info.loop = s.loops;
+    } else {
+        // One look at the blend for both, as Length and Loops would each take.
+        const StateRuntime& b = Blended(s);
+        info.length = b.blendedLength;
+        info.loop = b.blended.a && b.blended.a->Loop();
+    }
     return info;
 }
 
@@ -348,7 +360,7 @@ const Animator::StateRuntime& Animator::Blended(const StateRuntime& s) const {
     const float v = s.blendParam >= 0 ? params_[static_cast<std::size_t>(s.blendParam)].value : 0.f;
     if (!s.blendedValid || v != s.blendedFor) {
         s.blended = BlendedMotion(s);
-        s.blendedLength = BlendedLength(s);
+        s.blendedLength = LengthOf(s.blended);
         s.blendedFor = v;
         s.blendedValid = true;
     }
@@ -373,8 +385,7 @@ float Animator::Length(const StateRuntime& s) const {
     return s.fixedMotion ? s.length : Blended(s).blendedLength;
 }
 
-float Animator::BlendedLength(const StateRuntime& s) const {
-    const BlendPair m = BlendedMotion(s);
+float Animator::LengthOf(const BlendPair& m) {
     // A state without a clip counts one second per pass, so its normalised time still measures something.
     float len = (m.a ? m.a->Length() : 1.f) * m.wa;
     if (m.b) len += m.b->Length() * m.wb;

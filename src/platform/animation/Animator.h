@@ -177,7 +177,7 @@ private:
     BlendPair Motion(const StateRuntime& s) const;
     const StateRuntime& Blended(const StateRuntime& s) const;
     BlendPair BlendedMotion(const StateRuntime& s) const;
-    float BlendedLength(const StateRuntime& s) const;
+    static float LengthOf(const BlendPair& motion);
     static void FixMotion(StateRuntime& s);
     float Length(const StateRuntime& s) const;
     float EffectiveSpeed(const StateRuntime& s) const;
@@ -200,6 +200,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Param> params_;
+    mutable std::size_t lastFound_ = 0;  // the slot of the identifier FindParam found last
     std::vector<StateRuntime> states_;
     std::vector<Transition> anyState_;
 

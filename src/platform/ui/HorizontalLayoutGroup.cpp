@@ -8,7 +8,8 @@
 namespace platform {
 
 void HorizontalLayoutGroup::OnCreate() {
-    GetEngine().GetService<UiSystem>().AddGroup(*this);
+    ui_ = &GetEngine().GetService<UiSystem>();
+    ui_->AddGroup(*this);
 }
 
 void HorizontalLayoutGroup::OnDestroy() {
@@ -52,9 +53,20 @@ glm::vec2 HorizontalLayoutGroup::PivotOf(const Member& m, const RectTransform& o
     return {start + m.left + m.rect->Pivot().x * m.width, bottom + m.rect->Pivot().y * size.y};
 }
 
+bool HorizontalLayoutGroup::ArrangedAlready() const {
+    return ui_ && ui_->refreshPass_ != 0 && arrangedPass_ == ui_->refreshPass_ && arrangedSizes_ == ui_->sizeChanges_;
+}
+
 bool HorizontalLayoutGroup::Arrange(const RectTransform* of) const {
     const RectTransform* own = RectTransform::Find(GetSceneObject());
     if (!own) return false;
+    if (ArrangedAlready()) {
+        // Every member took its place then; the members are those found then.
+        for (const Member& m : members_) {
+            if (m.rect == of) return true;
+        }
+        return false;
+    }
     const float start = StartX(*own, CollectMembers(*own));
     bool found = false;
     for (const Member& m : members_) {
@@ -64,6 +76,10 @@ bool HorizontalLayoutGroup::Arrange(const RectTransform* of) const {
         rt.WriteLocalPosition(pivot);
         rt.placementDirty_ = false;
         found = found || &rt == of;
+    }
+    if (ui_ && ui_->refreshPass_ != 0) {
+        arrangedPass_ = ui_->refreshPass_;
+        arrangedSizes_ = ui_->sizeChanges_;
     }
     return found;
 }

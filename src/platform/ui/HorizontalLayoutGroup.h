@@ -15,11 +15,13 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
 
 class RectTransform;
+class UiSystem;
 
 struct LayoutPadding {
     float left = 0.f;
@@ -73,6 +75,12 @@ private:
     void ArrangeNow() const;
 
     mutable std::vector<Member> members_;  // scratch, kept to spare allocations
+    // Arranging again in the refresh pass it was last arranged in, with no element's size changed since,
+    // would write what it wrote: the pass and the UI system's count of size changes at that moment.
+    bool ArrangedAlready() const;
+    mutable UiSystem* ui_ = nullptr;  // the engine's service, which outlives every group
+    mutable std::uint64_t arrangedPass_ = 0;
+    mutable std::uint64_t arrangedSizes_ = 0;
 };
 
 }  // namespace platform

@@ -161,14 +161,21 @@ void RectTransform::Invalidate() const {
     }
     placementDirty_ = true;
     sizeDirty_ = true;
+    ++ui_->sizeChanges_;
     treeDirty_ = true;
     MarkChildrenResized();  // always: a new element may have found its children laid out already
+}
+
+void RectTransform::CountSizeChange() const {
+    if (!ui_) ui_ = &GetEngine().GetService<UiSystem>();
+    ++ui_->sizeChanges_;
 }
 
 void RectTransform::MarkResized() const {
     placementDirty_ = true;
     if (sizeDirty_) return;  // its descendants are marked already
     sizeDirty_ = true;
+    CountSizeChange();
     treeDirty_ = true;
     MarkChildrenResized();
 }
@@ -187,11 +194,13 @@ void RectTransform::UpdateTop(const Canvas* drivingCanvas) const {
         if (size != size_) {
             Invalidate();  // the screen, the scaler or the camera's viewport changed
             size_ = size;
+            CountSizeChange();
         }
         sizeDirty_ = false;
         drivingCanvas->PlaceRoot(*this, cover);
     } else if (sizeDirty_) {
         size_ = sizeDelta_;
+        CountSizeChange();
         sizeDirty_ = false;
     }
     placementDirty_ = false;
@@ -204,6 +213,7 @@ void RectTransform::UpdateTop(const Canvas* drivingCanvas) const {
 void RectTransform::UpdateSize(const RectTransform& parent) const {
     if (!sizeDirty_) return;
     size_ = parent.size_ * (anchorMax_ - anchorMin_) + sizeDelta_;
+    CountSizeChange();
     sizeDirty_ = false;
 }
 
@@ -220,7 +230,11 @@ void RectTransform::UpdatePlacement(const RectTransform& parent) const {
 }
 
 void RectTransform::Refresh() const {
+    const std::uint64_t pass = ui_ ? ui_->refreshPass_ : 0;
+    if (pass != 0 && refreshedInPass_ == pass) return;
     RefreshStep(nullptr);
+    // Marked once done (not before), so a refresh that asks for itself again on the way runs as it always did.
+    if (pass != 0) refreshedInPass_ = pass;
 }
 
 void RectTransform::RefreshStep(const RectTransform* currentParent) const {
@@ -322,9 +336,10 @@ bool RectTransform::ScreenPointToLocal(const glm::vec2& screenPoint, glm::vec2& 
 
 bool RectTransform::RayToLocal(const Ray& ray, bool frontOnly, glm::vec2& local, glm::vec3* world) const {
     Refresh();
-    const glm::mat4& toWorld = GetTransform().LocalToWorld();
-    if (glm::determinant(glm::mat3(toWorld)) == 0.f) return false;  // scaled to nothing
-    const glm::mat4 toLocal = glm::inverse(toWorld);
+    const Transform& transform = GetTransform();
+    if (glm::determinant(glm::mat3(transform.LocalToWorld())) == 0.f) return false;  // scaled to nothing
+    // Kept by the Transform until it moves: raycasts ask every element each time.
+    const glm::mat4& toLocal = transform.WorldToLocal();
     const glm::vec3 origin(toLocal * glm::vec4(ray.origin, 1.f));
     const glm::vec3 direction(toLocal * glm::vec4(ray.direction, 0.f));
     if (std::abs(direction.z) < 1e-7f) return false;  // the ray runs along the element's plane

@@ -120,6 +120,8 @@ private:
     // Marks this element's size and its descendants' as out of date and queues it for the frame's refresh.
     void Invalidate() const;
     void MarkResized() const;
+    // Tells the UI system that a size changed or went out of date (see HorizontalLayoutGroup::Arrange).
+    void CountSizeChange() const;
     void MarkChildrenResized() const;
     // The steps of Refresh: the root of a tree, the size from the parent, the place from the anchors.
     void UpdateTop(const Canvas* drivingCanvas) const;
@@ -150,6 +152,8 @@ private:
     // Set with sizeDirty_, cleared only by the frame pass, which walks down through marked elements.
     mutable bool treeDirty_ = true;
     mutable bool queued_ = false;
+    // The UI system's refresh pass in which this element was last brought up to date (0: none).
+    mutable std::uint64_t refreshedInPass_ = 0;
 };
 
 }  // namespace platform

@@ -38,6 +38,20 @@ float ScrollView::ScrollRange() const {
     return std::max(0.f, width - vp->Rect().Width());
 }
 
+ScrollView::Extent ScrollView::Measure() const {
+    RectTransform* vp = Viewport();
+    RectTransform* c = content.Get();
+    if (!vp || !c) return {};
+    // The steps of Offset() and then ScrollRange(), in their order; the second look at the corners would
+    // find them as the first left them.
+    const auto corners = c->GetWorldCorners();
+    const Transform& vt = vp->GetTransform();
+    const float left = vt.InverseTransformPoint(corners[0]).x;
+    const UiRect view = vp->Rect();
+    const float width = vt.InverseTransformPoint(corners[3]).x - vt.InverseTransformPoint(corners[0]).x;
+    return {left - view.min.x, std::max(0.f, width - view.Width())};
+}
+
 float ScrollView::NormalizedPosition() const {
     const float range = ScrollRange();
     if (range <= 0.f) return 0.f;
@@ -77,9 +91,14 @@ float ScrollView::MoveTo(float offset) {
 }
 
 float ScrollView::MoveFrom(float current, float offset) {
+    if (!content.Get()) return 0.f;
+    return MoveWithin(current, offset, ScrollRange());
+}
+
+float ScrollView::MoveWithin(float current, float offset, float range) {
     RectTransform* c = content.Get();
     if (!c) return 0.f;
-    const float target = std::clamp(offset, -ScrollRange(), 0.f);
+    const float target = std::clamp(offset, -range, 0.f);
     const float delta = target - current;
     if (delta != 0.f) c->SetAnchoredPosition(c->AnchoredPosition() + glm::vec2(delta, 0.f));
     return target;
@@ -122,7 +141,8 @@ void ScrollView::OnEndDrag(const PointerEventData&) {
 
 void ScrollView::OnLateUpdate() {
     const float dt = GetEngine().GetTime().UnscaledDeltaTime();
-    const float offset = Offset();
+    const Extent extent = Measure();
+    const float offset = extent.offset;
     // The content stays where it was unless it is moved below; then its offset is measured again.
     float now = offset;
     if (dragging_) {
@@ -136,14 +156,14 @@ void ScrollView::OnLateUpdate() {
             velocity_ = 0.f;
         } else {
             const float wanted = offset + velocity_ * dt;
-            const float reached = MoveFrom(offset, wanted);
+            const float reached = MoveWithin(offset, wanted, extent.range);
             if (reached != wanted) velocity_ = 0.f;  // ran into an end
             if (reached != offset) now = Offset();
         }
     } else {
         velocity_ = 0.f;
         // Keeps the content in range when it or the viewport changed size.
-        if (MoveFrom(offset, offset) != offset) now = Offset();
+        if (MoveWithin(offset, offset, extent.range) != offset) now = Offset();
     }
     lastFrameOffset_ = now;
 }

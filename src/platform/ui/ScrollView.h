@@ -64,6 +64,14 @@ private:
     float MoveTo(float offset);
     // The same with the content's current offset already measured.
     float MoveFrom(float current, float offset);
+    // The same with the scroll range measured too.
+    float MoveWithin(float current, float offset, float range);
+    // Offset() and ScrollRange() from one look at the content's corners (each element is refreshed once).
+    struct Extent {
+        float offset = 0.f;
+        float range = 0.f;
+    };
+    Extent Measure() const;
 
     bool dragging_ = false;
     float dragStartPointer_ = 0.f;  // viewport-local x of the pointer when the drag began

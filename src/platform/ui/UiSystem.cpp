@@ -37,9 +37,22 @@ int ModeRank(const Canvas& root) {
     return 2;
 }
 
+// The component as a Graphic, or nullptr. A component's type key names its exact class, so whether that class
+// is a graphic is asked of the class graph once per class, not for every component of every walk.
+Graphic* AsGraphic(Component& c, std::vector<std::pair<const void*, bool>>& kinds) {
+    const void* key = c.TypeKey();
+    if (!key) return dynamic_cast<Graphic*>(&c);
+    for (const auto& [k, isGraphic] : kinds) {
+        if (k == key) return isGraphic ? static_cast<Graphic*>(&c) : nullptr;
+    }
+    Graphic* g = dynamic_cast<Graphic*>(&c);
+    kinds.emplace_back(key, g != nullptr);
+    return g;
+}
+
 template <class LayerT>
-void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer,
-           std::vector<LayerT>& layers) {
+void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer, std::vector<LayerT>& layers,
+           std::vector<std::pair<const void*, bool>>& kinds) {
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
     if (&object != &rootObject) {
         const Canvas* nested = object.GetComponent<Canvas>();
@@ -56,10 +69,10 @@ void Visit(SceneObject& object, const SceneObject& rootObject, std::size_t layer
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (c.IsBeingDestroyed()) continue;
-        Graphic* g = detail::ComponentAs<Graphic>(&c);
+        Graphic* g = AsGraphic(c, kinds);
         if (g && g->IsActiveAndEnabled()) layers[layer].graphics.push_back(g);
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), rootObject, layer, layers);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.Child(i), rootObject, layer, layers, kinds);
 }
 
 // Calls fn with each enabled mask's rectangle from the object up to its root canvas.
@@ -79,6 +92,16 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     engine_.GetService<PointerEvents>().SetUiHitProvider(this);
 }
 
+UiSystem::RefreshPass::RefreshPass(const UiSystem& ui) : ui_(ui) {
+    if (ui_.refreshPass_ != 0) return;  // joins the pass already running
+    ui_.refreshPass_ = ++ui_.passCount_;
+    outer_ = true;
+}
+
+UiSystem::RefreshPass::~RefreshPass() {
+    if (outer_) ui_.refreshPass_ = 0;
+}
+
 UiSystem::~UiSystem() {
     engine_.RemoveFrameHook(renderHook_);
     if (auto* events = engine_.FindService<PointerEvents>()) events->SetUiHitProvider(nullptr);
@@ -87,6 +110,9 @@ UiSystem::~UiSystem() {
 const std::vector<UiSystem::Layer>& UiSystem::CollectLayers() const {
     // Every layer depends only on the scene's structure and the canvases' fields; those fields are plain
     // members, so they are compared rather than reported.
+    // Inside a pass nothing changes them: checked once in it is enough.
+    if (layersValid_ && refreshPass_ != 0 && layersPass_ == refreshPass_) return layers_;
+    layersPass_ = refreshPass_;
     const std::uint64_t version = engine_.StructureVersion();
     if (layersValid_ && version == layersVersion_ && KeysHold()) return layers_;
     WalkLayers(layers_);
@@ -127,7 +153,7 @@ void UiSystem::WalkLayers(std::vector<Layer>& layers) const {
         layer.order = canvas->sortingOrder;
         layer.modeRank = ModeRank(*canvas);
         layers.push_back(std::move(layer));
-        Visit(canvas->GetSceneObject(), canvas->GetSceneObject(), layers.size() - 1, layers);
+        Visit(canvas->GetSceneObject(), canvas->GetSceneObject(), layers.size() - 1, layers, graphicKinds_);
     }
     // Stable: creation order (and nested canvases after their parents) decides ties.
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
@@ -162,6 +188,7 @@ void UiSystem::RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>&
     Ray ray;
     bool frontOnly = false;
     bool rayCast = false;
+    const RefreshPass pass(*this);
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         for (auto it = layer->graphics.rbegin(); it != layer->graphics.rend(); ++it) {
             Graphic& g = **it;
@@ -220,6 +247,8 @@ void UiSystem::Queue(const RectTransform& rect) {
 }
 
 void UiSystem::RefreshLayout() {
+    // Only refreshes run in this pass, as in a raycast: an element brought up to date in it stays so.
+    const RefreshPass pass(*this);
     for (const Handle<Canvas>& handle : canvases_) {
         const Canvas* canvas = handle.Get();
         if (!canvas || canvas->renderMode == RenderMode::WorldSpace || !canvas->IsActiveAndEnabled()) continue;

@@ -18,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -51,6 +52,21 @@ public:
     // Every active raycast-target graphic whose rectangle holds the point, front to back, skipping subtrees
     // of canvas groups that do not block raycasts and parts clipped away by masks.
     void RaycastAll(const glm::vec2& screenPoint, std::vector<PointerHit>& out) const override;
+
+    // While one lives, nothing but reads and refreshes of the UI may happen (raycasts, rectangles, the frame's
+    // layout pass): an element brought up to date in it is not refreshed again in it. For runs of many reads
+    // in a row, as a raycast's tests of every element; a pass opened inside another joins it.
+    class RefreshPass {
+    public:
+        explicit RefreshPass(const UiSystem& ui);
+        ~RefreshPass();
+        RefreshPass(const RefreshPass&) = delete;
+        RefreshPass& operator=(const RefreshPass&) = delete;
+
+    private:
+        const UiSystem& ui_;
+        bool outer_ = false;
+    };
 
     // Brings the Transform of every UI element up to date with anchors, layout groups and the screen. Only
     // what may have changed is visited: the roots of screen-space canvases (the screen, scaler or camera may
@@ -100,6 +116,16 @@ private:
     mutable std::vector<CanvasKey> layerKeys_;
     mutable std::uint64_t layersVersion_ = 0;
     mutable bool layersValid_ = false;
+    // Per exact component class (its type key): whether it is a graphic.
+    mutable std::vector<std::pair<const void*, bool>> graphicKinds_;
+    // The running RefreshPass's number (0: none). A raycast refreshes every element it tests, and each of
+    // them its ancestors, so each raycast and the frame's layout pass run as one.
+    mutable std::uint64_t refreshPass_ = 0;
+    mutable std::uint64_t layersPass_ = 0;  // the pass in which the layers were last checked
+    mutable std::uint64_t passCount_ = 0;
+    // Counts every change of an element's size (or mark of it as out of date), so that work done in a pass
+    // can tell whether the sizes it read still hold.
+    mutable std::uint64_t sizeChanges_ = 0;
 };
 
 }  // namespace platform

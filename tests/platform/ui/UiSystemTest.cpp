@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/tween/Tweens.h"
 
@@ -197,6 +198,79 @@ TEST_F(UiSystemTest, EveryChangeOfStructureOrCanvasFieldsReachesTheNextRaycast) 
     for (const Step& step : steps) {
         step.apply();
         EXPECT_EQ(HitNames({50, 50}), step.hits) << "after: " << step.change;
+    }
+}
+
+// A raycast brings each element it tests up to date once, however many of its children it tests after it;
+// changes made between raycasts, and reads after one, must still see every element laid out again.
+TEST_F(UiSystemTest, ElementsTestedByARaycastFollowChangesMadeAfterIt) {
+    SceneObject& hud = MakeCanvas("hud", 0).GetSceneObject();
+    Image& panel = MakeImage(hud, "panel", At({0, 0}, {200, 200}));
+    RectTransform& panelRect = panel.Rect();
+    // Stretched over the panel less 10 on each side, and two children in its top-right corner.
+    RectTransform& box = MakeRect(panel.GetSceneObject(), "box", {{0, 0}, {1, 1}, {0, 0}, {10, 10}, {-20, -20}});
+    box.GetSceneObject().AddComponent<Image>();
+    for (const char* name : {"dot", "pip"}) {
+        MakeImage(box.GetSceneObject(), name, {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    }
+    EXPECT_EQ(HitNames({185, 185}), (Names{"pip", "dot", "box", "panel"}));
+
+    panelRect.SetSizeDelta({400, 400});  // read straight after the raycast
+    EXPECT_EQ(box.Size(), glm::vec2(380, 380));
+    EXPECT_EQ(HitNames({385, 385}), (Names{"pip", "dot", "box", "panel"}));
+    EXPECT_EQ(HitNames({185, 185}), (Names{"box", "panel"}));
+
+    Transform& moved = panel.GetTransform();  // a move on the Transform between raycasts
+    moved.SetLocalPosition(moved.LocalPosition() + glm::vec3(100, 0, 0));
+    EXPECT_EQ(HitNames({485, 385}), (Names{"pip", "dot", "box", "panel"}));
+    EXPECT_EQ(HitNames({50, 50}), Names{});
+}
+
+// Looks held in one pass (a search of many points before a touch) hit what each would hit alone, and the
+// pass ends with its holder.
+TEST_F(UiSystemTest, RaycastsHeldInOnePassHitAsAloneAndLaterChangesAreSeen) {
+    SceneObject& hud = MakeCanvas("hud", 0).GetSceneObject();
+    Image& panel = MakeImage(hud, "panel", At({0, 0}, {200, 200}));
+    MakeImage(panel.GetSceneObject(), "dot", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+    const glm::vec2 points[] = {{195, 195}, {50, 50}, {250, 250}};
+    std::vector<Names> alone;
+    for (const glm::vec2& p : points) alone.push_back(HitNames(p));
+    {
+        const UiSystem::RefreshPass looking(ui);
+        for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(HitNames(points[i]), alone[i]) << i;
+    }
+    panel.Rect().SetSizeDelta({300, 300});
+    EXPECT_EQ(HitNames({295, 295}), (Names{"dot", "panel"}));
+    EXPECT_EQ(HitNames({250, 250}), Names{"panel"});
+}
+
+// A raycast arranges a layout group once for all its members: whatever changed since the last raycast
+// (fields, sizes, members) must still move the members before they are hit.
+TEST_F(UiSystemTest, LayoutGroupMembersAreHitWhereTheGroupPutsThemAfterEachChange) {
+    SceneObject& hud = MakeCanvas("hud", 0).GetSceneObject();
+    RectTransform& row = MakeRect(hud, "row", At({0, 0}, {400, 100}));
+    auto& group = row.GetSceneObject().AddComponent<HorizontalLayoutGroup>();
+    std::vector<Image*> members;
+    for (const char* name : {"a", "b", "c"}) members.push_back(&MakeImage(row.GetSceneObject(), name, At({0, 0}, {100, 100})));
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Names at125;
+        Names at225;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}, {"b"}, {"c"}},  // a 0-100, b 100-200, c 200-300
+        {"spacing", [&] { group.spacing = 50.f; }, {}, {"b"}},  // a 0-100, b 150-250, c 300-400
+        {"a widened", [&] { members[0]->Rect().SetSizeDelta({150, 100}); }, {"a"}, {"b"}},  // b 200-300
+        {"a deactivated", [&] { members[0]->GetSceneObject().SetActive(false); }, {}, {"c"}},  // c 150-250
+        {"padding", [&] { group.padding.left = 30.f; }, {"b"}, {"c"}},  // b 30-130, c 180-280
+        {"c moved first", [&] { members[2]->GetSceneObject().SetSiblingIndex(0); }, {"c"}, {"b"}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(HitNames({125, 50}), step.at125) << "after: " << step.change;
+        EXPECT_EQ(HitNames({225, 50}), step.at225) << "after: " << step.change;
     }
 }
 
