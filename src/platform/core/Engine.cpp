@@ -251,7 +251,7 @@ void Engine::RunUpdateList(UpdateList& list, bool late) {
             continue;
         }
         // IsActiveAndEnabled, inline: this runs for every listed component in every frame.
-        if (!c->enabled_ || !c->owner_ || !c->owner_->ActiveInHierarchy() || (!late && c->asleep_)) {
+        if (!c->enabled_ || !c->ownerActive_ || (!late && c->asleep_)) {
             listed = false;
             (late ? c->parkedLate_ : c->parked_) = true;
             continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,4 +332,50 @@ TEST_F(EngineFixture, Components_AreFoundByTheirExactFinalClassAndThroughTheirBa
     EXPECT_EQ(o.GetComponent<Circle>(), &c2);
     engine.Step(0.1);
     EXPECT_EQ(o.GetComponents<Circle>(), (std::vector<Circle*>{&c2}));
+}
+
+TEST_F(EngineFixture, Update_ComponentsFollowTheActivityOfTheirObjectThroughMovesAndAdds) {
+    // A component added while its object is inactive and components whose object moves between active and
+    // inactive parents (one at a time and many at once) update exactly in the frames where the object is
+    // active in the hierarchy.
+    SceneObject& off = engine.CreateObject("off");
+    off.SetActive(false);
+    SceneObject& on = engine.CreateObject("on");
+    SceneObject& moved = engine.CreateObject("moved", &on);
+    auto& k = moved.AddComponent<Tagger>();
+    k.log = &log;
+    k.tag = "k";
+    Tagger* m = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> frame;
+    };
+    const std::vector<Step> steps = {
+        {"starts under an active parent", [] {}, {"k", "k.late"}},
+        {"moved under an inactive parent", [&] { moved.SetParent(&off); }, {}},
+        {"a component added there",
+         [&] {
+             m = &moved.AddComponent<Tagger>();
+             m->log = &log;
+             m->tag = "m";
+         },
+         {}},
+        {"the parent activated", [&] { off.SetActive(true); }, {"k", "m", "k.late", "m.late"}},
+        {"the parent deactivated again", [&] { off.SetActive(false); }, {}},
+        {"appended to an active object", [&] { on.AppendChildren({&moved}); }, {"k", "m", "k.late", "m.late"}},
+        {"appended to an inactive one", [&] { off.AppendChildren({&moved}); }, {}},
+        {"made a root", [&] { moved.SetParent(nullptr); }, {"k", "m", "k.late", "m.late"}},
+    };
+    for (const Step& s : steps) {
+        log.clear();
+        s.act();
+        const bool active = !s.frame.empty();
+        EXPECT_EQ(k.IsActiveAndEnabled(), active) << s.what;
+        if (m) {
+            EXPECT_EQ(m->IsActiveAndEnabled(), active) << s.what;
+        }
+        engine.Step(0.1);
+        EXPECT_EQ(log, s.frame) << s.what;
+    }
 }
