@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -378,4 +379,60 @@ TEST_F(EngineFixture, Update_ComponentsFollowTheActivityOfTheirObjectThroughMove
         engine.Step(0.1);
         EXPECT_EQ(log, s.frame) << s.what;
     }
+}
+
+namespace {
+// Logs its updates and, in its next update, runs what it was handed.
+struct Actor : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    std::function<void()> next;
+    void OnUpdate() override {
+        log->push_back(tag);
+        if (next) std::exchange(next, nullptr)();
+    }
+};
+}  // namespace
+
+TEST_F(EngineFixture, Update_OnePassKeepsItsOrderWhileEntriesLeaveReturnAndJoin) {
+    // In one update pass: b has left before its turn, d returns into the room b left, f returns with no
+    // room left before it, and a component made during the pass joins at the end from the next frame.
+    std::vector<Actor*> t;
+    for (const char* tag : {"a", "b", "c", "d", "e", "f"}) {
+        t.push_back(&engine.CreateObject(tag).AddComponent<Actor>());
+        t.back()->log = &log;
+        t.back()->tag = tag;
+    }
+    auto object = [&](int i) -> SceneObject& { return t[static_cast<std::size_t>(i)]->GetSceneObject(); };
+    engine.Step(0.1);  // all started
+    object(3).SetActive(false);
+    object(5).SetActive(false);
+    engine.StepFrames(2, 0.1);
+    log.clear();
+    object(1).SetActive(false);
+    t[0]->next = [&] { object(3).SetActive(true); };
+    t[2]->next = [&] {
+        object(5).SetActive(true);
+        auto& g = engine.CreateObject("g").AddComponent<Actor>();
+        g.log = &log;
+        g.tag = "g";
+    };
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d", "e", "f"}));
+    log.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d", "e", "f", "g"}));
+    log.clear();
+    // b back, a gone after its turn, then h made in a pass that has room left by a and no returns.
+    object(1).SetActive(true);
+    t[4]->next = [&] { object(0).SetActive(false); };
+    engine.Step(0.1);
+    t[2]->next = [&] {
+        auto& h = engine.CreateObject("h").AddComponent<Actor>();
+        h.log = &log;
+        h.tag = "h";
+    };
+    engine.StepFrames(2, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "b", "c", "d", "e", "f", "g", "b",
+                                             "c", "d", "e", "f", "g", "h"}));
 }
