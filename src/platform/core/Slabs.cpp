@@ -39,10 +39,7 @@ void* Carve(SizeClass& c, std::size_t blockBytes) {
 }  // namespace
 
 void* Slabs::Allocate(std::size_t size) {
-#ifdef AGRIMO_SLABS_BYPASS
-    return ::operator new(size);
-#else
-    if (size == 0 || size > kLargestBlock) return ::operator new(size);
+    if (kBypassed || size == 0 || size > kLargestBlock) return ::operator new(size);
     const std::size_t index = ClassOf(size);
     SizeClass& c = g_classes[index];
     if (FreeBlock* b = c.free) {
@@ -50,22 +47,16 @@ void* Slabs::Allocate(std::size_t size) {
         return b;
     }
     return Carve(c, (index + 1) * kGranule);
-#endif
 }
 
 void Slabs::Free(void* block, std::size_t size) noexcept {
     if (!block) return;
-#ifdef AGRIMO_SLABS_BYPASS
-    (void)size;
-    ::operator delete(block);
-#else
-    if (size == 0 || size > kLargestBlock) {
+    if (kBypassed || size == 0 || size > kLargestBlock) {
         ::operator delete(block);
         return;
     }
     SizeClass& c = g_classes[ClassOf(size)];
     c.free = ::new (block) FreeBlock{c.free};
-#endif
 }
 
 }  // namespace platform
