@@ -3,14 +3,17 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
+#include <cassert>
+
 namespace platform {
 
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-Engine& Component::GetEngine() const { return owner_->GetEngine(); }
-
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    assert(ownerActive_ == (owner_ && owner_->ActiveInHierarchy()));
+    return enabled_ && ownerActive_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -31,7 +31,7 @@ public:
 
     SceneObject& GetSceneObject() const { return *owner_; }
     Transform& GetTransform() const;
-    Engine& GetEngine() const;
+    Engine& GetEngine() const { return *engine_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -78,6 +78,10 @@ private:
     friend class Poolable;
 
     SceneObject* owner_ = nullptr;  // non-owning: the object owns its components
+    // The owner's engine and whether the owner is active in the hierarchy, kept here (the object sets them)
+    // so that the update passes and the components' own calls need not reach into the object each frame.
+    Engine* engine_ = nullptr;
+    bool ownerActive_ = false;
     const void* typeKey_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -225,15 +225,18 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::RunUpdateList(UpdateList& list, bool late) {
-    // The entries and the returning ones are merged by key as the pass goes. Components created during the
-    // pass are appended and wait for the next frame; the dead, those that do not update and the inactive
-    // are dropped.
+    // The entries are walked in place: those that stay move down over those that leave (in a frame where
+    // none leaves nothing is written), and the returning ones are merged in by key as the pass goes, into
+    // the room left by leavers. Should a returning entry find no room, the pass goes on copying into the
+    // scratch list. Components created during the pass are appended and wait for the next frame; the dead,
+    // those that do not update and the inactive are dropped.
     std::vector<UpdateEntry>& in = list.entries;
     std::vector<UpdateEntry>& out = list.scratch;
     out.clear();
-    out.reserve(in.size() + list.returning.size());
+    bool copying = false;
     const std::size_t count = in.size();
     std::size_t i = 0;
+    std::size_t kept = 0;  // entries that stay, at the front of `in` (or in `out` once copying)
     list.running = true;
     list.taken = 0;
     for (;;) {
@@ -241,6 +244,11 @@ void Engine::RunUpdateList(UpdateList& list, bool late) {
         const bool haveBack = list.taken < list.returning.size();
         if (!haveIn && !haveBack) break;
         const bool back = haveBack && (!haveIn || list.returning[list.taken].key < in[i].key);
+        if (back && !copying && kept == i) {
+            out.reserve(count + list.returning.size());
+            for (std::size_t k = 0; k < kept; ++k) out.push_back(std::move(in[k]));
+            copying = true;
+        }
         UpdateEntry& e = back ? list.returning[list.taken++] : in[i++];
         list.cursor = e.key;
         Component* c = e.component.Get();
@@ -251,12 +259,18 @@ void Engine::RunUpdateList(UpdateList& list, bool late) {
             continue;
         }
         // IsActiveAndEnabled, inline: this runs for every listed component in every frame.
-        if (!c->enabled_ || !c->owner_ || !c->owner_->ActiveInHierarchy() || (!late && c->asleep_)) {
+        if (!c->enabled_ || !c->ownerActive_ || (!late && c->asleep_)) {
             listed = false;
             (late ? c->parkedLate_ : c->parked_) = true;
             continue;
         }
-        out.push_back(std::move(e));  // before the call, which may add entries and move these lists
+        // Kept before the call, which may add entries and move these lists.
+        if (copying) {
+            out.push_back(std::move(e));
+        } else {
+            if (&in[kept] != &e) in[kept] = std::move(e);
+            ++kept;
+        }
         if (!c->started_) continue;
         if (late) {
             c->OnLateUpdate();
@@ -264,9 +278,14 @@ void Engine::RunUpdateList(UpdateList& list, bool late) {
             c->OnUpdate();
         }
     }
-    for (std::size_t k = count; k < in.size(); ++k) out.push_back(std::move(in[k]));
-    in.swap(out);
-    out.clear();
+    if (copying) {
+        for (std::size_t k = count; k < in.size(); ++k) out.push_back(std::move(in[k]));
+        in.swap(out);
+        out.clear();
+    } else if (kept < count) {
+        for (std::size_t k = count; k < in.size(); ++k) in[kept++] = std::move(in[k]);
+        in.erase(in.begin() + static_cast<std::ptrdiff_t>(kept), in.end());
+    }
     auto& r = list.returning;
     r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(list.taken));
     list.taken = 0;

@@ -2,7 +2,11 @@
 // that outlives it while handles hold it, so a handle can always tell whether its target is still there.
 #pragma once
 
+#include "platform/core/Slabs.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace platform {
 
@@ -13,6 +17,10 @@ namespace detail {
 struct LifeToken {
     Object* target = nullptr;
     std::uint32_t refs = 0;
+
+    // Next to the tokens made before and after it: an update pass checks one per component.
+    static void* operator new(std::size_t size) { return Slabs::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Slabs::Free(p, size); }
 };
 inline void Retain(LifeToken* t) {
     if (t) ++t->refs;
@@ -36,6 +44,15 @@ public:
 
     // True from the moment destruction was requested until the object is gone at the end of the frame.
     bool IsBeingDestroyed() const { return beingDestroyed_; }
+
+    // Scene objects and components live in the slabs, in the order they were made (Slabs.h). The size is
+    // that of the most derived class (the destructor is virtual). Over-aligned classes use the global heap.
+    static void* operator new(std::size_t size) { return Slabs::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Slabs::Free(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
 protected:
     void MarkBeingDestroyed() { beingDestroyed_ = true; }

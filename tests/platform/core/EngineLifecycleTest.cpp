@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -331,4 +333,106 @@ TEST_F(EngineFixture, Components_AreFoundByTheirExactFinalClassAndThroughTheirBa
     EXPECT_EQ(o.GetComponent<Circle>(), &c2);
     engine.Step(0.1);
     EXPECT_EQ(o.GetComponents<Circle>(), (std::vector<Circle*>{&c2}));
+}
+
+TEST_F(EngineFixture, Update_ComponentsFollowTheActivityOfTheirObjectThroughMovesAndAdds) {
+    // A component added while its object is inactive and components whose object moves between active and
+    // inactive parents (one at a time and many at once) update exactly in the frames where the object is
+    // active in the hierarchy.
+    SceneObject& off = engine.CreateObject("off");
+    off.SetActive(false);
+    SceneObject& on = engine.CreateObject("on");
+    SceneObject& moved = engine.CreateObject("moved", &on);
+    auto& k = moved.AddComponent<Tagger>();
+    k.log = &log;
+    k.tag = "k";
+    Tagger* m = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> frame;
+    };
+    const std::vector<Step> steps = {
+        {"starts under an active parent", [] {}, {"k", "k.late"}},
+        {"moved under an inactive parent", [&] { moved.SetParent(&off); }, {}},
+        {"a component added there",
+         [&] {
+             m = &moved.AddComponent<Tagger>();
+             m->log = &log;
+             m->tag = "m";
+         },
+         {}},
+        {"the parent activated", [&] { off.SetActive(true); }, {"k", "m", "k.late", "m.late"}},
+        {"the parent deactivated again", [&] { off.SetActive(false); }, {}},
+        {"appended to an active object", [&] { on.AppendChildren({&moved}); }, {"k", "m", "k.late", "m.late"}},
+        {"appended to an inactive one", [&] { off.AppendChildren({&moved}); }, {}},
+        {"made a root", [&] { moved.SetParent(nullptr); }, {"k", "m", "k.late", "m.late"}},
+    };
+    for (const Step& s : steps) {
+        log.clear();
+        s.act();
+        const bool active = !s.frame.empty();
+        EXPECT_EQ(k.IsActiveAndEnabled(), active) << s.what;
+        if (m) {
+            EXPECT_EQ(m->IsActiveAndEnabled(), active) << s.what;
+        }
+        engine.Step(0.1);
+        EXPECT_EQ(log, s.frame) << s.what;
+    }
+}
+
+namespace {
+// Logs its updates and, in its next update, runs what it was handed.
+struct Actor : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    std::function<void()> next;
+    void OnUpdate() override {
+        log->push_back(tag);
+        if (next) std::exchange(next, nullptr)();
+    }
+};
+}  // namespace
+
+TEST_F(EngineFixture, Update_OnePassKeepsItsOrderWhileEntriesLeaveReturnAndJoin) {
+    // In one update pass: b has left before its turn, d returns into the room b left, f returns with no
+    // room left before it, and a component made during the pass joins at the end from the next frame.
+    std::vector<Actor*> t;
+    for (const char* tag : {"a", "b", "c", "d", "e", "f"}) {
+        t.push_back(&engine.CreateObject(tag).AddComponent<Actor>());
+        t.back()->log = &log;
+        t.back()->tag = tag;
+    }
+    auto object = [&](int i) -> SceneObject& { return t[static_cast<std::size_t>(i)]->GetSceneObject(); };
+    engine.Step(0.1);  // all started
+    object(3).SetActive(false);
+    object(5).SetActive(false);
+    engine.StepFrames(2, 0.1);
+    log.clear();
+    object(1).SetActive(false);
+    t[0]->next = [&] { object(3).SetActive(true); };
+    t[2]->next = [&] {
+        object(5).SetActive(true);
+        auto& g = engine.CreateObject("g").AddComponent<Actor>();
+        g.log = &log;
+        g.tag = "g";
+    };
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d", "e", "f"}));
+    log.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d", "e", "f", "g"}));
+    log.clear();
+    // b back, a gone after its turn, then h made in a pass that has room left by a and no returns.
+    object(1).SetActive(true);
+    t[4]->next = [&] { object(0).SetActive(false); };
+    engine.Step(0.1);
+    t[2]->next = [&] {
+        auto& h = engine.CreateObject("h").AddComponent<Actor>();
+        h.log = &log;
+        h.tag = "h";
+    };
+    engine.StepFrames(2, 0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "b", "c", "d", "e", "f", "g", "b",
+                                             "c", "d", "e", "f", "g", "h"}));
 }
