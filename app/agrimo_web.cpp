@@ -84,6 +84,7 @@ struct App {
     platform::WebBackend backend{engine};
     platform::ConsoleAnalyticsSink* analytics = nullptr;
     int frames = 0;
+    bool worldShown = false;
     int benchPieces = 0;
     bool benchSpawned = false;
 };
@@ -226,6 +227,11 @@ void AfterFrame() {
         agrimo_page_mark("firstDraw");
         agrimo_page_first_frame();
     }
+    // The first frames show the loading cover alone; this is the first one with the farm drawn under it.
+    if (!app.worldShown && app.backend.Renderer().LastFrame().cameras > 0) {
+        app.worldShown = true;
+        agrimo_page_mark("farmShown");
+    }
     if (app.benchPieces > 0 && !app.benchSpawned && app.engine.GetTime().RealTimeSinceStartup() > 3.0) {
         app.benchSpawned = true;
         SpawnBenchPieces(app.benchPieces);
@@ -279,6 +285,14 @@ int main() {
     // when a frame first shows it.
     app.engine.GetService<platform::SpriteAtlas>().BakeIfChanged();
     agrimo_page_mark("atlasPacked");
+    // The first frame's own split: the wait for the browser's first animation frame, then the game's starts
+    // and updates (the farm's first load), then the rest up to firstDraw (layout and drawing).
+    app.engine.AddFrameHook(platform::FramePhase::Input, [] {
+        if (g_app->frames == 0) agrimo_page_mark("frameBegun");
+    });
+    app.engine.AddFrameHook(platform::FramePhase::Tweens, [] {
+        if (g_app->frames == 0) agrimo_page_mark("gameStarted");
+    });
     app.backend.Run(AfterFrame);
     return 0;
 }

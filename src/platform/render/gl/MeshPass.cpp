@@ -125,10 +125,14 @@ void MeshPass::BuildPrograms() {
     }
 }
 
-void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
-                       int shadowMapSize, RenderStats& stats) {
+void MeshPass::StartPrograms(Engine& engine) {
     library_ = &engine.GetService<ShaderLibrary>();
     BuildPrograms();
+}
+
+void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
+                       int shadowMapSize, RenderStats& stats) {
+    StartPrograms(engine);
     Gather(engine);
     for (auto& [key, bucket] : buckets_) Settle(bucket);
     LayOut();

@@ -51,6 +51,9 @@ public:
     // (0: no shadows) for the cameras' views; leaves the framebuffer and viewport for the caller to set again.
     void Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
                  int shadowMapSize, RenderStats& stats);
+    // Hands the library's programs to the driver to build, for a frame that draws no meshes (the screen is
+    // hidden): they are then ready, or nearly, when meshes are next drawn.
+    void StartPrograms(Engine& engine);
     // Draws what the camera's culling mask lets through into the current viewport.
     void Draw(const Camera& camera, const GlRenderer::Light& light, float time, RenderStats& stats);
 
