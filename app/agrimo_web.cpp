@@ -248,13 +248,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* agrimo_state_json() {
 
 int main() {
     agrimo_page_mark("mainEntered");
-    auto content = Agrimo::ContentLoader::Load("/data");
-    if (!content) {
-        platform::Log::Error("agrimo: {}", content.error);
-        agrimo_page_failed(content.error.c_str());
-        return 1;
-    }
-    agrimo_page_mark("contentParsed");
+    // The GL context and programs first: the browser's GPU process builds the programs while the content is
+    // parsed and the scene built here, so the first frame waits less for them.
     g_app = std::make_unique<App>();
     App& app = *g_app;
     std::string error;
@@ -268,6 +263,14 @@ int main() {
         return 1;
     }
     agrimo_page_mark("shadersCompiled");
+    auto content = Agrimo::ContentLoader::Load("/data");
+    if (!content) {
+        platform::Log::Error("agrimo: {}", content.error);
+        agrimo_page_failed(content.error.c_str());
+        g_app.reset();
+        return 1;
+    }
+    agrimo_page_mark("contentParsed");
     app.engine.GetService<platform::StorageService>().SetStore(
         std::make_unique<platform::LocalStorageKeyValueStore>(std::make_unique<platform::BrowserStorageArea>()));
     auto analytics = std::make_unique<platform::ConsoleAnalyticsSink>();
