@@ -144,6 +144,7 @@ private:
     };
 
     void ResizeShadowMap(int size);
+    bool ShadowMapComplete();
     // Builds the programs of the library not built yet, or registered again since.
     void BuildPrograms();
     // Binds the program of that index, its shared uniforms set for this Draw; false when it did not build.
@@ -187,6 +188,7 @@ private:
     unsigned shadowFramebuffer_ = 0;
     int shadowSize_ = 512;
     bool shadowReady_ = false;
+    bool shadowChecked_ = false;
     bool shadowsOn_ = false;
     glm::mat4 lightViewProj_{1.f};
     glm::vec3 lightDirection_{0.f, -1.f, 0.f};
