@@ -84,6 +84,7 @@ struct App {
     platform::WebBackend backend{engine};
     platform::ConsoleAnalyticsSink* analytics = nullptr;
     int frames = 0;
+    bool worldShown = false;
     int benchPieces = 0;
     bool benchSpawned = false;
 };
@@ -226,6 +227,11 @@ void AfterFrame() {
         agrimo_page_mark("firstDraw");
         agrimo_page_first_frame();
     }
+    // The first frames show the loading cover alone; this is the first one with the farm drawn under it.
+    if (!app.worldShown && app.backend.Renderer().LastFrame().cameras > 0) {
+        app.worldShown = true;
+        agrimo_page_mark("farmShown");
+    }
     if (app.benchPieces > 0 && !app.benchSpawned && app.engine.GetTime().RealTimeSinceStartup() > 3.0) {
         app.benchSpawned = true;
         SpawnBenchPieces(app.benchPieces);
@@ -242,13 +248,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* agrimo_state_json() {
 
 int main() {
     agrimo_page_mark("mainEntered");
-    auto content = Agrimo::ContentLoader::Load("/data");
-    if (!content) {
-        platform::Log::Error("agrimo: {}", content.error);
-        agrimo_page_failed(content.error.c_str());
-        return 1;
-    }
-    agrimo_page_mark("contentParsed");
+    // The GL context and programs first: the browser's GPU process builds the programs while the content is
+    // parsed and the scene built here, so the first frame waits less for them.
     g_app = std::make_unique<App>();
     App& app = *g_app;
     std::string error;
@@ -262,6 +263,14 @@ int main() {
         return 1;
     }
     agrimo_page_mark("shadersCompiled");
+    auto content = Agrimo::ContentLoader::Load("/data");
+    if (!content) {
+        platform::Log::Error("agrimo: {}", content.error);
+        agrimo_page_failed(content.error.c_str());
+        g_app.reset();
+        return 1;
+    }
+    agrimo_page_mark("contentParsed");
     app.engine.GetService<platform::StorageService>().SetStore(
         std::make_unique<platform::LocalStorageKeyValueStore>(std::make_unique<platform::BrowserStorageArea>()));
     auto analytics = std::make_unique<platform::ConsoleAnalyticsSink>();
@@ -279,6 +288,14 @@ int main() {
     // when a frame first shows it.
     app.engine.GetService<platform::SpriteAtlas>().BakeIfChanged();
     agrimo_page_mark("atlasPacked");
+    // The first frame's own split: the wait for the browser's first animation frame, then the game's starts
+    // and updates (the farm's first load), then the rest up to firstDraw (layout and drawing).
+    app.engine.AddFrameHook(platform::FramePhase::Input, [] {
+        if (g_app->frames == 0) agrimo_page_mark("frameBegun");
+    });
+    app.engine.AddFrameHook(platform::FramePhase::Tweens, [] {
+        if (g_app->frames == 0) agrimo_page_mark("gameStarted");
+    });
     app.backend.Run(AfterFrame);
     return 0;
 }

@@ -45,6 +45,17 @@
     heapBytes() { return Module.HEAP8 ? Module.HEAP8.length : 0; },
   };
 
+  // The game's code compiles while this page's runtime (agrimo.js) is still arriving: the runtime is handed
+  // the compiled module (instantiateWasm) instead of fetching and compiling it once it runs. Browsers without
+  // streaming compilation leave it to the runtime.
+  const wasmUrl = "agrimo.wasm";
+  const compiled =
+    typeof WebAssembly === "object" && typeof WebAssembly.compileStreaming === "function"
+      ? WebAssembly.compileStreaming(fetch(wasmUrl, { credentials: "same-origin" })).catch(() =>
+          // served without the wasm MIME type: compiled from its bytes
+          fetch(wasmUrl, { credentials: "same-origin" }).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+      : null;
+
   let dependencies = 0;
   window.Module = {
     // The game's log: its errors as console errors, the rest as plain lines.
@@ -72,6 +83,14 @@
       showProgress(1, "");
       loading.classList.add("done");
     },
+    ...(compiled && {
+      instantiateWasm(imports, receiveInstance) {
+        compiled
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
+          .catch((e) => { status.textContent = line.cannotStart + e; });
+        return {};  // the exports come later, through receiveInstance
+      },
+    }),
     onStartFailed(reason) {
       status.textContent = line.cannotStart + reason;
     },

@@ -377,7 +377,9 @@ UISettings& HudFrame::BuildSettings(SceneObject& canvas) {
 }
 
 UITransition& HudFrame::BuildTransition(SceneObject& canvas) {
-    auto& cover = Stretched(canvas, "Transition");
+    // A little past the screen's edges: the picture's filtered rim, which lets what lies below show through,
+    // falls outside, so the cover hides every pixel and nothing needs drawing under it.
+    auto& cover = Element(canvas, "Transition", V2(-0.01f), V2(1.01f), kCenter, V2(0.f), V2(0.f));
     OnTop(cover, kTransitionOrder);
     AddImage(cover, SpriteTable::TransitionCover, true);
     auto& transition = cover.AddComponent<UITransition>();

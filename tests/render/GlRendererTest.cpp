@@ -137,9 +137,10 @@ TEST_F(GlRendererTest, UiSprite_SlicedKeepsItsBorderWhereSimpleStretchesIt) {
     EXPECT_TRUE(IsGreen(Pixel(215, 360)));
 }
 
-// An opaque picture over the whole screen (a loading cover) hides the pictures wholly under it: they are left
-// out, and the frame is the very one drawn with them. Near the cover's edge, where its filtering lets the
-// padding through, pictures are still drawn; a cover that fades or has transparent edges hides nothing.
+// An opaque picture over the whole screen (a loading cover) hides the pictures and inline sprites wholly under
+// it: they are left out, and the frame is the very one drawn with them. Near the cover's edge, where its
+// filtering lets the padding through, pictures are still drawn; a cover that fades or has transparent edges
+// hides nothing.
 TEST_F(GlRendererTest, UiSprite_PicturesUnderAnOpaqueScreenCoverAreLeftOutWithTheSamePixels) {
     if (IsSkipped()) return;
     auto& atlas = engine.GetService<SpriteAtlas>();
@@ -154,15 +155,17 @@ TEST_F(GlRendererTest, UiSprite_PicturesUnderAnOpaqueScreenCoverAreLeftOutWithTh
     SceneObject& canvas = OverlayCanvas();
     ImageAt(canvas, "inside", {kWidth * 0.5f, kHeight * 0.5f}, {100.f, 100.f}, {1.f, 1.f, 1.f, 1.f}).sprite = "halves";
     ImageAt(canvas, "corner", {10.f, 10.f}, {20.f, 20.f}, {1.f, 1.f, 1.f, 1.f}).sprite = "halves";
+    TextLabel& label = PlacedAt(canvas, "label", {kWidth * 0.5f, kHeight * 0.3f}, {120.f, 40.f}).AddComponent<TextLabel>();
+    label.SetText("<sprite name=\"halves\">");
     Image& top = ImageAt(canvas, "cover", {kWidth * 0.5f, kHeight * 0.5f}, {kWidth, kHeight}, {1.f, 1.f, 1.f, 1.f});
     top.sprite = "cover";
     Draw();
-    EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 2) << "the picture wholly under the cover is left out";
+    EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 2) << "the picture and the inline sprite wholly under the cover are left out";
     const std::vector<std::uint8_t> covered = FramePixels();
     // A sliced image with no border draws the same quad but is never taken for a cover.
     top.type = Image::Type::Sliced;
     Draw();
-    EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 3);
+    EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 4);
     EXPECT_TRUE(FramePixels() == covered) << "leaving out what the cover hides changes no pixel";
     top.type = Image::Type::Simple;
 
@@ -175,12 +178,60 @@ TEST_F(GlRendererTest, UiSprite_PicturesUnderAnOpaqueScreenCoverAreLeftOutWithTh
         top.sprite = c.sprite;
         top.color.a = c.alpha;
         Draw();
-        EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 3) << c.what;
+        EXPECT_EQ(backend.Renderer().LastFrame().uiQuads, 4) << c.what;
     }
     top.sprite = "cover";
     top.color.a = 0.5f;
     Draw();
     EXPECT_GT(At(0.45f, 0.5f).r, 120) << "the red half shows through the fading cover";
+}
+
+// A cover that hides every pixel of the screen leaves the world undrawn (no mesh draws, no shadow map), and the
+// frame is the very one drawn with the world under it. A cover whose filtered rim lies on the screen, one
+// that fades, or one smaller than the screen lets the world be drawn; programs started under the cover draw.
+TEST_F(GlRendererTest, Cover_HidingEveryPixelLeavesTheWorldUndrawnWithTheSamePixels) {
+    if (IsSkipped()) return;
+    auto red = std::make_shared<Material>("red", "Unlit");
+    red->SetColor("_BaseColor", {1.f, 0.f, 0.f, 1.f});
+    AddMesh("floor", Quad(4.f), red);
+    VectorImage solid(54, 96);
+    solid.RoundedRect({-1, -1}, {55, 97}, 0, {0.3f, 0.7f, 0.2f, 1});
+    engine.GetService<SpriteAtlas>().Add("cover", solid);
+    SceneObject& canvas = OverlayCanvas();
+    Image& cover = ImageAt(canvas, "cover", {kWidth * 0.5f, kHeight * 0.5f}, {kWidth + 20.f, kHeight + 30.f},
+                           {1.f, 1.f, 1.f, 1.f});
+    cover.sprite = "cover";
+    Draw();
+    Draw();
+    const RenderStats hidden = backend.Renderer().LastFrame();
+    EXPECT_EQ(hidden.meshInstances, 0);
+    EXPECT_EQ(hidden.shadowDrawCalls, 0);
+    EXPECT_EQ(hidden.drawCalls, 1) << "the cover alone";
+    const std::vector<std::uint8_t> covered = FramePixels();
+    // A sliced image with no border draws the same quad but is never taken for a cover.
+    cover.type = Image::Type::Sliced;
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 1);
+    EXPECT_GT(backend.Renderer().LastFrame().shadowDrawCalls, 0);
+    EXPECT_TRUE(FramePixels() == covered) << "leaving out the hidden world changes no pixel";
+    cover.type = Image::Type::Simple;
+
+    struct Case {
+        const char* what;
+        glm::vec2 size;
+        float alpha;
+    };
+    for (const Case& c : {Case{"its rim on the screen's edge", {kWidth, kHeight}, 1.f},
+                          Case{"fading", {kWidth + 20.f, kHeight + 30.f}, 0.99f},
+                          Case{"short of the top", {kWidth + 20.f, kHeight - 40.f}, 1.f}}) {
+        RectTransform::Of(cover.GetSceneObject()).SetSizeDelta(c.size);
+        cover.color.a = c.alpha;
+        Draw();
+        EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 1) << c.what;
+    }
+    cover.GetSceneObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(IsRed(At(0.5f, 0.5f))) << "the floor, lit by programs started under the cover";
 }
 
 TEST_F(GlRendererTest, Text_LabelsLeaveGlyphPixels) {

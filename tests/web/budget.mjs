@@ -3,7 +3,8 @@
 // (tools/web-budget builds it into build/web-empty/site) and measured in the same run:
 // - transfer: the bytes one load moves as sent (brotli where accepted) and what the same files weigh as gzip;
 // - first frame: the time from navigation to the first frame drawn (median of three loads), and the split of
-//   the game's start between its marks (window.agrimo.marks);
+//   the game's start between its marks (window.agrimo.marks); also the first frame that shows the farm, where
+//   the first frames show its loading cover alone;
 // - frame time: the steady interval between animation frames on a fresh farm and with 500 land pieces
 //   (?bench=500; SwiftShader, so a CPU figure), with the quality governor off (?governor=0) and on;
 // - the wasm heap with those pieces, which outnumber the tiles of the largest farm (12 x 12).
@@ -42,6 +43,9 @@ async function load(url, { countBytes = false } = {}) {
   await page.goto(url);
   await page.waitForFunction(() => window.agrimo && window.agrimo.firstFrameMs, null, { timeout: 60000 });
   const firstFrameMs = await page.evaluate(() => window.agrimo.firstFrameMs);
+  // The first frames may show the loading cover alone: the farm comes with the frame marked farmShown (a
+  // build without that mark gives none).
+  await page.waitForFunction(() => window.agrimo.marks.farmShown, null, { timeout: 5000 }).catch(() => {});
   const marks = await page.evaluate(() => window.agrimo.marks || {});
   return { phone, page, firstFrameMs, marks, transfer };
 }
@@ -111,15 +115,20 @@ async function measure(site, scenes) {
     const first = await load(server.url, { countBytes: true });
     r.transfer = { sentBytes: first.transfer.sent, ...weigh(site, first.transfer.files), files: first.transfer.files.length };
     const loads = [first.firstFrameMs];
+    const farmLoads = [first.marks.farmShown];
     const splits = [split(first.marks, first.firstFrameMs)];
     await first.phone.close();
     for (let i = 0; i < 2; ++i) {
       const again = await load(server.url);
       loads.push(again.firstFrameMs);
+      farmLoads.push(again.marks.farmShown);
       splits.push(split(again.marks, again.firstFrameMs));
       await again.phone.close();
     }
     r.firstFrameMs = { median: median(loads), all: loads.map((x) => +x.toFixed(0)) };
+    if (farmLoads.every((x) => x !== undefined)) {
+      r.firstFarmFrameMs = { median: median(farmLoads), all: farmLoads.map((x) => +x.toFixed(0)) };
+    }
     // The split of the load whose first frame was the median one.
     r.firstFrameSplitMs = splits[loads.indexOf([...loads].sort((a, b) => a - b)[1])];
     for (const [name, query, settleMs] of scenes) {

@@ -124,6 +124,9 @@ bool WebBackend::Open(const Options& options, std::string& error) {
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_TRUE;
+    // The renderer needs nothing beyond WebGL 2 itself: enabling every extension the browser offers (the
+    // default) asks the GPU process about each, which held the start back by tens of milliseconds.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     // Sized before the context is made, so its drawing buffer is allocated once, at the size it is drawn.
     SizeCanvas();
     context_ = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);

@@ -45,9 +45,20 @@ void GlRenderer::Render() {
         viewport_ = {0, 0, screen.Width(), screen.Height()};
     }
 
-    std::vector<Camera*> cameras = engine_.FindComponents<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    meshes_->Prepare(engine_, cameras, light, shadows && !cameras.empty() ? std::max(shadowMapSize, 0) : 0, stats_);
+    const auto* ui = engine_.FindService<UiSystem>();
+    const std::vector<UiSystem::DrawItem> items = ui ? ui->DrawList() : std::vector<UiSystem::DrawItem>{};
+    // Under a loading cover that hides every pixel the world is not drawn (the first frames of a page are
+    // such frames). Its programs start building from the second frame on, so they are ready when the cover
+    // fades: the driver works through its commands in order, and builds handed over before the first frame's
+    // UI would hold that frame back.
+    std::vector<Camera*> cameras;
+    if (UiPass::HidesScreen(engine_, items, viewport_)) {
+        if (framesDrawn_ > 0) meshes_->StartPrograms(engine_);
+    } else {
+        cameras = engine_.FindComponents<Camera>();
+        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        meshes_->Prepare(engine_, cameras, light, shadows && !cameras.empty() ? std::max(shadowMapSize, 0) : 0, stats_);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -78,8 +89,9 @@ void GlRenderer::Render() {
 
     glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
     glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
-    ui_->Draw(engine_, viewport_, *font_, sprites_, TextStyles(), stats_);
+    ui_->Draw(engine_, items, viewport_, *font_, sprites_, TextStyles(), stats_);
     glDisable(GL_SCISSOR_TEST);
+    ++framesDrawn_;
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels() const {

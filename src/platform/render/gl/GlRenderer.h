@@ -1,7 +1,8 @@
 // Draws an engine's render data and UI with OpenGL ES 3.0 in the engine's render phase: every enabled camera
 // by depth (meshes instanced by mesh content and draw state and culled to the camera's view, with a
 // directional light and a shadow map, then particles, trails and world text), then the canvases of the UI
-// system over them, their sprites from the engine's sprite atlas. It only reads the scene.
+// system over them, their sprites from the engine's sprite atlas. A frame whose UI hides every pixel under an
+// opaque cover draws the UI alone. It only reads the scene.
 // Create it with the window's GL context current and destroy it before that context goes.
 #pragma once
 
@@ -80,6 +81,7 @@ private:
     glm::ivec2 framebuffer_{0};
     glm::ivec4 viewport_{0};
     bool targetSet_ = false;
+    long long framesDrawn_ = 0;
     RenderStats stats_;
 };
 

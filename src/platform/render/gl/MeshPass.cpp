@@ -64,8 +64,6 @@ void SetRows(MeshPass::Instance& inst, const glm::mat4& m) {
 }  // namespace
 
 MeshPass::MeshPass() : slotBuffer_(GL_ARRAY_BUFFER) {
-    // The shadow map first: its completeness check waits for the driver, which should not have to finish
-    // the programs' builds for it.
     glGenTextures(1, &shadowTexture_);
     glGenFramebuffers(1, &shadowFramebuffer_);
     ResizeShadowMap(shadowSize_);
@@ -89,8 +87,20 @@ void MeshPass::ResizeShadowMap(int size) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    shadowReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowChecked_ = false;
+}
+
+bool MeshPass::ShadowMapComplete() {
+    // Asked when shadows are first drawn, not when the map is made: the answer waits for the driver to catch
+    // up, which a page's start should not.
+    if (!shadowChecked_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        shadowReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        shadowChecked_ = true;
+    }
+    return shadowReady_;
 }
 
 MeshPass::~MeshPass() {
@@ -125,10 +135,14 @@ void MeshPass::BuildPrograms() {
     }
 }
 
-void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
-                       int shadowMapSize, RenderStats& stats) {
+void MeshPass::StartPrograms(Engine& engine) {
     library_ = &engine.GetService<ShaderLibrary>();
     BuildPrograms();
+}
+
+void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
+                       int shadowMapSize, RenderStats& stats) {
+    StartPrograms(engine);
     Gather(engine);
     for (auto& [key, bucket] : buckets_) Settle(bucket);
     LayOut();
@@ -142,7 +156,7 @@ void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, cons
     lightViewProj_ = glm::mat4(1.f);
     const bool shadows = shadowMapSize > 0;
     if (shadows && shadowMapSize != shadowSize_) ResizeShadowMap(shadowMapSize);
-    if (shadows && shadowReady_ && shadowProgram_.Valid()) {
+    if (shadows && ShadowMapComplete() && shadowProgram_.Valid()) {
         FitLight(cameras);
         if (shadowsOn_) RenderShadowMap(stats);
     }

@@ -51,6 +51,9 @@ public:
     // (0: no shadows) for the cameras' views; leaves the framebuffer and viewport for the caller to set again.
     void Prepare(Engine& engine, const std::vector<Camera*>& cameras, const GlRenderer::Light& light,
                  int shadowMapSize, RenderStats& stats);
+    // Hands the library's programs to the driver to build, for a frame that draws no meshes (the screen is
+    // hidden): they are then ready, or nearly, when meshes are next drawn.
+    void StartPrograms(Engine& engine);
     // Draws what the camera's culling mask lets through into the current viewport.
     void Draw(const Camera& camera, const GlRenderer::Light& light, float time, RenderStats& stats);
 
@@ -141,6 +144,7 @@ private:
     };
 
     void ResizeShadowMap(int size);
+    bool ShadowMapComplete();
     // Builds the programs of the library not built yet, or registered again since.
     void BuildPrograms();
     // Binds the program of that index, its shared uniforms set for this Draw; false when it did not build.
@@ -184,6 +188,7 @@ private:
     unsigned shadowFramebuffer_ = 0;
     int shadowSize_ = 512;
     bool shadowReady_ = false;
+    bool shadowChecked_ = false;
     bool shadowsOn_ = false;
     glm::mat4 lightViewProj_{1.f};
     glm::vec3 lightDirection_{0.f, -1.f, 0.f};

@@ -281,7 +281,9 @@ void UiPass::AddLabel(const TextLabel& label, const UiRect& screen, float alpha,
                 const float x0 = pen + p.size * (kInlineAdvance - kInlineSize) * 0.5f;
                 const float y0 = baseline + kInlineBottom * p.size;
                 const UiRect box{{x0, y0}, {x0 + p.size * kInlineSize, y0 + p.size * kInlineSize}};
-                if (const SpriteAtlas::Sprite* s = sprites.atlas ? sprites.atlas->Find(*p.sprite) : nullptr) {
+                if (sprites.hidden && Holds(*sprites.hidden, box)) {
+                    // wholly under the cover: neither drawn nor rasterised
+                } else if (const SpriteAtlas::Sprite* s = sprites.atlas ? sprites.atlas->Find(*p.sprite) : nullptr) {
                     AddSpriteQuad(box, {0.f, 0.f}, {1.f, 1.f}, glm::vec4(s->uvMin, s->uvMax), p.color, box.Center(),
                                   360.f, false);
                 } else {
@@ -305,12 +307,17 @@ void UiPass::AddLabel(const TextLabel& label, const UiRect& screen, float alpha,
     }
 }
 
-void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& font, const SpritePalette& sprites,
-                  const TextStyleTable& styles, RenderStats& stats) {
-    auto* ui = engine.FindService<UiSystem>();
-    if (!ui || !program_.Valid()) return;
-    const std::vector<UiSystem::DrawItem> items = ui->DrawList();
-    if (items.empty()) return;
+bool UiPass::HidesScreen(Engine& engine, const std::vector<UiSystem::DrawItem>& items, const glm::ivec4& screenViewport) {
+    auto* atlas = engine.FindService<SpriteAtlas>();
+    if (!atlas || atlas->Count() == 0) return false;
+    const UiRect screen{{0.f, 0.f}, {static_cast<float>(screenViewport.z), static_cast<float>(screenViewport.w)}};
+    const std::optional<Cover> cover = FindCover(items, screen, atlas);
+    return cover && Holds(cover->hidden, screen);
+}
+
+void UiPass::Draw(Engine& engine, const std::vector<UiSystem::DrawItem>& items, const glm::ivec4& screenViewport,
+                  FontAtlas& font, const SpritePalette& sprites, const TextStyleTable& styles, RenderStats& stats) {
+    if (items.empty() || !program_.Valid()) return;
 
     // Runs of consecutive graphics with the same clipping become one draw call each.
     struct Batch {
@@ -320,7 +327,7 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
     };
     std::vector<Batch> batches;
     vertices_.clear();
-    Sprites art{engine.FindService<SpriteAtlas>(), sprites};
+    Sprites art{engine.FindService<SpriteAtlas>(), sprites, std::nullopt};
     if (art.atlas && art.atlas->Count() == 0) art.atlas = nullptr;
     if (art.atlas) {
         art.atlas->BakeIfChanged();
@@ -343,6 +350,7 @@ void UiPass::Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& f
             if (cover && i < cover->index && Holds(cover->hidden, visible)) continue;
             AddImage(*image, item.screenRect, item.alpha, scale, art);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(graphic)) {
+            art.hidden = cover && i < cover->index ? std::optional<UiRect>(cover->hidden) : std::nullopt;
             AddLabel(*label, item.screenRect, item.alpha, scale, font, art, styles);
         }
         const std::size_t added = vertices_.size() - before;

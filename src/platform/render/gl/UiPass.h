@@ -9,8 +9,10 @@
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -33,9 +35,13 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
+    // Whether the topmost opaque picture over the whole screen (a loading cover) hides every pixel of it, so
+    // nothing drawn before the UI can show. items: the UI system's draw list of this frame.
+    static bool HidesScreen(Engine& engine, const std::vector<UiSystem::DrawItem>& items,
+                            const glm::ivec4& screenViewport);
     // screenViewport: where the engine's screen lies in the framebuffer (x, y, width, height), for masks.
-    void Draw(Engine& engine, const glm::ivec4& screenViewport, FontAtlas& font, const SpritePalette& sprites,
-              const TextStyleTable& styles, RenderStats& stats);
+    void Draw(Engine& engine, const std::vector<UiSystem::DrawItem>& items, const glm::ivec4& screenViewport,
+              FontAtlas& font, const SpritePalette& sprites, const TextStyleTable& styles, RenderStats& stats);
 
 private:
     struct Vertex {
@@ -48,6 +54,9 @@ private:
     struct Sprites {
         SpriteAtlas* atlas = nullptr;
         const SpritePalette& palette;
+        // What an opaque cover above the graphic being laid out hides: inline sprites wholly inside are left
+        // out (and so not rasterised).
+        std::optional<UiRect> hidden;
     };
     void AddShape(const UiRect& full, const UiRect& drawn, const glm::vec4& color, float radius, float fillAngle,
                   bool reversed);
