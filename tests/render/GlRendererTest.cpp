@@ -444,6 +444,27 @@ TEST_F(GlRendererTest, Culling_ObjectsOutsideTheViewAreLeftOutAndTheRestStayInst
     EXPECT_GT(Pixel(kWidth - 2, kHeight / 2).r, 240) << "the edge piece still shows its visible half";
 }
 
+TEST_F(GlRendererTest, Shadows_OnlyCastersWhoseShadowReachesTheViewAreDrawnIntoTheMap) {
+    if (IsSkipped()) return;
+    // A box of side 0.5 and height 2 standing on y = 0.
+    auto box = std::make_shared<Mesh>();
+    box->SetVertices({{-0.25f, 0.f, -0.25f}, {0.25f, 0.f, -0.25f}, {0.25f, 0.f, 0.25f}, {-0.25f, 0.f, 0.25f},
+                      {-0.25f, 2.f, -0.25f}, {0.25f, 2.f, -0.25f}, {0.25f, 2.f, 0.25f}, {-0.25f, 2.f, 0.25f}});
+    box->SetIndices({0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 5, 1, 0, 4, 5,
+                     1, 6, 2, 1, 5, 6, 2, 7, 3, 2, 6, 7, 3, 4, 0, 3, 7, 4});
+    auto lit = std::make_shared<Material>("grey", "Lit");
+    // The camera sees x -2.8..2.8 and z -5..5; the light slides a shadow towards +x and +z, about 0.8 along
+    // each for this height.
+    for (int i = 0; i < 5; ++i) AddMesh("in view", box, lit, {0.f, 0.f, static_cast<float>(i) * 2.f - 4.f});
+    AddMesh("shadow into view", box, lit, {-3.3f, 0.f, 0.f});
+    // Just past the right and top edges, their shadows falling further out: inside the light's box, never seen.
+    for (int i = 0; i < 5; ++i) AddMesh("right", box, lit, {3.4f, 0.f, static_cast<float>(i) * 2.f - 4.f});
+    for (int i = 0; i < 3; ++i) AddMesh("top", box, lit, {static_cast<float>(i) * 2.f - 2.f, 0.f, 5.6f});
+    Draw();
+    EXPECT_EQ(backend.Renderer().LastFrame().shadowInstances, 6);
+    EXPECT_EQ(backend.Renderer().LastFrame().meshInstances, 5);
+}
+
 TEST_F(GlRendererTest, BackFaces_TurnedAwayFromTheCameraAreNotDrawnMirroredOrNot) {
     if (IsSkipped()) return;
     backend.Renderer().shadows = false;

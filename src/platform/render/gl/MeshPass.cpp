@@ -395,6 +395,7 @@ void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
         }
         return false;
     };
+    slotCasts_.assign(slotBounds_.size(), 0);
     for (Item& item : items_) {
         item.castsIntoView = false;
         if (!item.bucket->key.castShadows || item.bucket->key.transparent) continue;
@@ -405,7 +406,9 @@ void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
             }
         } else {
             for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-                if (reaches(slotBounds_[i], item.bucket->key.layer)) item.castsIntoView = true;
+                if (!reaches(slotBounds_[i], item.bucket->key.layer)) continue;
+                slotCasts_[i] = 1;
+                item.castsIntoView = true;
             }
         }
     }
@@ -448,13 +451,22 @@ void MeshPass::Submit(const Span& span, int slotBaseUniform, unsigned front) con
                             static_cast<GLsizei>(span.count));
 }
 
-std::size_t MeshPass::CullSlots(const Item& item, const glm::mat4& viewProj) {
-    const Frustum frustum(viewProj);
-    const std::size_t before = visibleSlots_.size();
+std::size_t MeshPass::CullSlots(const Item& item, const Frustum& frustum, const glm::vec3& eye) {
+    nearest_.clear();
     for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-        if (frustum.Intersects(slotBounds_[i])) visibleSlots_.push_back(slots_[i]);
+        const Bounds& b = slotBounds_[i];
+        if (!frustum.Intersects(b)) continue;
+        const glm::vec3 d = b.Center() - eye;
+        nearest_.emplace_back(glm::dot(d, d), slots_[i]);
     }
-    return visibleSlots_.size() - before;
+    // Opaque copies nearest first, so the depth test turns away the pixels of those behind before they are
+    // shaded; a transparent item's copies keep their order.
+    if (!item.bucket->key.transparent) {
+        std::sort(nearest_.begin(), nearest_.end(),
+                  [](const std::pair<float, float>& a, const std::pair<float, float>& b) { return a.first < b.first; });
+    }
+    for (const auto& [distance, slot] : nearest_) visibleSlots_.push_back(slot);
+    return nearest_.size();
 }
 
 void MeshPass::RenderShadowMap(RenderStats& stats) {
@@ -466,8 +478,12 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
             casts.push_back(Span{&item, 0, item.count});
             continue;
         }
+        // Only the instances whose shadow reaches a view: the light's box holds more than those.
         const std::size_t first = visibleSlots_.size();
-        const std::size_t count = CullSlots(item, lightViewProj_);
+        for (std::size_t i = item.first; i < item.first + item.count; ++i) {
+            if (slotCasts_[i]) visibleSlots_.push_back(slots_[i]);
+        }
+        const std::size_t count = visibleSlots_.size() - first;
         if (count > 0) casts.push_back(Span{&item, first, count});
     }
     slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
@@ -494,6 +510,7 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
         Submit(cast, slotBase, GL_CCW);
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
+        stats.shadowInstances += static_cast<int>(cast.count);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
@@ -542,7 +559,7 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
             continue;
         }
         const std::size_t first = visibleSlots_.size();
-        const std::size_t count = CullSlots(item, viewProj);
+        const std::size_t count = CullSlots(item, frustum, eye);
         stats.culledInstances += static_cast<int>(item.count - count);
         if (count > 0) order.push_back(Span{&item, first, count});
     }

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -30,6 +31,7 @@
 namespace platform {
 
 class Camera;
+class Frustum;
 class Material;
 class MeshRenderer;
 class ShaderLibrary;
@@ -166,8 +168,9 @@ private:
     // One draw call for the span with the bound program; `front` is the winding an outward face shows in
     // this view (mirrored instances show the other).
     void Submit(const Span& span, int slotBaseUniform, unsigned front) const;
-    // The slots of an instanced item that the frustum lets through, appended to visibleSlots_; their count.
-    std::size_t CullSlots(const Item& item, const glm::mat4& viewProj);
+    // The slots of an instanced item that the frustum lets through, appended to visibleSlots_ (opaque ones
+    // nearest the eye first); their count.
+    std::size_t CullSlots(const Item& item, const Frustum& frustum, const glm::vec3& eye);
 
     const ShaderLibrary* library_ = nullptr;  // the engine's, from the last Prepare
     std::vector<CompiledProgram> programs_;    // by library index
@@ -183,7 +186,9 @@ private:
     std::vector<Instance> instances_;  // the frame's slots: batches' members first, then the newcomers
     std::vector<float> slots_;
     std::vector<Bounds> slotBounds_;
+    std::vector<char> slotCasts_;  // by slot of slots_: its shadow reaches some camera's view
     std::vector<float> visibleSlots_;
+    std::vector<std::pair<float, float>> nearest_;  // CullSlots' squared distances and slots
     unsigned shadowTexture_ = 0;
     unsigned shadowFramebuffer_ = 0;
     int shadowSize_ = 512;

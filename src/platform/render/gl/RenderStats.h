@@ -12,6 +12,8 @@ struct RenderStats {
     int meshInstances = 0;
     // Mesh instances left out because they lay outside a camera's view (per camera, like meshInstances).
     int culledInstances = 0;
+    // Mesh instances drawn into the shadow map.
+    int shadowInstances = 0;
     int particles = 0;
     int uiQuads = 0;
     int cameras = 0;
