@@ -109,14 +109,16 @@ void FingerRouter::EndGesture() {
 
 void FingerRouter::RouteOne(const platform::Touch& touch, GameState state, float dt, GestureSink& sink) {
     switch (touch.phase) {
-        case platform::TouchPhase::Began:
-            if (sink.IsOverInterface()) {
+        case platform::TouchPhase::Began: {
+            const GestureSink::Under under = sink.WhatIsUnder();
+            if (under == GestureSink::Under::Interface) {
                 interfaceHolds_ = true;
                 Give(touch.id, FingerOwner::Interface);
             }
-            beganOnBareGround_ = !interfaceHolds_ && sink.IsOverBareGround();
+            beganOnBareGround_ = !interfaceHolds_ && under == GestureSink::Under::BareGround;
             panned_ = false;
             break;
+        }
         case platform::TouchPhase::Moved:
             RouteSlide(touch, state, dt, sink);
             break;

@@ -33,8 +33,10 @@ enum class FingerOwner {
 class GestureSink {
 public:
     virtual ~GestureSink() = default;
-    virtual bool IsOverInterface() = 0;   // under the primary pointer
-    virtual bool IsOverBareGround() = 0;  // under the primary pointer: nothing there answers a press
+    // What lies under the primary pointer: the interface; else bare ground (nothing there answers a press),
+    // or something that does. One question, so that one raycast answers both.
+    enum class Under { Interface, BareGround, Answering };
+    virtual Under WhatIsUnder() = 0;
     virtual void Pan(const platform::Touch& touch) = 0;
     virtual void Zoom(bool zoomOut) = 0;
     virtual void ValidateSelection() = 0;

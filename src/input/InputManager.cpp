@@ -53,9 +53,13 @@ const std::vector<platform::PointerHit>& InputManager::GetEventSystemRaycastResu
 }
 
 bool InputManager::IsPointerOverUIElement() {
+    return AnyInterfaceIn(GetEventSystemRaycastResults());
+}
+
+bool InputManager::AnyInterfaceIn(const std::vector<platform::PointerHit>& hits) {
     const int ui = Layer::UI();
     const int uiDiorama = Layer::UiDiorama();
-    for (const auto& hit : GetEventSystemRaycastResults()) {
+    for (const auto& hit : hits) {
         if (hit.layer == ui || hit.layer == uiDiorama) return true;
     }
     return false;
@@ -70,11 +74,17 @@ void InputManager::ValidateSelection() {
     if (auto* selected = CurrentSelectedDiorama()) selected->EndDrag();
 }
 
-bool InputManager::IsOverBareGround() {
+InputManager::Under InputManager::WhatIsUnder() {
+    const std::vector<platform::PointerHit>& hits = GetEventSystemRaycastResults();
+    if (AnyInterfaceIn(hits)) return Under::Interface;
+    return IsBareGround(hits) ? Under::BareGround : Under::Answering;
+}
+
+bool InputManager::IsBareGround(const std::vector<platform::PointerHit>& hits) {
     const int ui = Layer::UI();
     const int uiDiorama = Layer::UiDiorama();
     const int piece = Layer::GridObject();
-    for (const auto& hit : GetEventSystemRaycastResults()) {
+    for (const auto& hit : hits) {
         if (hit.isUi || hit.layer == ui || hit.layer == uiDiorama || hit.layer == piece) return false;
         const platform::SceneObject* object = hit.object.Get();
         if (object && object->GetComponent<platform::PointerDownHandler>()) return false;  // a locked expansion

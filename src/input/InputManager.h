@@ -59,9 +59,11 @@ protected:
 private:
     void ReadFingers();
     // GestureSink: what the router asks of the scene and the camera gestures it decides.
-    bool IsOverInterface() override { return IsPointerOverUIElement(); }
-    // Whether nothing under the pointer answers a press: no interface, no piece, no pressable volume.
-    bool IsOverBareGround() override;
+    Under WhatIsUnder() override;
+    // Of one raycast's hits: an interface element on "UI" or "UiDiorama"; nothing that answers a press (no
+    // interface, no piece, no pressable volume).
+    static bool AnyInterfaceIn(const std::vector<platform::PointerHit>& hits);
+    static bool IsBareGround(const std::vector<platform::PointerHit>& hits);
     void Pan(const platform::Touch& touch) override;
     void Zoom(bool zoomOut) override;
     void ValidateSelection() override;
