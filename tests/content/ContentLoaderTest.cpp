@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using Agrimo::ContentLoader;
 using platform::Json;
@@ -22,7 +23,8 @@ struct ContentFixture : ::testing::Test {
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("agrimo-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / ("agrimo-content-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& e : fs::directory_iterator(AGRIMO_DATA_DIR_DEFAULT)) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 using Agrimo::ContentLoader;
 using platform::Json;
@@ -27,7 +28,7 @@ Json ShippedFarms() {
 }
 
 ContentLoader::Result LoadWithFarms(const Json& farms) {
-    const fs::path dir = fs::temp_directory_path() / "agrimo-farm-layout";
+    const fs::path dir = fs::temp_directory_path() / ("agrimo-farm-layout-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const auto& e : fs::directory_iterator(AGRIMO_DATA_DIR_DEFAULT)) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <unistd.h>
 
 using Agrimo::ContentLoader;
 using platform::Json;
@@ -21,7 +22,8 @@ struct RequestContent : ::testing::Test {
 
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("agrimo-requests-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("agrimo-requests-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& e : fs::directory_iterator(AGRIMO_DATA_DIR_DEFAULT)) {
