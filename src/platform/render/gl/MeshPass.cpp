@@ -565,11 +565,13 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     }
     if (order.empty()) return;
     slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
-    // Opaque first in any order; transparent after, farthest first.
+    // Opaque first, the highest-reaching first: seen from above, props hide the ground below them, and the
+    // depth test then turns the hidden ground pixels away before they are shaded. Transparent after,
+    // farthest first.
     std::stable_sort(order.begin(), order.end(), [&](const Span& sa, const Span& sb) {
         const bool ta = sa.item->bucket->key.transparent, tb = sb.item->bucket->key.transparent;
         if (ta != tb) return !ta;
-        if (!ta) return false;
+        if (!ta) return sa.item->bounds.max.y > sb.item->bounds.max.y;
         return glm::length(sa.item->center - eye) > glm::length(sb.item->center - eye);
     });
 

@@ -1,6 +1,7 @@
 // The mesh part of a frame: sorts the enabled mesh renderers into buckets by draw state (their material's
 // program from the ShaderLibrary, transparency, layer, shadow casting), renders the light's shadow map from
-// them and draws them for each camera, opaque buckets first and transparent ones after, back to front,
+// them and draws them for each camera, opaque buckets first (highest-reaching first, an instanced draw's copies
+// nearest first, for early depth rejection) and transparent ones after, back to front,
 // without the faces turned away from it. A bucket whose members have stayed the same for a few frames is
 // drawn as one merged batch (MeshBatch), whatever meshes they have; renderers that joined it since are drawn
 // instanced, one draw per mesh content, until it settles again, and so are meshes with many copies in the

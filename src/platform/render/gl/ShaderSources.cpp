@@ -64,12 +64,13 @@ float Shadow(vec3 world) {
     vec3 p = lightClip.xyz / lightClip.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Four filtered taps (each already a 2 x 2 comparison) soften the edge over about three texels; a software
-    // rasteriser pays for every tap on every pixel of the farm.
+    // rasteriser pays for every tap on every pixel of the farm. The map has one level, so the taps name it
+    // rather than have a level worked out from derivatives.
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float lit = 0.0;
     for (int i = 0; i < 4; ++i) {
         vec2 offset = vec2(i % 2 == 0 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75) * texel;
-        lit += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.0015));
+        lit += textureLod(uShadowMap, vec3(p.xy + offset, p.z - 0.0015), 0.0);
     }
     return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
 }
@@ -89,7 +90,8 @@ void main() {
     vec4 color = Surface(vColor, world);
     // Wrapped diffuse keeps the sides facing away from the sun readable instead of black.
     float diffuse = clamp(dot(n, -uLightDirection) * 0.75 + 0.25, 0.0, 1.0);
-    vec3 light = uAmbient + uLightColor * diffuse * Shadow(world);
+    // A side the sun does not reach at all has no shadow to look up.
+    vec3 light = uAmbient + (diffuse > 0.0 ? uLightColor * diffuse * Shadow(world) : vec3(0.0));
     outColor = vec4(color.rgb * light, color.a);
 }
 )";
