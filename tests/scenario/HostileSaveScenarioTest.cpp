@@ -29,7 +29,10 @@ std::string ReadFixture(const char* name) {
 // `count` copies of one grid record, as a JSON list body.
 std::string Records(int count, const std::function<std::string(int)>& record) {
     std::string out;
-    for (int i = 0; i < count; ++i) out += (i ? "," : "") + record(i);
+    for (int i = 0; i < count; ++i) {
+        if (i) out += ',';
+        out += record(i);
+    }
     return out;
 }
 
