@@ -727,9 +727,11 @@ VectorImage Badge(const C& color) {
 }
 
 // Atlas pixels per design unit: sliced cards and buttons show their borders at about one canvas unit per
-// unit; icons are baked finer, since they show large in popups.
+// unit; icons are baked finer, since they show large in popups. The loading cover is all gradient and soft
+// circles, so it is stretched from few pixels: it is rasterised for the very first frame, where every
+// millisecond shows.
 float Resolution(std::string_view name, const std::optional<VectorImage>& art) {
-    if (name == SpriteTable::TransitionCover) return 4.f;
+    if (name == SpriteTable::TransitionCover) return 2.f;
     if (name == SpriteTable::Backdrop || name == SpriteTable::TutorialVeil) return 1.f;
     return art && art->Border() != glm::vec4(0.f) ? 1.25f : 1.3f;
 }
