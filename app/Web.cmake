@@ -44,6 +44,12 @@ foreach(target agrimo_platform agrimo_rules agrimo_views agrimo_game)
     target_compile_options(${target} PRIVATE ${_size_options})
 endforeach()
 
+# Except the vector-picture rasteriser, which the first frame runs for the loading cover: at -Oz emcc also
+# turns off inlining, so each of its per-pixel vector steps is a call. Compiled for speed it rasterises a
+# picture about twice as fast in the browser's first-tier code, and is no larger.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/render/VectorImage.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/platform PROPERTIES COMPILE_OPTIONS "-O2;-finline-functions")
+
 add_executable(agrimo-web agrimo_web.cpp)
 target_compile_options(agrimo-web PRIVATE ${_size_options})
 set_target_properties(agrimo-web PROPERTIES OUTPUT_NAME agrimo SUFFIX ".js")

@@ -283,13 +283,15 @@ int main() {
     app.engine.GetService<platform::HapticsService>().SetDevice(
         std::make_unique<platform::BrowserVibrationDevice>());
     Agrimo::GameScene::Build(app.engine, *content.content);
+    // The first frame is the loading cover alone; the farm loads in the next one, unseen under the cover.
+    if (auto* game = Agrimo::GameManager::Instance()) game->LoadFarmAfterFirstFrame(true);
     agrimo_page_mark("sceneBuilt");
     // The sprite pictures are all registered now: packed here, so the split shows it; each is rasterised
     // when a frame first shows it.
     app.engine.GetService<platform::SpriteAtlas>().BakeIfChanged();
     agrimo_page_mark("atlasPacked");
     // The first frame's own split: the wait for the browser's first animation frame, then the game's starts
-    // and updates (the farm's first load), then the rest up to firstDraw (layout and drawing).
+    // and updates, then the rest up to firstDraw (layout and drawing).
     app.engine.AddFrameHook(platform::FramePhase::Input, [] {
         if (g_app->frames == 0) agrimo_page_mark("frameBegun");
     });

@@ -6,6 +6,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -54,12 +55,26 @@ Shape& Shade(Shape& s, const C& top, const C& bottom, float y0, float y1) {
     return s;
 }
 
+// The unit circle in n steps, worked out once for each n: the pictures draw hundreds of ellipses of a few
+// step counts, and the start pays for every sine.
+const std::vector<V>& UnitCircle(int n) {
+    static std::map<int, std::vector<V>> circles;
+    auto [it, added] = circles.try_emplace(n);
+    if (added) {
+        for (int i = 0; i < n; ++i) {
+            const float t = 6.2831853f * float(i) / float(n);
+            it->second.emplace_back(std::cos(t), std::sin(t));
+        }
+    }
+    return it->second;
+}
+
 std::vector<V> EllipsePoints(V c, V r, float degrees = 0.f, int n = 28) {
     std::vector<V> p;
+    p.reserve(static_cast<std::size_t>(std::max(n, 0)));
     const float a = glm::radians(degrees), ca = std::cos(a), sa = std::sin(a);
-    for (int i = 0; i < n; ++i) {
-        const float t = 6.2831853f * float(i) / float(n);
-        const V q(std::cos(t) * r.x, std::sin(t) * r.y);
+    for (const V& u : UnitCircle(n)) {
+        const V q(u.x * r.x, u.y * r.y);
         p.push_back(c + V(q.x * ca - q.y * sa, q.x * sa + q.y * ca));
     }
     return p;
@@ -727,9 +742,11 @@ VectorImage Badge(const C& color) {
 }
 
 // Atlas pixels per design unit: sliced cards and buttons show their borders at about one canvas unit per
-// unit; icons are baked finer, since they show large in popups.
+// unit; icons are baked finer, since they show large in popups. The loading cover is all gradient and soft
+// circles, so it is stretched from few pixels: it is rasterised for the very first frame, where every
+// millisecond shows.
 float Resolution(std::string_view name, const std::optional<VectorImage>& art) {
-    if (name == SpriteTable::TransitionCover) return 4.f;
+    if (name == SpriteTable::TransitionCover) return 2.f;
     if (name == SpriteTable::Backdrop || name == SpriteTable::TutorialVeil) return 1.f;
     return art && art->Border() != glm::vec4(0.f) ? 1.25f : 1.3f;
 }

@@ -104,11 +104,20 @@ void GameManager::LoadFarmAndBegin(int value) {
 }
 
 void GameManager::StartFirstLoad(int value) {
-    loadRoutine_ = StartRoutine(platform::Routine()
-                                    .Then([this, value] { LoadFarmAndBegin(value); })
-                                    .WaitSeconds(FirstLoadWait)
-                                    .Await([this] { return HideCover(); })
-                                    .Then([] { WithCamera([](CameraController& c) { c.ShowInGameCamera(); }); }));
+    platform::Routine routine;
+    if (loadAfterFirstFrame_) {
+        // The wait counts from the start, not from the load, so the cover lifts when it would have.
+        const double start = GetEngine().GetTime().GameTime();
+        routine.WaitFrame()
+            .Then([this, value] { LoadFarmAndBegin(value); })
+            .WaitUntil([this, start] { return GetEngine().GetTime().GameTime() - start >= FirstLoadWait; });
+    } else {
+        routine.Then([this, value] { LoadFarmAndBegin(value); }).WaitSeconds(FirstLoadWait);
+    }
+    routine.Await([this] { return HideCover(); }).Then([] {
+        WithCamera([](CameraController& c) { c.ShowInGameCamera(); });
+    });
+    loadRoutine_ = StartRoutine(std::move(routine));
 }
 
 void GameManager::StartFarmSwitch(int value) {

@@ -80,6 +80,10 @@ public:
     platform::SceneObject* ItemsTarget() const { return a_.itemsTarget.Get(); }
     // True while a farm load or switch routine runs.
     bool IsLoadingFarm() const;
+    // Where the first frame must come soon (the browser page), the first farm is loaded in the frame after
+    // the first, so that frame shows the loading cover alone; the cover still lifts FirstLoadWait after the
+    // start. Set before the first frame.
+    void LoadFarmAfterFirstFrame(bool later) { loadAfterFirstFrame_ = later; }
 
     platform::Event<GameState> StateChanged;
     platform::Event<Farm&> FarmBegin;
@@ -108,6 +112,7 @@ private:
     platform::RoutineHandle loadRoutine_;
     // The farm a switch is under way to, until the old farm is cleared; -1 otherwise.
     int switchTarget_ = -1;
+    bool loadAfterFirstFrame_ = false;
 };
 
 }  // namespace Agrimo

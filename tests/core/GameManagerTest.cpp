@@ -18,6 +18,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/storage/MemoryKeyValueStore.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/storage/StorageService.h"
 #include "platform/tween/Tweens.h"
 
@@ -76,6 +77,53 @@ TEST_F(GameFixture, GameManager_FreshSaveStartsOnFarmZeroWithThePaddedFarmList) 
     EXPECT_FALSE(Game().IsLoadingFarm());
     EXPECT_EQ(Game().CurrentState(), GameState::None);
     EXPECT_FALSE(store->Has(SaveManager::PlayerPrefKey));  // nothing is written until a pause or quit
+}
+
+// The page's start: the first frame shows the cover alone, the farm comes in the second, and from then on
+// the start runs as the usual one (the cover lifts and goes in the same frames, the same farm and camera).
+TEST_F(GameFixture, GameManager_AFirstLoadAfterTheFirstFrameLiftsTheCoverInTheSameFrame) {
+    struct Run {
+        int farmFrame = 0, liftFrame = 0, goneFrame = 0, begins = 0, farm = -1;
+        std::int64_t money = 0;
+        glm::vec3 cameraTarget{0.f};
+        bool farmArea = false;
+    };
+    auto run = [this](bool later) {
+        Start();
+        Game().LoadFarmAfterFirstFrame(later);
+        Run r;
+        Game().FarmBegin.Subscribe([&r](Farm&) { ++r.begins; });
+        UITransition& cover = *UIManager::Instance()->Transition();
+        for (int frame = 1; frame <= 60; ++frame) {
+            engine->Step(1.0 / 30);
+            if (!r.farmFrame && Farm::Current()) r.farmFrame = frame;
+            if (!r.liftFrame && cover.fade.Get()->alpha < 1.f) r.liftFrame = frame;
+            if (!r.goneFrame && !cover.GetSceneObject().ActiveSelf()) r.goneFrame = frame;
+            if (frame == 1) {
+                EXPECT_TRUE(Game().IsLoadingFarm());
+            }
+        }
+        r.farm = Farm::Current() ? Farm::Current()->Index() : -1;
+        r.money = Farm::Current() ? Farm::Current()->ShownMoney() : -1;
+        r.cameraTarget = CameraController::Instance()->CameraTarget()->Position();
+        r.farmArea = CameraController::Instance()->HasFarmArea();
+        return r;
+    };
+    const Run usual = run(false);
+    const Run later = run(true);
+    EXPECT_EQ(usual.farmFrame, 1);
+    EXPECT_EQ(later.farmFrame, 2);
+    EXPECT_GT(usual.liftFrame, 2);
+    EXPECT_EQ(later.liftFrame, usual.liftFrame);
+    EXPECT_GT(usual.goneFrame, usual.liftFrame);
+    EXPECT_EQ(later.goneFrame, usual.goneFrame);
+    EXPECT_EQ(later.begins, 1);
+    EXPECT_EQ(later.farm, usual.farm);
+    EXPECT_EQ(later.money, usual.money);
+    EXPECT_TRUE(usual.farmArea);
+    EXPECT_EQ(later.farmArea, usual.farmArea);
+    EXPECT_EQ(later.cameraTarget.x, usual.cameraTarget.x);
+    EXPECT_EQ(later.cameraTarget.z, usual.cameraTarget.z);
 }
 
 TEST_F(GameFixture, GameManager_PauseWritesTheContainerAtOnceAndResumeDoesNot) {

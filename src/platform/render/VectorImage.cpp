@@ -175,6 +175,13 @@ float VectorImage::Distance(const Shape& s, glm::vec2 p) {
     return std::numeric_limits<float>::max();
 }
 
+std::uint8_t VectorImage::ToByte(float unit) {
+    // The sum is exact in double for every float in [0, 255], so truncating it rounds half away from zero
+    // as std::lround does, without a library call per channel (the rasteriser's largest single cost).
+    const float v = glm::clamp(unit, 0.f, 1.f) * 255.f;
+    return static_cast<std::uint8_t>(static_cast<double>(v) + 0.5);
+}
+
 glm::vec4 VectorImage::ColorAt(const Paint& paint, glm::vec2 p) {
     const glm::vec2 axis = paint.to - paint.from;
     const float len2 = glm::dot(axis, axis);
@@ -270,9 +277,9 @@ std::vector<std::uint8_t> VectorImage::Rasterise(int width, int height, Sampling
         const float a = acc[i * 4 + 3];
         for (int c = 0; c < 3; ++c) {
             const float straight = a > 0.f ? acc[i * 4 + static_cast<std::size_t>(c)] / a : 0.f;
-            out[i * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::lround(glm::clamp(straight, 0.f, 1.f) * 255.f));
+            out[i * 4 + static_cast<std::size_t>(c)] = ToByte(straight);
         }
-        out[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(glm::clamp(a, 0.f, 1.f) * 255.f));
+        out[i * 4 + 3] = ToByte(a);
     }
     return out;
 }

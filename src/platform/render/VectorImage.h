@@ -71,6 +71,8 @@ public:
     // Signed distance from a point to the shape's edge in design units, negative inside.
     static float Distance(const Shape& shape, glm::vec2 p);
     static glm::vec4 ColorAt(const Paint& paint, glm::vec2 p);
+    // A channel clamped to [0, 1] as a byte, rounded to the nearest (halves away from zero).
+    static std::uint8_t ToByte(float unit);
     // A gradient paint between two points of the design box.
     static Paint Gradient(const glm::vec4& a, glm::vec2 from, const glm::vec4& b, glm::vec2 to) {
         return Paint{a, b, from, to};

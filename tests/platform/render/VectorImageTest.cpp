@@ -118,6 +118,24 @@ TEST(VectorImage_Distance, PolygonsAndStrokesMeasureTheNearestSegmentExactly) {
     }
 }
 
+// Channels round as std::lround rounds them, to the last float: pictures keep their bytes. Every float within
+// a few thousand steps of each rounding boundary (where a cheaper rounding would slip), a sweep over the rest
+// of [0, 1], and values outside it.
+TEST(VectorImage_ToByte, RoundsEveryChannelAsLroundDoes) {
+    auto reference = [](float x) { return static_cast<std::uint8_t>(std::lround(glm::clamp(x, 0.f, 1.f) * 255.f)); };
+    for (int k = 0; k < 255; ++k) {
+        float x = (static_cast<float>(k) + 0.5f) / 255.f;
+        for (int i = 0; i < 2048; ++i) x = std::nextafter(x, 0.f);
+        for (int i = 0; i < 4096; ++i, x = std::nextafter(x, 1.f)) {
+            ASSERT_EQ(VectorImage::ToByte(x), reference(x)) << "boundary " << k << ", x = " << x;
+        }
+    }
+    for (float x = 0.f; x <= 1.f; x += 1.f / 65536.f / 3.f) ASSERT_EQ(VectorImage::ToByte(x), reference(x)) << x;
+    for (float x : {-1e30f, -1.f, -0.f, std::numeric_limits<float>::denorm_min(), 1.f, 1.0000001f, 2.f, 1e30f}) {
+        EXPECT_EQ(VectorImage::ToByte(x), reference(x)) << x;
+    }
+}
+
 TEST(VectorImage_Append, CopiesShapesScaledAndMoved) {
     VectorImage part(10, 10);
     part.Circle({5, 5}, 5, {1, 0, 0, 1});
