@@ -79,16 +79,20 @@ struct SaveTiming : scenario::GameSession {
 
 TEST_F(SaveTiming, AQuitOrPauseAtAnyFrameOfTheFirstSecondKeepsEverySavedPiece) {
     const auto saved3 = StoreWith(WithPieces({{2, 2}, {3, 2}, {2, 5}}));
-    for (int frame = 0; frame <= 30; ++frame) {
-        for (bool quit : {true, false}) {
-            SCOPED_TRACE(Where(frame, quit));
-            BootFrom(saved3);
-            Frames(frame);
-            Stop(quit);
-            const SaveContainer saved = StoredSave();
-            ASSERT_FALSE(saved.progression.farmsData.empty());
-            EXPECT_EQ(saved.progression.farmsData[0].gridData.GridObjectDatas.size(), 3u);
-            EXPECT_EQ(LandsInStock(saved), 0) << "no piece went back to stock either";
+    // The page loads the farm one frame later than the native start: both must keep the pieces.
+    for (bool loadAfterFirstFrame : {false, true}) {
+        for (int frame = 0; frame <= 30; ++frame) {
+            for (bool quit : {true, false}) {
+                SCOPED_TRACE(Where(frame, quit) + (loadAfterFirstFrame ? ", farm loaded after the first frame" : ""));
+                BootFrom(saved3);
+                Game().LoadFarmAfterFirstFrame(loadAfterFirstFrame);
+                Frames(frame);
+                Stop(quit);
+                const SaveContainer saved = StoredSave();
+                ASSERT_FALSE(saved.progression.farmsData.empty());
+                EXPECT_EQ(saved.progression.farmsData[0].gridData.GridObjectDatas.size(), 3u);
+                EXPECT_EQ(LandsInStock(saved), 0) << "no piece went back to stock either";
+            }
         }
     }
     // The last of those saves loads every piece where it stood.
