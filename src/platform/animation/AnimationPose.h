@@ -1,12 +1,12 @@
-// The values that animation clips produce in one evaluation, keyed by object path and property, with the
-// weight each value received. Several clips add into one pose; reading a value gives their weighted blend.
+// The values that animation clips produce in one evaluation, one entry per animated value, with the weight
+// each value received. An animated value (a property of one object of the animator's tree) is named by a
+// slot number that its animator hands out, so adding to a pose compares no paths. Several clips add into
+// one pose; reading a value gives their weighted blend. Entries keep the order their slots were first added in.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -17,8 +17,8 @@ enum class AnimatedProperty { LocalPosition, LocalRotation, LocalScale };
 class AnimationPose {
 public:
     struct Entry {
-        std::string path;  // relative to the animator's object; "" is the object itself
-        AnimatedProperty property;
+        int slot = 0;
+        AnimatedProperty property = AnimatedProperty::LocalPosition;
         glm::vec3 vectorSum{0.f};                   // weighted sum, for position and scale
         glm::quat rotationSum{0.f, 0.f, 0.f, 0.f};  // weighted sum, hemisphere-aligned to the first rotation
         float weight = 0.f;
@@ -28,22 +28,24 @@ public:
         glm::quat Rotation() const;
     };
 
-    void Clear() { entries_.clear(); }
+    void Clear();
     bool Empty() const { return entries_.empty(); }
 
-    void AddVector(std::string_view path, AnimatedProperty property, const glm::vec3& value, float weight);
-    void AddRotation(std::string_view path, const glm::quat& value, float weight);
-    // Adds every blended value of another pose with the given weight.
+    // slot: a number from 0 that names one (object, property) pair for all poses of one animator.
+    void AddVector(int slot, AnimatedProperty property, const glm::vec3& value, float weight);
+    void AddRotation(int slot, const glm::quat& value, float weight);
+    // Adds every blended value of another pose (with the same slots) with the given weight.
     void AddPose(const AnimationPose& other, float weight);
 
     const std::vector<Entry>& Entries() const { return entries_; }
-    const Entry* Find(std::string_view path, AnimatedProperty property) const;
+    const Entry* Find(int slot) const;
 
 private:
-    Entry& At(std::string_view path, AnimatedProperty property);
+    Entry& At(int slot, AnimatedProperty property);
 
-    // Few channels per animator: a flat list beats a map.
     std::vector<Entry> entries_;
+    // For each slot, 1 + the index of its entry, or 0 while it has none; kept between evaluations.
+    std::vector<int> where_;
 };
 
 }  // namespace platform

@@ -70,6 +70,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     sourceFrozen_ = false;
     started_ = false;
     snapshot_.Clear();
+    clipSlots_.clear();
     reported_.clear();
     if (!controller_) return;
 
@@ -622,8 +623,29 @@ void Animator::UpdateBehaviours() {
 void Animator::Sample(const Playback& p, float weight) {
     if (weight <= 0.f) return;
     BlendPair m = Motion(states_[static_cast<std::size_t>(p.state)]);
-    if (m.a) m.a->Sample(m.a->ClipTime(p.normalizedTime), weight * m.wa, pose_);
-    if (m.b) m.b->Sample(m.b->ClipTime(p.normalizedTime), weight * m.wb, pose_);
+    if (m.a) m.a->Sample(m.a->ClipTime(p.normalizedTime), weight * m.wa, SlotsOf(*m.a), pose_);
+    if (m.b) m.b->Sample(m.b->ClipTime(p.normalizedTime), weight * m.wb, SlotsOf(*m.b), pose_);
+}
+
+const std::vector<int>& Animator::SlotsOf(const AnimationClip& clip) {
+    for (const ClipSlots& c : clipSlots_) {
+        if (c.clip == &clip) return c.slots;
+    }
+    ClipSlots made{&clip, {}};
+    for (const AnimationClip::Channel& c : clip.Channels()) made.slots.push_back(SlotOf(c.path, c.property));
+    clipSlots_.push_back(std::move(made));
+    return clipSlots_.back().slots;
+}
+
+int Animator::SlotOf(const std::string& path, AnimatedProperty property) {
+    std::size_t target = 0;
+    while (target < targets_.size() && targets_[target].first != path) ++target;
+    if (target == targets_.size()) targets_.emplace_back(path, Handle<SceneObject>());
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].target == target && slots_[i].property == property) return static_cast<int>(i);
+    }
+    slots_.push_back(Slot{target, property});
+    return static_cast<int>(slots_.size() - 1);
 }
 
 void Animator::Evaluate() {
@@ -642,7 +664,7 @@ void Animator::Evaluate() {
 
     applied_.Clear();
     for (const AnimationPose::Entry& e : pose_.Entries()) {
-        SceneObject* o = Target(e.path);
+        SceneObject* o = Target(slots_[static_cast<std::size_t>(e.slot)].target);
         if (!o) continue;
         Transform& tr = o->GetTransform();
         const float w = std::min(e.weight, 1.f);
@@ -651,40 +673,35 @@ void Animator::Evaluate() {
                 glm::vec3 v = e.Vector();
                 if (w < kFullWeight) v = glm::mix(tr.LocalPosition(), v, w);
                 tr.SetLocalPosition(v);
-                applied_.AddVector(e.path, e.property, v, 1.f);
+                applied_.AddVector(e.slot, e.property, v, 1.f);
                 break;
             }
             case AnimatedProperty::LocalScale: {
                 glm::vec3 v = e.Vector();
                 if (w < kFullWeight) v = glm::mix(tr.LocalScale(), v, w);
                 tr.SetLocalScale(v);
-                applied_.AddVector(e.path, e.property, v, 1.f);
+                applied_.AddVector(e.slot, e.property, v, 1.f);
                 break;
             }
             case AnimatedProperty::LocalRotation: {
                 glm::quat q = e.Rotation();
                 if (w < kFullWeight) q = glm::slerp(tr.LocalRotation(), q, w);
                 tr.SetLocalRotation(q);
-                applied_.AddRotation(e.path, q, 1.f);
+                applied_.AddRotation(e.slot, q, 1.f);
                 break;
             }
         }
     }
 }
 
-SceneObject* Animator::Target(const std::string& path) {
-    auto find = [&]() -> Handle<SceneObject> {
+SceneObject* Animator::Target(std::size_t target) {
+    auto& [path, h] = targets_[target];
+    // A target that is gone (or not there yet) is looked up again: templates may add it later.
+    if (!h) {
         SceneObject& self = GetSceneObject();
-        return Handle<SceneObject>(path.empty() ? &self : self.FindChild(path));
-    };
-    for (auto& [p, h] : targets_) {
-        if (p != path) continue;
-        // A target that is gone (or not there yet) is looked up again: templates may add it later.
-        if (!h) h = find();
-        return h.Get();
+        h = Handle<SceneObject>(path.empty() ? &self : self.FindChild(path));
     }
-    targets_.emplace_back(path, find());
-    return targets_.back().second.Get();
+    return h.Get();
 }
 
 }  // namespace platform

@@ -196,7 +196,9 @@ private:
     void UpdateBehaviours();
     void Sample(const Playback& p, float weight);
     void Evaluate();
-    SceneObject* Target(const std::string& path);
+    const std::vector<int>& SlotsOf(const AnimationClip& clip);
+    int SlotOf(const std::string& path, AnimatedProperty property);
+    SceneObject* Target(std::size_t target);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Param> params_;
@@ -218,7 +220,21 @@ private:
     AnimationPose pose_;
     AnimationPose applied_;   // what the last update wrote, each value at weight 1
     AnimationPose snapshot_;  // applied_ at the moment a crossfade was interrupted
+    // The objects the clips drive, by path, found when first written.
     std::vector<std::pair<std::string, Handle<SceneObject>>> targets_;
+    // The pose slots: each an object (an index into targets_) and one of its properties. Kept across
+    // controllers, since they name parts of this animator's tree.
+    struct Slot {
+        std::size_t target;
+        AnimatedProperty property;
+    };
+    std::vector<Slot> slots_;
+    // Each sampled clip's slot for each of its channels; cleared with the controller that owns the clips.
+    struct ClipSlots {
+        const AnimationClip* clip;
+        std::vector<int> slots;
+    };
+    std::vector<ClipSlots> clipSlots_;
     // A full transition search that took none, and what it depended on: parameter writes so far, the
     // current and the next state; with the transitions whose conditions held (they waited on exit times).
     struct Refusal {
