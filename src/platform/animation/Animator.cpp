@@ -160,9 +160,13 @@ void Animator::MarkTestedParams() {
 
 // --- Parameters
 
-int Animator::FindParam(int id) const {
+inline int Animator::FindParam(int id) const {
     // Identifiers are unique in the table, so the slot found last time answers a repeated question.
     if (lastFound_ < params_.size() && params_[lastFound_].id == id) return static_cast<int>(lastFound_);
+    return SearchParam(id);
+}
+
+int Animator::SearchParam(int id) const {
     for (std::size_t i = 0; i < params_.size(); ++i) {
         if (params_[i].id == id) {
             lastFound_ = i;
@@ -181,25 +185,22 @@ void Animator::ReportOnce(int id, std::string_view name, std::string_view proble
     }
 }
 
-const Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParameterType type) const {
-    int i = FindParam(id);
-    if (i < 0) {
-        ReportOnce(id, name, "does not exist");
-        return nullptr;
-    }
-    const Param& p = params_[static_cast<std::size_t>(i)];
-    if (p.type != type) {
-        ReportOnce(id, name, "is used with the wrong type");
-        return nullptr;
-    }
-    return &p;
+inline const Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParameterType type) const {
+    const int i = FindParam(id);
+    if (i >= 0 && params_[static_cast<std::size_t>(i)].type == type) return &params_[static_cast<std::size_t>(i)];
+    return NotFound(i, id, name);
 }
 
-Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParameterType type) {
+const Animator::Param* Animator::NotFound(int index, int id, std::string_view name) const {
+    ReportOnce(id, name, index < 0 ? "does not exist" : "is used with the wrong type");
+    return nullptr;
+}
+
+inline Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParameterType type) {
     return const_cast<Param*>(std::as_const(*this).Lookup(id, name, type));
 }
 
-Animator::Param* Animator::Write(int id, std::string_view name, AnimatorParameterType type) {
+inline Animator::Param* Animator::Write(int id, std::string_view name, AnimatorParameterType type) {
     Param* p = Lookup(id, name, type);
     if (p && p->tested) ++paramWrites_;
     return p;
@@ -352,20 +353,22 @@ void Animator::FixMotion(StateRuntime& s) {
     s.fixedMotion = true;
 }
 
-Animator::BlendPair Animator::Motion(const StateRuntime& s) const {
+inline Animator::BlendPair Animator::Motion(const StateRuntime& s) const {
     return s.fixedMotion ? s.motion : Blended(s).blended;
 }
 
-const Animator::StateRuntime& Animator::Blended(const StateRuntime& s) const {
+inline const Animator::StateRuntime& Animator::Blended(const StateRuntime& s) const {
     // Made again only when the blend value moved: states ask for their motion several times per update.
     const float v = s.blendParam >= 0 ? params_[static_cast<std::size_t>(s.blendParam)].value : 0.f;
-    if (!s.blendedValid || v != s.blendedFor) {
-        s.blended = BlendedMotion(s);
-        s.blendedLength = LengthOf(s.blended);
-        s.blendedFor = v;
-        s.blendedValid = true;
-    }
+    if (!s.blendedValid || v != s.blendedFor) Reblend(s, v);
     return s;
+}
+
+void Animator::Reblend(const StateRuntime& s, float value) const {
+    s.blended = BlendedMotion(s);
+    s.blendedLength = LengthOf(s.blended);
+    s.blendedFor = value;
+    s.blendedValid = true;
 }
 
 Animator::BlendPair Animator::BlendedMotion(const StateRuntime& s) const {
@@ -382,7 +385,7 @@ Animator::BlendPair Animator::BlendedMotion(const StateRuntime& s) const {
     return BlendPair{clips[i - 1].clip.get(), 1.f - t, clips[i].clip.get(), t};
 }
 
-float Animator::Length(const StateRuntime& s) const {
+inline float Animator::Length(const StateRuntime& s) const {
     return s.fixedMotion ? s.length : Blended(s).blendedLength;
 }
 
@@ -393,13 +396,13 @@ float Animator::LengthOf(const BlendPair& m) {
     return std::max(len, 0.001f);
 }
 
-float Animator::EffectiveSpeed(const StateRuntime& s) const {
+inline float Animator::EffectiveSpeed(const StateRuntime& s) const {
     float sp = s.authored->speed;
     if (s.speedParam >= 0) sp *= params_[static_cast<std::size_t>(s.speedParam)].value;
     return sp;
 }
 
-bool Animator::Loops(const StateRuntime& s) const {
+inline bool Animator::Loops(const StateRuntime& s) const {
     if (s.fixedMotion) return s.loops;
     BlendPair m = Motion(s);
     return m.a && m.a->Loop();
@@ -462,7 +465,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
     busy_ = false;
 }
 
-void Animator::Advance(Playback& p, float step) {
+inline void Animator::Advance(Playback& p, float step) {
     p.previousTime = p.normalizedTime;
     const StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
     p.normalizedTime += step * EffectiveSpeed(s) / Length(s);
@@ -514,7 +517,7 @@ bool Animator::ConditionsHold(const Transition& t) const {
     return true;
 }
 
-const Animator::Transition* Animator::FindTransition() {
+inline const Animator::Transition* Animator::FindTransition() {
     // Conditions read only parameters: until a parameter is written or other states play, the only
     // transitions that can be taken are those whose conditions held in the last full search, in its order.
     const Refusal now{paramWrites_, current_.state, next_ ? next_->state : -1};
@@ -608,14 +611,18 @@ void Animator::ExitPlaying() {
     next_.reset();
 }
 
-void Animator::UpdateBehaviours() {
-    for (Playback* p : {&current_, next_ ? &*next_ : nullptr}) {
-        if (!p || p->enteredThisUpdate) continue;
-        StateRuntime& s = states_[static_cast<std::size_t>(p->state)];
-        if (s.behaviours.empty()) continue;
-        const AnimatorStateInfo& info = UpdateInfo(*p, p == &current_ ? 0 : 1);
-        for (auto& b : s.behaviours) b->OnStateUpdate(*this, info);
-    }
+inline void Animator::UpdateBehaviours() {
+    // Behaviours cannot start or end a crossfade (Play and Update are refused inside them), so next_ stays.
+    UpdateBehaviours(current_, 0);
+    if (next_) UpdateBehaviours(*next_, 1);
+}
+
+inline void Animator::UpdateBehaviours(const Playback& p, std::size_t slot) {
+    if (p.enteredThisUpdate) return;
+    StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
+    if (s.behaviours.empty()) return;
+    const AnimatorStateInfo& info = UpdateInfo(p, slot);
+    for (auto& b : s.behaviours) b->OnStateUpdate(*this, info);
 }
 
 // --- Pose

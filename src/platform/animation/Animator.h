@@ -104,9 +104,7 @@ public:
     template <class B>
     B* GetBehaviour(std::string_view state) const;
 
-    // Raised with the state's name after its behaviours' enter and exit calls.
-    Event<const std::string&> StateEntered;
-    Event<const std::string&> StateExited;
+    // The state events StateEntered and StateExited are declared at the end of the class.
 
 protected:
     void OnUpdate() override;
@@ -138,22 +136,23 @@ private:
         const AnimationClip* b = nullptr;
         float wb = 0.f;
     };
+    // What every update reads comes first, so that a step touches one cache line of its state.
     struct StateRuntime {
         const AnimatorState* authored = nullptr;
-        std::vector<Transition> transitions;
-        std::vector<std::unique_ptr<StateBehaviour>> behaviours;
         int speedParam = -1;
         int blendParam = -1;
         // A state whose motion no parameter blends keeps it, with its length and looping, from binding on.
         bool fixedMotion = false;
-        BlendPair motion{};
-        float length = 1.f;
         bool loops = false;
         // A blended state's motion and length for the blend value they were last made for.
-        mutable float blendedFor = 0.f;
         mutable bool blendedValid = false;
-        mutable BlendPair blended{};
+        float length = 1.f;
+        mutable float blendedFor = 0.f;
         mutable float blendedLength = 1.f;
+        std::vector<std::unique_ptr<StateBehaviour>> behaviours;
+        BlendPair motion{};
+        mutable BlendPair blended{};
+        std::vector<Transition> transitions;
     };
     struct Playback {
         int state = -1;
@@ -165,8 +164,10 @@ private:
     Transition Resolve(const AnimatorTransition& t) const;
     void MarkTestedParams();
     int FindParam(int id) const;
+    int SearchParam(int id) const;
     Param* Lookup(int id, std::string_view name, AnimatorParameterType type);
     const Param* Lookup(int id, std::string_view name, AnimatorParameterType type) const;
+    const Param* NotFound(int index, int id, std::string_view name) const;
     void ReportOnce(int id, std::string_view name, std::string_view problem) const;
 
     AnimatorStateInfo Info(const Playback& p) const;
@@ -176,6 +177,7 @@ private:
     void Damp(Param& p, float target, float dampTime, float deltaTime);
     BlendPair Motion(const StateRuntime& s) const;
     const StateRuntime& Blended(const StateRuntime& s) const;
+    void Reblend(const StateRuntime& s, float value) const;
     BlendPair BlendedMotion(const StateRuntime& s) const;
     static float LengthOf(const BlendPair& motion);
     static void FixMotion(StateRuntime& s);
@@ -194,29 +196,45 @@ private:
     void Exit(Playback& p);
     void ExitPlaying();
     void UpdateBehaviours();
+    void UpdateBehaviours(const Playback& p, std::size_t slot);
     void Sample(const Playback& p, float weight);
     void Evaluate();
     const std::vector<int>& SlotsOf(const AnimationClip& clip);
     int SlotOf(const std::string& path, AnimatedProperty property);
     SceneObject* Target(std::size_t target);
 
+    // What every update reads is kept together at the front, so that a step touches few cache lines; what
+    // only pictures, crossfades and authoring errors need comes after.
     std::shared_ptr<const AnimatorController> controller_;
+    std::vector<StateRuntime> states_;
     std::vector<Param> params_;
     mutable std::size_t lastFound_ = 0;  // the slot of the identifier FindParam found last
-    std::vector<StateRuntime> states_;
-    std::vector<Transition> anyState_;
-
     Playback current_;
     std::optional<Playback> next_;
-    float transitionElapsed_ = 0.f;
-    float transitionDuration_ = 0.f;
+    float deltaTime_ = 0.f;
     bool sourceFrozen_ = false;  // the crossfade starts from snapshot_ instead of the current state
     bool started_ = false;       // the current state has been entered
     // Inside Update, Play or SetController: behaviours and state events run, and must not rebuild the tables
     // they are called from.
     bool busy_ = false;
-    float deltaTime_ = 0.f;
+    // A full transition search that took none, and what it depended on: parameter writes so far, the
+    // current and the next state; with the transitions whose conditions held (they waited on exit times).
+    struct Refusal {
+        std::uint64_t paramWrites;
+        int current;
+        int next;
+        bool operator==(const Refusal&) const = default;
+    };
+    std::uint64_t paramWrites_ = 0;
+    std::optional<Refusal> refused_;
+    std::vector<const Transition*> conditionsHeld_;
+    float transitionElapsed_ = 0.f;
+    float transitionDuration_ = 0.f;
+    // What the behaviours of the current (0) and next (1) state are told in an update, and for which state.
+    int updateInfoState_[2] = {-1, -1};
+    AnimatorStateInfo updateInfo_[2];
 
+    std::vector<Transition> anyState_;
     AnimationPose pose_;
     AnimationPose applied_;   // what the last update wrote, each value at weight 1
     AnimationPose snapshot_;  // applied_ at the moment a crossfade was interrupted
@@ -235,21 +253,12 @@ private:
         std::vector<int> slots;
     };
     std::vector<ClipSlots> clipSlots_;
-    // A full transition search that took none, and what it depended on: parameter writes so far, the
-    // current and the next state; with the transitions whose conditions held (they waited on exit times).
-    struct Refusal {
-        std::uint64_t paramWrites;
-        int current;
-        int next;
-        bool operator==(const Refusal&) const = default;
-    };
-    std::uint64_t paramWrites_ = 0;
-    std::optional<Refusal> refused_;
-    std::vector<const Transition*> conditionsHeld_;
-    // What the behaviours of the current (0) and next (1) state are told in an update, and for which state.
-    AnimatorStateInfo updateInfo_[2];
-    int updateInfoState_[2] = {-1, -1};
     mutable std::unordered_set<int> reported_;
+
+public:
+    // Raised with the state's name after its behaviours' enter and exit calls.
+    Event<const std::string&> StateEntered;
+    Event<const std::string&> StateExited;
 };
 
 template <class B>
