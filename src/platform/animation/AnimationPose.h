@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -29,7 +30,7 @@ public:
     };
 
     void Clear();
-    bool Empty() const { return entries_.empty(); }
+    bool Empty() const { return count_ == 0; }
 
     // slot: a number from 0 that names one (object, property) pair for all poses of one animator.
     void AddVector(int slot, AnimatedProperty property, const glm::vec3& value, float weight);
@@ -37,15 +38,55 @@ public:
     // Adds every blended value of another pose (with the same slots) with the given weight.
     void AddPose(const AnimationPose& other, float weight);
 
-    const std::vector<Entry>& Entries() const { return entries_; }
+    // The entries, in the order their slots were first added.
+    std::size_t Size() const { return count_; }
+    const Entry& operator[](std::size_t i) const { return entries_[i]; }
     const Entry* Find(int slot) const;
 
 private:
     Entry& At(int slot, AnimatedProperty property);
+    Entry& Add(int slot, AnimatedProperty property);
+    // Makes room for the slot and for one more entry.
+    void Grow(int slot);
 
+    // The first count_ entries are in use; the others are kept from earlier evaluations, to be written over.
     std::vector<Entry> entries_;
+    std::size_t count_ = 0;
     // For each slot, 1 + the index of its entry, or 0 while it has none; kept between evaluations.
     std::vector<int> where_;
 };
+
+// Inline: clips add every animated value of every animator in each evaluated frame.
+inline AnimationPose::Entry& AnimationPose::At(int slot, AnimatedProperty property) {
+    const auto s = static_cast<std::size_t>(slot);
+    if (s < where_.size() && where_[s] != 0) return entries_[static_cast<std::size_t>(where_[s] - 1)];
+    return Add(slot, property);
+}
+
+inline AnimationPose::Entry& AnimationPose::Add(int slot, AnimatedProperty property) {
+    const auto s = static_cast<std::size_t>(slot);
+    if (s >= where_.size() || count_ == entries_.size()) Grow(slot);
+    Entry& e = entries_[count_++];
+    e = Entry{slot, property};
+    where_[s] = static_cast<int>(count_);
+    return e;
+}
+
+inline void AnimationPose::AddVector(int slot, AnimatedProperty property, const glm::vec3& value, float weight) {
+    if (weight <= 0.f) return;
+    Entry& e = At(slot, property);
+    e.vectorSum += value * weight;
+    e.weight += weight;
+}
+
+inline void AnimationPose::AddRotation(int slot, const glm::quat& value, float weight) {
+    if (weight <= 0.f) return;
+    Entry& e = At(slot, AnimatedProperty::LocalRotation);
+    // q and -q are the same rotation; summing opposite signs would cancel out, so align with what is there.
+    glm::quat q = value;
+    if (e.weight > 0.f && glm::dot(e.rotationSum, q) < 0.f) q = -q;
+    e.rotationSum += q * weight;
+    e.weight += weight;
+}
 
 }  // namespace platform

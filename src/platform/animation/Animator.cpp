@@ -634,9 +634,15 @@ void Animator::Sample(const Playback& p, float weight) {
     if (m.b) m.b->Sample(m.b->ClipTime(p.normalizedTime), weight * m.wb, SlotsOf(*m.b), pose_);
 }
 
-const std::vector<int>& Animator::SlotsOf(const AnimationClip& clip) {
-    for (const ClipSlots& c : clipSlots_) {
-        if (c.clip == &clip) return c.slots;
+inline const std::vector<int>& Animator::SlotsOf(const AnimationClip& clip) {
+    // Most states play one clip: the one asked for last answers most questions.
+    if (lastClip_ < clipSlots_.size() && clipSlots_[lastClip_].clip == &clip) return clipSlots_[lastClip_].slots;
+    return FindSlotsOf(clip);
+}
+
+const std::vector<int>& Animator::FindSlotsOf(const AnimationClip& clip) {
+    for (lastClip_ = 0; lastClip_ < clipSlots_.size(); ++lastClip_) {
+        if (clipSlots_[lastClip_].clip == &clip) return clipSlots_[lastClip_].slots;
     }
     ClipSlots made{&clip, {}};
     for (const AnimationClip::Channel& c : clip.Channels()) made.slots.push_back(SlotOf(c.path, c.property));
@@ -670,7 +676,8 @@ void Animator::Evaluate() {
     }
 
     applied_.Clear();
-    for (const AnimationPose::Entry& e : pose_.Entries()) {
+    for (std::size_t i = 0; i < pose_.Size(); ++i) {
+        const AnimationPose::Entry& e = pose_[i];
         SceneObject* o = Target(slots_[static_cast<std::size_t>(e.slot)].target);
         if (!o) continue;
         Transform& tr = o->GetTransform();

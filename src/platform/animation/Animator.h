@@ -200,6 +200,7 @@ private:
     void Sample(const Playback& p, float weight);
     void Evaluate();
     const std::vector<int>& SlotsOf(const AnimationClip& clip);
+    const std::vector<int>& FindSlotsOf(const AnimationClip& clip);
     int SlotOf(const std::string& path, AnimatedProperty property);
     SceneObject* Target(std::size_t target);
 
@@ -253,6 +254,7 @@ private:
         std::vector<int> slots;
     };
     std::vector<ClipSlots> clipSlots_;
+    std::size_t lastClip_ = 0;  // the entry SlotsOf found last
     mutable std::unordered_set<int> reported_;
 
 public:
