@@ -29,7 +29,7 @@ float AnimationClip::ClipTime(float normalizedTime) const {
     return t < 0.f ? 0.f : t;
 }
 
-void AnimationClip::Sample(float t, float weight, const std::vector<int>& slots, AnimationPose& pose) const {
+void AnimationClip::Sample(float t, float weight, const int* slots, AnimationPose& pose) const {
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         const Channel& c = channels_[i];
         if (c.property == AnimatedProperty::LocalRotation) {

@@ -42,7 +42,7 @@ public:
     float ClipTime(float normalizedTime) const;
     // Adds every channel's value at clip time t to the pose with the given weight; channel i goes to the
     // pose slot slots[i] (one slot for each channel).
-    void Sample(float t, float weight, const std::vector<int>& slots, AnimationPose& pose) const;
+    void Sample(float t, float weight, const int* slots, AnimationPose& pose) const;
 
     const std::vector<Channel>& Channels() const { return channels_; }
 

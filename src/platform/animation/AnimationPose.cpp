@@ -13,21 +13,11 @@ glm::quat AnimationPose::Entry::Rotation() const {
     return len > 0.f ? rotationSum / len : glm::quat(1.f, 0.f, 0.f, 0.f);
 }
 
-void AnimationPose::Clear() {
-    for (std::size_t i = 0; i < count_; ++i) where_[static_cast<std::size_t>(entries_[i].slot)] = 0;
-    count_ = 0;
-}
-
 const AnimationPose::Entry* AnimationPose::Find(int slot) const {
-    const auto s = static_cast<std::size_t>(slot);
-    if (slot < 0 || s >= where_.size() || where_[s] == 0) return nullptr;
-    return &entries_[static_cast<std::size_t>(where_[s] - 1)];
-}
-
-void AnimationPose::Grow(int slot) {
-    const auto s = static_cast<std::size_t>(slot);
-    if (s >= where_.size()) where_.resize(s + 1, 0);
-    if (count_ == entries_.size()) entries_.emplace_back();
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (entries_[i].slot == slot) return &entries_[i];
+    }
+    return nullptr;
 }
 
 void AnimationPose::AddPose(const AnimationPose& other, float weight) {

@@ -29,7 +29,7 @@ public:
         glm::quat Rotation() const;
     };
 
-    void Clear();
+    void Clear() { count_ = 0; }
     bool Empty() const { return count_ == 0; }
 
     // slot: a number from 0 that names one (object, property) pair for all poses of one animator.
@@ -46,29 +46,26 @@ public:
 private:
     Entry& At(int slot, AnimatedProperty property);
     Entry& Add(int slot, AnimatedProperty property);
-    // Makes room for the slot and for one more entry.
-    void Grow(int slot);
 
     // The first count_ entries are in use; the others are kept from earlier evaluations, to be written over.
+    // An animator drives a handful of values, so finding a slot scans them: no index to keep, no other
+    // memory to touch.
     std::vector<Entry> entries_;
     std::size_t count_ = 0;
-    // For each slot, 1 + the index of its entry, or 0 while it has none; kept between evaluations.
-    std::vector<int> where_;
 };
 
 // Inline: clips add every animated value of every animator in each evaluated frame.
 inline AnimationPose::Entry& AnimationPose::At(int slot, AnimatedProperty property) {
-    const auto s = static_cast<std::size_t>(slot);
-    if (s < where_.size() && where_[s] != 0) return entries_[static_cast<std::size_t>(where_[s] - 1)];
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (entries_[i].slot == slot) return entries_[i];
+    }
     return Add(slot, property);
 }
 
 inline AnimationPose::Entry& AnimationPose::Add(int slot, AnimatedProperty property) {
-    const auto s = static_cast<std::size_t>(slot);
-    if (s >= where_.size() || count_ == entries_.size()) Grow(slot);
+    if (count_ == entries_.size()) entries_.emplace_back();
     Entry& e = entries_[count_++];
     e = Entry{slot, property};
-    where_[s] = static_cast<int>(count_);
     return e;
 }
 

@@ -71,6 +71,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     started_ = false;
     snapshot_.Clear();
     clipSlots_.clear();
+    clipSlotTable_.clear();
     reported_.clear();
     if (!controller_) return;
 
@@ -630,35 +631,38 @@ inline void Animator::UpdateBehaviours(const Playback& p, std::size_t slot) {
 void Animator::Sample(const Playback& p, float weight) {
     if (weight <= 0.f) return;
     BlendPair m = Motion(states_[static_cast<std::size_t>(p.state)]);
-    if (m.a) m.a->Sample(m.a->ClipTime(p.normalizedTime), weight * m.wa, SlotsOf(*m.a), pose_);
-    if (m.b) m.b->Sample(m.b->ClipTime(p.normalizedTime), weight * m.wb, SlotsOf(*m.b), pose_);
+    const StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
+    if (m.a) m.a->Sample(m.a->ClipTime(p.normalizedTime), weight * m.wa, SlotsOf(s, *m.a), pose_);
+    if (m.b) m.b->Sample(m.b->ClipTime(p.normalizedTime), weight * m.wb, SlotsOf(s, *m.b), pose_);
 }
 
-inline const std::vector<int>& Animator::SlotsOf(const AnimationClip& clip) {
-    // Most states play one clip: the one asked for last answers most questions.
-    if (lastClip_ < clipSlots_.size() && clipSlots_[lastClip_].clip == &clip) return clipSlots_[lastClip_].slots;
-    return FindSlotsOf(clip);
-}
-
-const std::vector<int>& Animator::FindSlotsOf(const AnimationClip& clip) {
-    for (lastClip_ = 0; lastClip_ < clipSlots_.size(); ++lastClip_) {
-        if (clipSlots_[lastClip_].clip == &clip) return clipSlots_[lastClip_].slots;
+inline const int* Animator::SlotsOf(const StateRuntime& s, const AnimationClip& clip) {
+    // A state samples the same one or two clips frame after frame: it remembers where their slots are.
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (s.slotsClip[i] == &clip) return clipSlotTable_.data() + s.slotsFirst[i];
     }
-    ClipSlots made{&clip, {}};
-    for (const AnimationClip::Channel& c : clip.Channels()) made.slots.push_back(SlotOf(c.path, c.property));
-    clipSlots_.push_back(std::move(made));
-    return clipSlots_.back().slots;
+    const std::size_t first = FindSlotsOf(clip);
+    s.slotsClip[1] = s.slotsClip[0];
+    s.slotsFirst[1] = s.slotsFirst[0];
+    s.slotsClip[0] = &clip;
+    s.slotsFirst[0] = first;
+    return clipSlotTable_.data() + first;
+}
+
+std::size_t Animator::FindSlotsOf(const AnimationClip& clip) {
+    for (const ClipSlots& c : clipSlots_) {
+        if (c.clip == &clip) return c.first;
+    }
+    clipSlots_.push_back(ClipSlots{&clip, clipSlotTable_.size()});
+    for (const AnimationClip::Channel& c : clip.Channels()) clipSlotTable_.push_back(SlotOf(c.path, c.property));
+    return clipSlots_.back().first;
 }
 
 int Animator::SlotOf(const std::string& path, AnimatedProperty property) {
     std::size_t target = 0;
     while (target < targets_.size() && targets_[target].first != path) ++target;
     if (target == targets_.size()) targets_.emplace_back(path, Handle<SceneObject>());
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].target == target && slots_[i].property == property) return static_cast<int>(i);
-    }
-    slots_.push_back(Slot{target, property});
-    return static_cast<int>(slots_.size() - 1);
+    return SlotKey(target, property);
 }
 
 void Animator::Evaluate() {
@@ -678,7 +682,7 @@ void Animator::Evaluate() {
     applied_.Clear();
     for (std::size_t i = 0; i < pose_.Size(); ++i) {
         const AnimationPose::Entry& e = pose_[i];
-        SceneObject* o = Target(slots_[static_cast<std::size_t>(e.slot)].target);
+        SceneObject* o = Target(TargetOf(e.slot));
         if (!o) continue;
         Transform& tr = o->GetTransform();
         const float w = std::min(e.weight, 1.f);

@@ -150,6 +150,9 @@ private:
         mutable float blendedFor = 0.f;
         mutable float blendedLength = 1.f;
         std::vector<std::unique_ptr<StateBehaviour>> behaviours;
+        // The last two clips sampled here and where their slots start in clipSlotTable_.
+        mutable const AnimationClip* slotsClip[2] = {nullptr, nullptr};
+        mutable std::size_t slotsFirst[2] = {0, 0};
         BlendPair motion{};
         mutable BlendPair blended{};
         std::vector<Transition> transitions;
@@ -199,10 +202,15 @@ private:
     void UpdateBehaviours(const Playback& p, std::size_t slot);
     void Sample(const Playback& p, float weight);
     void Evaluate();
-    const std::vector<int>& SlotsOf(const AnimationClip& clip);
-    const std::vector<int>& FindSlotsOf(const AnimationClip& clip);
+    const int* SlotsOf(const StateRuntime& s, const AnimationClip& clip);
+    std::size_t FindSlotsOf(const AnimationClip& clip);
     int SlotOf(const std::string& path, AnimatedProperty property);
     SceneObject* Target(std::size_t target);
+    // A pose slot names one property of one target.
+    static int SlotKey(std::size_t target, AnimatedProperty property) {
+        return static_cast<int>(target * 3 + static_cast<std::size_t>(property));
+    }
+    static std::size_t TargetOf(int slot) { return static_cast<std::size_t>(slot) / 3; }
 
     // What every update reads is kept together at the front, so that a step touches few cache lines; what
     // only pictures, crossfades and authoring errors need comes after.
@@ -241,20 +249,15 @@ private:
     AnimationPose snapshot_;  // applied_ at the moment a crossfade was interrupted
     // The objects the clips drive, by path, found when first written.
     std::vector<std::pair<std::string, Handle<SceneObject>>> targets_;
-    // The pose slots: each an object (an index into targets_) and one of its properties. Kept across
-    // controllers, since they name parts of this animator's tree.
-    struct Slot {
-        std::size_t target;
-        AnimatedProperty property;
-    };
-    std::vector<Slot> slots_;
-    // Each sampled clip's slot for each of its channels; cleared with the controller that owns the clips.
+    // Each sampled clip's pose slot (SlotKey) for each of its channels, from clipSlotTable_[first] on, all
+    // in one table; cleared with the controller that owns the clips. targets_ is kept across controllers,
+    // since its paths name parts of this animator's tree.
     struct ClipSlots {
         const AnimationClip* clip;
-        std::vector<int> slots;
+        std::size_t first;
     };
     std::vector<ClipSlots> clipSlots_;
-    std::size_t lastClip_ = 0;  // the entry SlotsOf found last
+    std::vector<int> clipSlotTable_;
     mutable std::unordered_set<int> reported_;
 
 public:
