@@ -322,14 +322,11 @@ AnimatorStateInfo Animator::Info(const Playback& p) const {
     return AnimatorStateInfo{s.authored->name, p.normalizedTime, Length(s), EffectiveSpeed(s), Loops(s)};
 }
 
-const AnimatorStateInfo& Animator::UpdateInfo(const Playback& p, std::size_t slot) {
+inline const AnimatorStateInfo& Animator::UpdateInfo(const Playback& p, std::size_t slot) {
     // The same as Info(p), kept between updates so that the name is copied only when the state changes.
     AnimatorStateInfo& info = updateInfo_[slot];
     const StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
-    if (updateInfoState_[slot] != p.state) {
-        info.name = s.authored->name;
-        updateInfoState_[slot] = p.state;
-    }
+    if (updateInfoState_[slot] != p.state) NameUpdateInfo(slot, p.state);
     info.normalizedTime = p.normalizedTime;
     info.speed = EffectiveSpeed(s);
     if (s.fixedMotion) {
@@ -342,6 +339,11 @@ const AnimatorStateInfo& Animator::UpdateInfo(const Playback& p, std::size_t slo
         info.loop = b.blended.a && b.blended.a->Loop();
     }
     return info;
+}
+
+void Animator::NameUpdateInfo(std::size_t slot, int state) {
+    updateInfo_[slot].name = states_[static_cast<std::size_t>(state)].authored->name;
+    updateInfoState_[slot] = state;
 }
 
 void Animator::FixMotion(StateRuntime& s) {

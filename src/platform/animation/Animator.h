@@ -175,6 +175,7 @@ private:
 
     AnimatorStateInfo Info(const Playback& p) const;
     const AnimatorStateInfo& UpdateInfo(const Playback& p, std::size_t slot);
+    void NameUpdateInfo(std::size_t slot, int state);
     // Lookup for a setter: counts a write of a tested parameter, so transitions are looked at again.
     Param* Write(int id, std::string_view name, AnimatorParameterType type);
     void Damp(Param& p, float target, float dampTime, float deltaTime);
