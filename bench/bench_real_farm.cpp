@@ -10,9 +10,13 @@
 // --benchmark_repetitions all the same: they still share its caches.
 #include "BenchGameScene.h"
 
+#include "platform/core/SceneObject.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -34,6 +38,30 @@ void PerPiece(benchmark::State& state, const RealFarm& farm) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A digest of every transform's local values, bit for bit: equal between two builds when a change to how the
+// frame is computed moved nothing on screen (compare the "pose_digest" counters of --benchmark_format=json).
+void Digest(std::uint32_t& h, const float* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        h = (h ^ bits) * 16777619u;
+    }
+}
+
+void DigestTree(std::uint32_t& h, const platform::SceneObject& o) {
+    const platform::Transform& t = o.GetTransform();
+    Digest(h, &t.LocalPosition().x, 3);
+    Digest(h, &t.LocalRotation().x, 4);
+    Digest(h, &t.LocalScale().x, 3);
+    o.ForEachChild([&h](const platform::SceneObject& c) { DigestTree(h, c); });
+}
+
+double PoseDigest(const platform::Engine& engine) {
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < engine.RootCount(); ++i) DigestTree(h, engine.Root(i));
+    return static_cast<double>(h);
+}
+
 void FullFarmFrames(benchmark::State& state, BenchGameScene::Looks looks) {
     const auto kinds = BenchGameScene::OneCellKindsSlowerThan(kMeasuredSeconds + 1.f);
     RealFarm farm(BenchGameScene::SideOf(state), BenchGameScene::Bands(kinds, 3), looks);
@@ -51,6 +79,7 @@ void FullFarmFrames(benchmark::State& state, BenchGameScene::Looks looks) {
     for (const Agrimo::DioramaGroup* g : farm.Groups().Groups()) ready += g->CanHarvest() ? 1 : 0;
     if (ready > 0) state.SkipWithError("a group turned ready while measured");
     state.counters["groups"] = static_cast<double>(producing);
+    state.counters["pose_digest"] = PoseDigest(*farm.engine);
     PerPiece(state, farm);
 }
 

@@ -32,6 +32,8 @@ void ChickenAnimation::Fly() {
     }
     if (auto* a = animator.Get()) a->SetTrigger(AnimationParameters::Fly());
     IsFlying = true;
+    // The chase sleeps while the chicken is on the ground; it wakes in its old place in the update order.
+    SleepUpdates(false);
 }
 
 void ChickenAnimation::Idle() {
@@ -68,7 +70,11 @@ void ChickenAnimation::Attach(bool restorePose) {
 }
 
 void ChickenAnimation::OnUpdate() {
-    if (!IsFlying) return;
+    if (!IsFlying) {
+        // Nothing moves a chicken on the ground until it flies again.
+        SleepUpdates(true);
+        return;
+    }
     platform::SceneObject* model = Model();
     platform::SceneObject* home = initialPosition.Get();
     if (!model || !home) return;

@@ -28,6 +28,7 @@ public:
     platform::Handle<platform::Animator> animator;
     platform::Handle<platform::SceneObject> initialPosition;
 
+    // Set by Fly, which also wakes the chase; cleared on landing and on release.
     bool IsFlying = false;
     // Only after the drop may a chicken that reached its spot land.
     bool CanLand = true;

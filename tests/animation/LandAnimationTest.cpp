@@ -273,6 +273,13 @@ TEST(EggDioramaAnimation_Chickens, TakeOffTrailTheirSpotsAndLandOnlyAfterTheDrop
         EXPECT_EQ(c.Model(i).Layer(), Agrimo::Layer::GridObject());
         EXPECT_EQ(StateOf(c.chickens[i]->animator), "Idle");
     }
+
+    // Frames on the ground, then a second lift: the chase runs again.
+    c.s.Seconds(1.0);
+    c.egg->OnBeginDrag();
+    c.land->GetTransform().SetPosition({0.f, 0.f, 6.f});
+    c.s.Frames(1);
+    EXPECT_NEAR(c.DistanceHome(0), 3.f * (1.f - 5.f * static_cast<float>(Scene::Dt)), 0.02f);
 }
 
 TEST(EggDioramaAnimation_Chickens, ReleaseMidFlightPutsEveryChickenBackHome) {

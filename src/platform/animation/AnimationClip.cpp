@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace platform {
 
@@ -28,12 +29,13 @@ float AnimationClip::ClipTime(float normalizedTime) const {
     return t < 0.f ? 0.f : t;
 }
 
-void AnimationClip::Sample(float t, float weight, AnimationPose& pose) const {
-    for (const Channel& c : channels_) {
+void AnimationClip::Sample(float t, float weight, const int* slots, AnimationPose& pose) const {
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        const Channel& c = channels_[i];
         if (c.property == AnimatedProperty::LocalRotation) {
-            if (c.rotation) pose.AddRotation(c.path, c.rotation(t), weight);
+            if (c.rotation) pose.AddRotation(slots[i], c.rotation(t), weight);
         } else if (c.vector) {
-            pose.AddVector(c.path, c.property, c.vector(t), weight);
+            pose.AddVector(slots[i], c.property, c.vector(t), weight);
         }
     }
 }

@@ -40,8 +40,9 @@ public:
     // The clip's own time for a state's normalised time: the fraction of the current loop for a looping
     // clip, clamped to [0, 1] (holding the last frame) for a one-shot clip.
     float ClipTime(float normalizedTime) const;
-    // Adds every channel's value at clip time t to the pose with the given weight.
-    void Sample(float t, float weight, AnimationPose& pose) const;
+    // Adds every channel's value at clip time t to the pose with the given weight; channel i goes to the
+    // pose slot slots[i] (one slot for each channel).
+    void Sample(float t, float weight, const int* slots, AnimationPose& pose) const;
 
     const std::vector<Channel>& Channels() const { return channels_; }
 

@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationPose.h"
 
+#include <cstddef>
+
 namespace platform {
 
 glm::vec3 AnimationPose::Entry::Vector() const {
@@ -11,47 +13,20 @@ glm::quat AnimationPose::Entry::Rotation() const {
     return len > 0.f ? rotationSum / len : glm::quat(1.f, 0.f, 0.f, 0.f);
 }
 
-const AnimationPose::Entry* AnimationPose::Find(std::string_view path, AnimatedProperty property) const {
-    for (const Entry& e : entries_) {
-        if (e.property == property && e.path == path) return &e;
+const AnimationPose::Entry* AnimationPose::Find(int slot) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (entries_[i].slot == slot) return &entries_[i];
     }
     return nullptr;
 }
 
-AnimationPose::Entry& AnimationPose::At(std::string_view path, AnimatedProperty property) {
-    for (Entry& e : entries_) {
-        if (e.property == property && e.path == path) return e;
-    }
-    Entry& e = entries_.emplace_back();
-    e.path = std::string(path);
-    e.property = property;
-    return e;
-}
-
-void AnimationPose::AddVector(std::string_view path, AnimatedProperty property, const glm::vec3& value,
-                              float weight) {
-    if (weight <= 0.f) return;
-    Entry& e = At(path, property);
-    e.vectorSum += value * weight;
-    e.weight += weight;
-}
-
-void AnimationPose::AddRotation(std::string_view path, const glm::quat& value, float weight) {
-    if (weight <= 0.f) return;
-    Entry& e = At(path, AnimatedProperty::LocalRotation);
-    // q and -q are the same rotation; summing opposite signs would cancel out, so align with what is there.
-    glm::quat q = value;
-    if (e.weight > 0.f && glm::dot(e.rotationSum, q) < 0.f) q = -q;
-    e.rotationSum += q * weight;
-    e.weight += weight;
-}
-
 void AnimationPose::AddPose(const AnimationPose& other, float weight) {
-    for (const Entry& e : other.entries_) {
+    for (std::size_t i = 0; i < other.count_; ++i) {
+        const Entry& e = other.entries_[i];
         if (e.property == AnimatedProperty::LocalRotation) {
-            AddRotation(e.path, e.Rotation(), weight);
+            AddRotation(e.slot, e.Rotation(), weight);
         } else {
-            AddVector(e.path, e.property, e.Vector(), weight);
+            AddVector(e.slot, e.property, e.Vector(), weight);
         }
     }
 }

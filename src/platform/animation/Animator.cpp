@@ -70,6 +70,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     sourceFrozen_ = false;
     started_ = false;
     snapshot_.Clear();
+    clipSlots_.clear();
+    clipSlotTable_.clear();
     reported_.clear();
     if (!controller_) return;
 
@@ -159,9 +161,13 @@ void Animator::MarkTestedParams() {
 
 // --- Parameters
 
-int Animator::FindParam(int id) const {
+inline int Animator::FindParam(int id) const {
     // Identifiers are unique in the table, so the slot found last time answers a repeated question.
     if (lastFound_ < params_.size() && params_[lastFound_].id == id) return static_cast<int>(lastFound_);
+    return SearchParam(id);
+}
+
+int Animator::SearchParam(int id) const {
     for (std::size_t i = 0; i < params_.size(); ++i) {
         if (params_[i].id == id) {
             lastFound_ = i;
@@ -180,25 +186,22 @@ void Animator::ReportOnce(int id, std::string_view name, std::string_view proble
     }
 }
 
-const Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParameterType type) const {
-    int i = FindParam(id);
-    if (i < 0) {
-        ReportOnce(id, name, "does not exist");
-        return nullptr;
-    }
-    const Param& p = params_[static_cast<std::size_t>(i)];
-    if (p.type != type) {
-        ReportOnce(id, name, "is used with the wrong type");
-        return nullptr;
-    }
-    return &p;
+inline const Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParameterType type) const {
+    const int i = FindParam(id);
+    if (i >= 0 && params_[static_cast<std::size_t>(i)].type == type) return &params_[static_cast<std::size_t>(i)];
+    return NotFound(i, id, name);
 }
 
-Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParameterType type) {
+const Animator::Param* Animator::NotFound(int index, int id, std::string_view name) const {
+    ReportOnce(id, name, index < 0 ? "does not exist" : "is used with the wrong type");
+    return nullptr;
+}
+
+inline Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorParameterType type) {
     return const_cast<Param*>(std::as_const(*this).Lookup(id, name, type));
 }
 
-Animator::Param* Animator::Write(int id, std::string_view name, AnimatorParameterType type) {
+inline Animator::Param* Animator::Write(int id, std::string_view name, AnimatorParameterType type) {
     Param* p = Lookup(id, name, type);
     if (p && p->tested) ++paramWrites_;
     return p;
@@ -319,14 +322,11 @@ AnimatorStateInfo Animator::Info(const Playback& p) const {
     return AnimatorStateInfo{s.authored->name, p.normalizedTime, Length(s), EffectiveSpeed(s), Loops(s)};
 }
 
-const AnimatorStateInfo& Animator::UpdateInfo(const Playback& p, std::size_t slot) {
+inline const AnimatorStateInfo& Animator::UpdateInfo(const Playback& p, std::size_t slot) {
     // The same as Info(p), kept between updates so that the name is copied only when the state changes.
     AnimatorStateInfo& info = updateInfo_[slot];
     const StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
-    if (updateInfoState_[slot] != p.state) {
-        info.name = s.authored->name;
-        updateInfoState_[slot] = p.state;
-    }
+    if (updateInfoState_[slot] != p.state) NameUpdateInfo(slot, p.state);
     info.normalizedTime = p.normalizedTime;
     info.speed = EffectiveSpeed(s);
     if (s.fixedMotion) {
@@ -341,6 +341,11 @@ const AnimatorStateInfo& Animator::UpdateInfo(const Playback& p, std::size_t slo
     return info;
 }
 
+void Animator::NameUpdateInfo(std::size_t slot, int state) {
+    updateInfo_[slot].name = states_[static_cast<std::size_t>(state)].authored->name;
+    updateInfoState_[slot] = state;
+}
+
 void Animator::FixMotion(StateRuntime& s) {
     if (s.authored->blendClips.size() > 1 && s.blendParam >= 0) return;
     const auto& clips = s.authored->blendClips;
@@ -351,20 +356,22 @@ void Animator::FixMotion(StateRuntime& s) {
     s.fixedMotion = true;
 }
 
-Animator::BlendPair Animator::Motion(const StateRuntime& s) const {
+inline Animator::BlendPair Animator::Motion(const StateRuntime& s) const {
     return s.fixedMotion ? s.motion : Blended(s).blended;
 }
 
-const Animator::StateRuntime& Animator::Blended(const StateRuntime& s) const {
+inline const Animator::StateRuntime& Animator::Blended(const StateRuntime& s) const {
     // Made again only when the blend value moved: states ask for their motion several times per update.
     const float v = s.blendParam >= 0 ? params_[static_cast<std::size_t>(s.blendParam)].value : 0.f;
-    if (!s.blendedValid || v != s.blendedFor) {
-        s.blended = BlendedMotion(s);
-        s.blendedLength = LengthOf(s.blended);
-        s.blendedFor = v;
-        s.blendedValid = true;
-    }
+    if (!s.blendedValid || v != s.blendedFor) Reblend(s, v);
     return s;
+}
+
+void Animator::Reblend(const StateRuntime& s, float value) const {
+    s.blended = BlendedMotion(s);
+    s.blendedLength = LengthOf(s.blended);
+    s.blendedFor = value;
+    s.blendedValid = true;
 }
 
 Animator::BlendPair Animator::BlendedMotion(const StateRuntime& s) const {
@@ -381,7 +388,7 @@ Animator::BlendPair Animator::BlendedMotion(const StateRuntime& s) const {
     return BlendPair{clips[i - 1].clip.get(), 1.f - t, clips[i].clip.get(), t};
 }
 
-float Animator::Length(const StateRuntime& s) const {
+inline float Animator::Length(const StateRuntime& s) const {
     return s.fixedMotion ? s.length : Blended(s).blendedLength;
 }
 
@@ -392,13 +399,13 @@ float Animator::LengthOf(const BlendPair& m) {
     return std::max(len, 0.001f);
 }
 
-float Animator::EffectiveSpeed(const StateRuntime& s) const {
+inline float Animator::EffectiveSpeed(const StateRuntime& s) const {
     float sp = s.authored->speed;
     if (s.speedParam >= 0) sp *= params_[static_cast<std::size_t>(s.speedParam)].value;
     return sp;
 }
 
-bool Animator::Loops(const StateRuntime& s) const {
+inline bool Animator::Loops(const StateRuntime& s) const {
     if (s.fixedMotion) return s.loops;
     BlendPair m = Motion(s);
     return m.a && m.a->Loop();
@@ -461,7 +468,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
     busy_ = false;
 }
 
-void Animator::Advance(Playback& p, float step) {
+inline void Animator::Advance(Playback& p, float step) {
     p.previousTime = p.normalizedTime;
     const StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
     p.normalizedTime += step * EffectiveSpeed(s) / Length(s);
@@ -513,7 +520,7 @@ bool Animator::ConditionsHold(const Transition& t) const {
     return true;
 }
 
-const Animator::Transition* Animator::FindTransition() {
+inline const Animator::Transition* Animator::FindTransition() {
     // Conditions read only parameters: until a parameter is written or other states play, the only
     // transitions that can be taken are those whose conditions held in the last full search, in its order.
     const Refusal now{paramWrites_, current_.state, next_ ? next_->state : -1};
@@ -607,14 +614,18 @@ void Animator::ExitPlaying() {
     next_.reset();
 }
 
-void Animator::UpdateBehaviours() {
-    for (Playback* p : {&current_, next_ ? &*next_ : nullptr}) {
-        if (!p || p->enteredThisUpdate) continue;
-        StateRuntime& s = states_[static_cast<std::size_t>(p->state)];
-        if (s.behaviours.empty()) continue;
-        const AnimatorStateInfo& info = UpdateInfo(*p, p == &current_ ? 0 : 1);
-        for (auto& b : s.behaviours) b->OnStateUpdate(*this, info);
-    }
+inline void Animator::UpdateBehaviours() {
+    // Behaviours cannot start or end a crossfade (Play and Update are refused inside them), so next_ stays.
+    UpdateBehaviours(current_, 0);
+    if (next_) UpdateBehaviours(*next_, 1);
+}
+
+inline void Animator::UpdateBehaviours(const Playback& p, std::size_t slot) {
+    if (p.enteredThisUpdate) return;
+    StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
+    if (s.behaviours.empty()) return;
+    const AnimatorStateInfo& info = UpdateInfo(p, slot);
+    for (auto& b : s.behaviours) b->OnStateUpdate(*this, info);
 }
 
 // --- Pose
@@ -622,8 +633,38 @@ void Animator::UpdateBehaviours() {
 void Animator::Sample(const Playback& p, float weight) {
     if (weight <= 0.f) return;
     BlendPair m = Motion(states_[static_cast<std::size_t>(p.state)]);
-    if (m.a) m.a->Sample(m.a->ClipTime(p.normalizedTime), weight * m.wa, pose_);
-    if (m.b) m.b->Sample(m.b->ClipTime(p.normalizedTime), weight * m.wb, pose_);
+    const StateRuntime& s = states_[static_cast<std::size_t>(p.state)];
+    if (m.a) m.a->Sample(m.a->ClipTime(p.normalizedTime), weight * m.wa, SlotsOf(s, *m.a), pose_);
+    if (m.b) m.b->Sample(m.b->ClipTime(p.normalizedTime), weight * m.wb, SlotsOf(s, *m.b), pose_);
+}
+
+inline const int* Animator::SlotsOf(const StateRuntime& s, const AnimationClip& clip) {
+    // A state samples the same one or two clips frame after frame: it remembers where their slots are.
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (s.slotsClip[i] == &clip) return clipSlotTable_.data() + s.slotsFirst[i];
+    }
+    const std::size_t first = FindSlotsOf(clip);
+    s.slotsClip[1] = s.slotsClip[0];
+    s.slotsFirst[1] = s.slotsFirst[0];
+    s.slotsClip[0] = &clip;
+    s.slotsFirst[0] = first;
+    return clipSlotTable_.data() + first;
+}
+
+std::size_t Animator::FindSlotsOf(const AnimationClip& clip) {
+    for (const ClipSlots& c : clipSlots_) {
+        if (c.clip == &clip) return c.first;
+    }
+    clipSlots_.push_back(ClipSlots{&clip, clipSlotTable_.size()});
+    for (const AnimationClip::Channel& c : clip.Channels()) clipSlotTable_.push_back(SlotOf(c.path, c.property));
+    return clipSlots_.back().first;
+}
+
+int Animator::SlotOf(const std::string& path, AnimatedProperty property) {
+    std::size_t target = 0;
+    while (target < targets_.size() && targets_[target].first != path) ++target;
+    if (target == targets_.size()) targets_.emplace_back(path, Handle<SceneObject>());
+    return SlotKey(target, property);
 }
 
 void Animator::Evaluate() {
@@ -641,8 +682,9 @@ void Animator::Evaluate() {
     }
 
     applied_.Clear();
-    for (const AnimationPose::Entry& e : pose_.Entries()) {
-        SceneObject* o = Target(e.path);
+    for (std::size_t i = 0; i < pose_.Size(); ++i) {
+        const AnimationPose::Entry& e = pose_[i];
+        SceneObject* o = Target(TargetOf(e.slot));
         if (!o) continue;
         Transform& tr = o->GetTransform();
         const float w = std::min(e.weight, 1.f);
@@ -651,40 +693,35 @@ void Animator::Evaluate() {
                 glm::vec3 v = e.Vector();
                 if (w < kFullWeight) v = glm::mix(tr.LocalPosition(), v, w);
                 tr.SetLocalPosition(v);
-                applied_.AddVector(e.path, e.property, v, 1.f);
+                applied_.AddVector(e.slot, e.property, v, 1.f);
                 break;
             }
             case AnimatedProperty::LocalScale: {
                 glm::vec3 v = e.Vector();
                 if (w < kFullWeight) v = glm::mix(tr.LocalScale(), v, w);
                 tr.SetLocalScale(v);
-                applied_.AddVector(e.path, e.property, v, 1.f);
+                applied_.AddVector(e.slot, e.property, v, 1.f);
                 break;
             }
             case AnimatedProperty::LocalRotation: {
                 glm::quat q = e.Rotation();
                 if (w < kFullWeight) q = glm::slerp(tr.LocalRotation(), q, w);
                 tr.SetLocalRotation(q);
-                applied_.AddRotation(e.path, q, 1.f);
+                applied_.AddRotation(e.slot, q, 1.f);
                 break;
             }
         }
     }
 }
 
-SceneObject* Animator::Target(const std::string& path) {
-    auto find = [&]() -> Handle<SceneObject> {
+SceneObject* Animator::Target(std::size_t target) {
+    auto& [path, h] = targets_[target];
+    // A target that is gone (or not there yet) is looked up again: templates may add it later.
+    if (!h) {
         SceneObject& self = GetSceneObject();
-        return Handle<SceneObject>(path.empty() ? &self : self.FindChild(path));
-    };
-    for (auto& [p, h] : targets_) {
-        if (p != path) continue;
-        // A target that is gone (or not there yet) is looked up again: templates may add it later.
-        if (!h) h = find();
-        return h.Get();
+        h = Handle<SceneObject>(path.empty() ? &self : self.FindChild(path));
     }
-    targets_.emplace_back(path, find());
-    return targets_.back().second.Get();
+    return h.Get();
 }
 
 }  // namespace platform

@@ -104,9 +104,7 @@ public:
     template <class B>
     B* GetBehaviour(std::string_view state) const;
 
-    // Raised with the state's name after its behaviours' enter and exit calls.
-    Event<const std::string&> StateEntered;
-    Event<const std::string&> StateExited;
+    // The state events StateEntered and StateExited are declared at the end of the class.
 
 protected:
     void OnUpdate() override;
@@ -138,22 +136,26 @@ private:
         const AnimationClip* b = nullptr;
         float wb = 0.f;
     };
+    // What every update reads comes first, so that a step touches one cache line of its state.
     struct StateRuntime {
         const AnimatorState* authored = nullptr;
-        std::vector<Transition> transitions;
-        std::vector<std::unique_ptr<StateBehaviour>> behaviours;
         int speedParam = -1;
         int blendParam = -1;
         // A state whose motion no parameter blends keeps it, with its length and looping, from binding on.
         bool fixedMotion = false;
-        BlendPair motion{};
-        float length = 1.f;
         bool loops = false;
         // A blended state's motion and length for the blend value they were last made for.
-        mutable float blendedFor = 0.f;
         mutable bool blendedValid = false;
-        mutable BlendPair blended{};
+        float length = 1.f;
+        mutable float blendedFor = 0.f;
         mutable float blendedLength = 1.f;
+        std::vector<std::unique_ptr<StateBehaviour>> behaviours;
+        // The last two clips sampled here and where their slots start in clipSlotTable_.
+        mutable const AnimationClip* slotsClip[2] = {nullptr, nullptr};
+        mutable std::size_t slotsFirst[2] = {0, 0};
+        BlendPair motion{};
+        mutable BlendPair blended{};
+        std::vector<Transition> transitions;
     };
     struct Playback {
         int state = -1;
@@ -165,17 +167,21 @@ private:
     Transition Resolve(const AnimatorTransition& t) const;
     void MarkTestedParams();
     int FindParam(int id) const;
+    int SearchParam(int id) const;
     Param* Lookup(int id, std::string_view name, AnimatorParameterType type);
     const Param* Lookup(int id, std::string_view name, AnimatorParameterType type) const;
+    const Param* NotFound(int index, int id, std::string_view name) const;
     void ReportOnce(int id, std::string_view name, std::string_view problem) const;
 
     AnimatorStateInfo Info(const Playback& p) const;
     const AnimatorStateInfo& UpdateInfo(const Playback& p, std::size_t slot);
+    void NameUpdateInfo(std::size_t slot, int state);
     // Lookup for a setter: counts a write of a tested parameter, so transitions are looked at again.
     Param* Write(int id, std::string_view name, AnimatorParameterType type);
     void Damp(Param& p, float target, float dampTime, float deltaTime);
     BlendPair Motion(const StateRuntime& s) const;
     const StateRuntime& Blended(const StateRuntime& s) const;
+    void Reblend(const StateRuntime& s, float value) const;
     BlendPair BlendedMotion(const StateRuntime& s) const;
     static float LengthOf(const BlendPair& motion);
     static void FixMotion(StateRuntime& s);
@@ -194,31 +200,33 @@ private:
     void Exit(Playback& p);
     void ExitPlaying();
     void UpdateBehaviours();
+    void UpdateBehaviours(const Playback& p, std::size_t slot);
     void Sample(const Playback& p, float weight);
     void Evaluate();
-    SceneObject* Target(const std::string& path);
+    const int* SlotsOf(const StateRuntime& s, const AnimationClip& clip);
+    std::size_t FindSlotsOf(const AnimationClip& clip);
+    int SlotOf(const std::string& path, AnimatedProperty property);
+    SceneObject* Target(std::size_t target);
+    // A pose slot names one property of one target.
+    static int SlotKey(std::size_t target, AnimatedProperty property) {
+        return static_cast<int>(target * 3 + static_cast<std::size_t>(property));
+    }
+    static std::size_t TargetOf(int slot) { return static_cast<std::size_t>(slot) / 3; }
 
+    // What every update reads is kept together at the front, so that a step touches few cache lines; what
+    // only pictures, crossfades and authoring errors need comes after.
     std::shared_ptr<const AnimatorController> controller_;
+    std::vector<StateRuntime> states_;
     std::vector<Param> params_;
     mutable std::size_t lastFound_ = 0;  // the slot of the identifier FindParam found last
-    std::vector<StateRuntime> states_;
-    std::vector<Transition> anyState_;
-
     Playback current_;
     std::optional<Playback> next_;
-    float transitionElapsed_ = 0.f;
-    float transitionDuration_ = 0.f;
+    float deltaTime_ = 0.f;
     bool sourceFrozen_ = false;  // the crossfade starts from snapshot_ instead of the current state
     bool started_ = false;       // the current state has been entered
     // Inside Update, Play or SetController: behaviours and state events run, and must not rebuild the tables
     // they are called from.
     bool busy_ = false;
-    float deltaTime_ = 0.f;
-
-    AnimationPose pose_;
-    AnimationPose applied_;   // what the last update wrote, each value at weight 1
-    AnimationPose snapshot_;  // applied_ at the moment a crossfade was interrupted
-    std::vector<std::pair<std::string, Handle<SceneObject>>> targets_;
     // A full transition search that took none, and what it depended on: parameter writes so far, the
     // current and the next state; with the transitions whose conditions held (they waited on exit times).
     struct Refusal {
@@ -230,10 +238,33 @@ private:
     std::uint64_t paramWrites_ = 0;
     std::optional<Refusal> refused_;
     std::vector<const Transition*> conditionsHeld_;
+    float transitionElapsed_ = 0.f;
+    float transitionDuration_ = 0.f;
     // What the behaviours of the current (0) and next (1) state are told in an update, and for which state.
-    AnimatorStateInfo updateInfo_[2];
     int updateInfoState_[2] = {-1, -1};
+    AnimatorStateInfo updateInfo_[2];
+
+    std::vector<Transition> anyState_;
+    AnimationPose pose_;
+    AnimationPose applied_;   // what the last update wrote, each value at weight 1
+    AnimationPose snapshot_;  // applied_ at the moment a crossfade was interrupted
+    // The objects the clips drive, by path, found when first written.
+    std::vector<std::pair<std::string, Handle<SceneObject>>> targets_;
+    // Each sampled clip's pose slot (SlotKey) for each of its channels, from clipSlotTable_[first] on, all
+    // in one table; cleared with the controller that owns the clips. targets_ is kept across controllers,
+    // since its paths name parts of this animator's tree.
+    struct ClipSlots {
+        const AnimationClip* clip;
+        std::size_t first;
+    };
+    std::vector<ClipSlots> clipSlots_;
+    std::vector<int> clipSlotTable_;
     mutable std::unordered_set<int> reported_;
+
+public:
+    // Raised with the state's name after its behaviours' enter and exit calls.
+    Event<const std::string&> StateEntered;
+    Event<const std::string&> StateExited;
 };
 
 template <class B>

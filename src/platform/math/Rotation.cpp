@@ -4,6 +4,8 @@
 #include <glm/mat3x3.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -11,9 +13,24 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+namespace {
+
+// AngleAxis about an axis of length 1, to the bit: normalising such an axis gives it back unchanged, and a
+// turn of exactly +0 degrees is the identity with +0 parts, so it needs no sine or cosine. Animation curves
+// turn about one axis, so two of the three turns of EulerToQuat are such zeros.
+glm::quat TurnAboutUnitAxis(float degrees, const glm::vec3& axis) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &degrees, sizeof bits);
+    if (bits == 0u) return glm::quat(1.f, 0.f, 0.f, 0.f);
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
+
+}  // namespace
+
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     // Applied to a vector: z first, then x, then y.
-    return AngleAxis(degrees.y, kUp) * AngleAxis(degrees.x, kRight) * AngleAxis(degrees.z, kForward);
+    return TurnAboutUnitAxis(degrees.y, kUp) * TurnAboutUnitAxis(degrees.x, kRight) *
+           TurnAboutUnitAxis(degrees.z, kForward);
 }
 
 float WrapDegrees(float degrees) {

@@ -317,6 +317,47 @@ TEST_F(AnimatorFixture, Animator_CrossfadeMixesBothClipsForItsDuration) {
     EXPECT_FLOAT_EQ(model.GetTransform().LocalScale().x, 3.f);
 }
 
+TEST_F(AnimatorFixture, Animator_EachDrivenValueBlendsOnlyWithTheSameValueOfOtherClips) {
+    // Two clips drive the same values of two objects, channel by channel in opposite orders, and the second
+    // one more value; a crossfade that mixed values by channel position instead of by object and property
+    // would show here. The interruption then blends from what is shown, value by value.
+    SceneObject& body = engine.CreateObject("Body");
+    body.SetParent(&model);
+    auto first = std::make_shared<AnimationClip>();
+    first->LocalPosition("Body", [](float) { return glm::vec3(1.f, 0.f, 0.f); });
+    first->LocalScale("", [](float) { return glm::vec3(2.f); });
+    auto second = std::make_shared<AnimationClip>();
+    second->LocalScale("", [](float) { return glm::vec3(4.f); });
+    second->LocalPosition("", [](float) { return glm::vec3(0.f, 6.f, 0.f); });
+    second->LocalPosition("Body", [](float) { return glm::vec3(3.f, 0.f, 0.f); });
+    controller->AddTrigger("Go").AddTrigger("Back");
+    controller->AddState("First", first);
+    controller->AddState("Second", second);
+    controller->AddAnyStateTransition("Second").Trigger("Go").Duration(1.f);
+    controller->AddAnyStateTransition("First").Trigger("Back").Duration(1.f);
+    Animator& a = Bind();
+    a.Update(0.f);
+    EXPECT_FLOAT_EQ(body.GetTransform().LocalPosition().x, 1.f);
+    EXPECT_FLOAT_EQ(model.GetTransform().LocalScale().x, 2.f);
+    EXPECT_FLOAT_EQ(model.GetTransform().LocalPosition().y, 0.f);
+
+    a.SetTrigger("Go");
+    a.Update(0.f);
+    a.Update(0.5f);
+    EXPECT_NEAR(body.GetTransform().LocalPosition().x, 2.f, 1e-5f);
+    EXPECT_NEAR(model.GetTransform().LocalScale().x, 3.f, 1e-5f);
+    EXPECT_NEAR(model.GetTransform().LocalPosition().y, 3.f, 1e-5f) << "moves from its own value by the weight";
+    EXPECT_FLOAT_EQ(model.GetTransform().LocalPosition().x, 0.f);
+
+    a.SetTrigger("Back");
+    a.Update(0.f);
+    a.Update(0.5f);
+    EXPECT_NEAR(body.GetTransform().LocalPosition().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(model.GetTransform().LocalScale().x, 2.5f, 1e-5f);
+    // The snapshot still drives the position that the incoming clip leaves alone.
+    EXPECT_NEAR(model.GetTransform().LocalPosition().y, 3.f, 1e-5f);
+}
+
 TEST_F(AnimatorFixture, Animator_InterruptedCrossfadeStartsFromTheShownPose) {
     controller->AddTrigger("ToB").AddTrigger("ToC");
     controller->AddState("A", HoldX(0.f));

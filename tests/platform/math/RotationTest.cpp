@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -23,6 +28,24 @@ TEST(Rotation, EulerOrderIsZThenXThenY) {
     glm::quat expected = AngleAxis(60, kUp) * AngleAxis(30, kRight) * AngleAxis(45, kForward);
     glm::vec3 v(0.3f, -0.2f, 0.9f);
     ExpectNear(q * v, expected * v);
+}
+
+TEST(Rotation, EulerGivesTheBitsOfItsThreeTurnsForZeroAndSignedAngles) {
+    // Animation curves turn about one axis and rely on the shortcut for the zero turns changing no bit.
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<glm::vec3> angles = {
+        {0.f, 0.f, 0.f},    {-0.f, 0.f, 0.f},  {0.f, -0.f, -0.f}, {4.f, 0.f, 0.f},     {-3.7f, 0.f, 0.f},
+        {0.f, 12.5f, 0.f},  {0.f, -35.f, 0.f}, {0.f, 0.f, 90.f},  {-60.f, 0.f, -0.f},  {tiny, -tiny, 0.f},
+        {30.f, 60.f, 45.f}, {1e-30f, 0.f, 0.f}, {-720.5f, 0.f, 0.f}, {0.f, 180.f, 0.f},
+    };
+    for (const glm::vec3& a : angles) {
+        const glm::quat q = EulerToQuat(a);
+        const glm::quat turns = AngleAxis(a.y, kUp) * AngleAxis(a.x, kRight) * AngleAxis(a.z, kForward);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(q[i]), std::bit_cast<std::uint32_t>(turns[i]))
+                << "angles " << a.x << " " << a.y << " " << a.z << " part " << i;
+        }
+    }
 }
 
 TEST(Rotation, EulerRoundTripsIntoZeroTo360) {
