@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ShaderProperty.h"
 
 #include <glm/common.hpp>
 
@@ -27,12 +27,9 @@ void FillGrowth::OnUpdate() {
     if (std::abs(t - applied_) < 0.002f) return;
     applied_ = t;
     if (scaleGrows) GetTransform().SetLocalScale(glm::mix(emptyScale, fullScale, t));
-    if (auto* r = tinted.Get()) {
-        platform::MaterialPropertyBlock block;
-        r->GetPropertyBlock(block);
-        block.SetColor("_BaseColor", glm::mix(emptyColor, fullColor, t));
-        r->SetPropertyBlock(block);
-    }
+    // In place: the renderer's other overrides stay as they are, and nothing is copied each frame.
+    static const int baseColor = platform::ShaderProperty::Id("_BaseColor");
+    if (auto* r = tinted.Get()) r->SetPropertyBlockVector(baseColor, glm::mix(emptyColor, fullColor, t));
 }
 
 }  // namespace Agrimo

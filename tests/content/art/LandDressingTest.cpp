@@ -17,6 +17,7 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ShaderProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,32 @@ TEST(LandDressing, CropsGrowWithTheProductionFill) {
         return;
     }
     FAIL() << "no wheat land in the content";
+}
+
+// Fruit ripens with the production fill: the tinted part shows its empty colour at the start of a cycle and its
+// full colour at the end, and the renderer's other overrides stay as they were.
+TEST(LandDressing, FruitRipensWithTheProductionFillAndKeepsItsOtherOverrides) {
+    Scene s;
+    int tinted = 0;
+    for (const auto& entry : GameResources::Instance()->FarmObjects()) {
+        SCOPED_TRACE(entry.landData->ID());
+        auto& object = s.Spawn(entry.farmButton);
+        auto* piece = object.GetComponent<Diorama>();
+        for (FillGrowth* growth : object.GetComponentsInChildren<FillGrowth>(true)) {
+            platform::MeshRenderer* r = growth->tinted.Get();
+            if (!r) continue;
+            ++tinted;
+            r->SetPropertyBlockFloat(platform::ShaderProperty::Id("_Probe"), 0.25f);
+            piece->UpdateGroundAnimation(0.f);
+            s.engine.Step(0.02);
+            EXPECT_EQ(r->EffectiveVector("_BaseColor"), growth->emptyColor);
+            piece->UpdateGroundAnimation(1.f);
+            s.engine.Step(0.02);
+            EXPECT_EQ(r->EffectiveVector("_BaseColor"), growth->fullColor);
+            EXPECT_EQ(r->EffectiveFloat("_Probe"), 0.25f);
+        }
+    }
+    EXPECT_GT(tinted, 0) << "no land in the content ripens";
 }
 
 // A land pops once when its cycle completes, not again while it stays ready, and again after the next cycle.
