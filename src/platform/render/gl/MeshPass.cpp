@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -26,6 +27,9 @@ constexpr int kInstanceUnit = 2;
 constexpr int kShadowUnit = 1;
 
 using Parameter = ShaderProgram::Parameter;
+using InstanceInput = ShaderSources::InstanceInput;
+
+constexpr InstanceInput kInputs[2] = {InstanceInput::Fetched, InstanceInput::Attributes};
 
 // A parameter's value from the renderer (when given) or from the material alone.
 glm::vec4 Read(const Parameter& p, int id, const MeshRenderer* renderer, const Material& material) {
@@ -63,12 +67,15 @@ void SetRows(MeshPass::Instance& inst, const glm::mat4& m) {
 }
 }  // namespace
 
-MeshPass::MeshPass() : slotBuffer_(GL_ARRAY_BUFFER) {
+MeshPass::MeshPass() : instanceBuffer_(GL_ARRAY_BUFFER) {
     glGenTextures(1, &shadowTexture_);
     glGenFramebuffers(1, &shadowFramebuffer_);
     ResizeShadowMap(shadowSize_);
 
-    shadowProgram_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
+    for (int form = 0; form < 2; ++form) {
+        shadowPrograms_[form].Build(form ? "shadow instanced" : "shadow", ShaderSources::ShadowVertex(kInputs[form]).c_str(),
+                                    ShaderSources::kShadowFragment);
+    }
 }
 
 void MeshPass::ResizeShadowMap(int size) {
@@ -127,11 +134,14 @@ void MeshPass::BuildPrograms() {
         const ShaderLibrary::Entry& entry = library_->At(i);
         CompiledProgram& compiled = programs_[static_cast<std::size_t>(i)];
         if (compiled.built && compiled.revision == entry.revision) continue;
-        compiled.gl.Build(entry.program.name, ShaderSources::MeshVertex(entry.program).c_str(),
-                          ShaderSources::MeshFragment(entry.program).c_str());
+        const std::string fragment = ShaderSources::MeshFragment(entry.program);
+        for (int form = 0; form < 2; ++form) {
+            compiled.gl[form].Build(form ? entry.program.name + " instanced" : entry.program.name,
+                                    ShaderSources::MeshVertex(entry.program, kInputs[form]).c_str(), fragment.c_str());
+            compiled.drawStamp[form] = 0;
+        }
         compiled.built = true;
         compiled.revision = entry.revision;
-        compiled.drawStamp = 0;
     }
 }
 
@@ -156,7 +166,7 @@ void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, cons
     lightViewProj_ = glm::mat4(1.f);
     const bool shadows = shadowMapSize > 0;
     if (shadows && shadowMapSize != shadowSize_) ResizeShadowMap(shadowMapSize);
-    if (shadows && ShadowMapComplete() && shadowProgram_.Valid()) {
+    if (shadows && ShadowMapComplete() && shadowPrograms_[0].Valid() && shadowPrograms_[1].Valid()) {
         FitLight(cameras);
         if (shadowsOn_) RenderShadowMap(stats);
     }
@@ -334,8 +344,8 @@ void MeshPass::Settle(Bucket& b) {
 void MeshPass::LayOut() {
     items_.clear();
     instances_.clear();
-    slots_.clear();
-    slotBounds_.clear();
+    looseInstances_.clear();
+    looseBounds_.clear();
     for (auto& [key, b] : buckets_) {
         if (!b.batch.Empty() && b.seenCount > 0) {
             Item item;
@@ -360,16 +370,15 @@ void MeshPass::LayOut() {
             item.bucket = &b;
             item.gpu = loose[i]->gpu;
             item.mirrored = loose[i]->mirrored;
-            item.first = slots_.size();
+            item.first = looseInstances_.size();
             item.bounds = loose[i]->bounds;
             for (; i < loose.size() && loose[i]->gpu == item.gpu && loose[i]->mirrored == item.mirrored; ++i) {
-                slots_.push_back(static_cast<float>(instances_.size()));
-                instances_.push_back(loose[i]->instance);
-                slotBounds_.push_back(loose[i]->bounds);
+                looseInstances_.push_back(loose[i]->instance);
+                looseBounds_.push_back(loose[i]->bounds);
                 item.bounds.Encapsulate(loose[i]->bounds);
                 item.center += loose[i]->bounds.Center();
             }
-            item.count = slots_.size() - item.first;
+            item.count = looseInstances_.size() - item.first;
             item.center /= static_cast<float>(item.count);
             items_.push_back(item);
         }
@@ -395,7 +404,7 @@ void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
         }
         return false;
     };
-    slotCasts_.assign(slotBounds_.size(), 0);
+    looseCasts_.assign(looseBounds_.size(), 0);
     for (Item& item : items_) {
         item.castsIntoView = false;
         if (!item.bucket->key.castShadows || item.bucket->key.transparent) continue;
@@ -406,8 +415,8 @@ void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
             }
         } else {
             for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-                if (!reaches(slotBounds_[i], item.bucket->key.layer)) continue;
-                slotCasts_[i] = 1;
+                if (!reaches(looseBounds_[i], item.bucket->key.layer)) continue;
+                looseCasts_[i] = 1;
                 item.castsIntoView = true;
             }
         }
@@ -443,10 +452,13 @@ void MeshPass::Submit(const Span& span, int slotBaseUniform, unsigned front) con
     }
     // A mirroring transform turns an outward face's winding round.
     glFrontFace(item.mirrored ? (front == GL_CW ? GL_CCW : GL_CW) : front);
-    glUniform1i(slotBaseUniform, 0);
     glBindVertexArray(item.gpu->vao);
-    slotBuffer_.Bind();
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(float), reinterpret_cast<void*>(span.first * sizeof(float)));
+    instanceBuffer_.Bind();
+    for (unsigned a = 0; a < MeshCache::kInstanceAttributes; ++a) {
+        const std::size_t offset = span.first * sizeof(Instance) + a * sizeof(glm::vec4);
+        glVertexAttribPointer(MeshCache::kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offset));
+    }
     glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(span.count));
 }
@@ -454,24 +466,26 @@ void MeshPass::Submit(const Span& span, int slotBaseUniform, unsigned front) con
 std::size_t MeshPass::CullSlots(const Item& item, const Frustum& frustum, const glm::vec3& eye) {
     nearest_.clear();
     for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-        const Bounds& b = slotBounds_[i];
+        const Bounds& b = looseBounds_[i];
         if (!frustum.Intersects(b)) continue;
         const glm::vec3 d = b.Center() - eye;
-        nearest_.emplace_back(glm::dot(d, d), slots_[i]);
+        nearest_.emplace_back(glm::dot(d, d), i);
     }
     // Opaque copies nearest first, so the depth test turns away the pixels of those behind before they are
     // shaded; a transparent item's copies keep their order.
     if (!item.bucket->key.transparent) {
         std::sort(nearest_.begin(), nearest_.end(),
-                  [](const std::pair<float, float>& a, const std::pair<float, float>& b) { return a.first < b.first; });
+                  [](const std::pair<float, std::size_t>& a, const std::pair<float, std::size_t>& b) {
+                      return a.first < b.first;
+                  });
     }
-    for (const auto& [distance, slot] : nearest_) visibleSlots_.push_back(slot);
+    for (const auto& [distance, index] : nearest_) visible_.push_back(looseInstances_[index]);
     return nearest_.size();
 }
 
 void MeshPass::RenderShadowMap(RenderStats& stats) {
     std::vector<Span> casts;
-    visibleSlots_.clear();
+    visible_.clear();
     for (const Item& item : items_) {
         if (!item.castsIntoView) continue;
         if (item.Batched()) {
@@ -479,14 +493,14 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
             continue;
         }
         // Only the instances whose shadow reaches a view: the light's box holds more than those.
-        const std::size_t first = visibleSlots_.size();
+        const std::size_t first = visible_.size();
         for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-            if (slotCasts_[i]) visibleSlots_.push_back(slots_[i]);
+            if (looseCasts_[i]) visible_.push_back(looseInstances_[i]);
         }
-        const std::size_t count = visibleSlots_.size() - first;
+        const std::size_t count = visible_.size() - first;
         if (count > 0) casts.push_back(Span{&item, first, count});
     }
-    slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
+    instanceBuffer_.Upload(visible_.data(), visible_.size() * sizeof(Instance));
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -499,13 +513,23 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
     // Only the faces turned to the light: a closed caster's far side is hidden behind them anyway.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    shadowProgram_.Use();
-    glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
     glBindTexture(GL_TEXTURE_2D, instanceTexture_.Id());
-    glUniform1i(shadowProgram_.Uniform("uInstances"), kInstanceUnit);
-    const int slotBase = shadowProgram_.Uniform("uSlotBase");
+    for (int form = 0; form < 2; ++form) {
+        GlProgram& program = shadowPrograms_[form];
+        program.Use();
+        glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+        glUniform1i(program.Uniform("uInstances"), kInstanceUnit);
+    }
+    int bound = -1;
+    int slotBase = -1;
     for (const Span& cast : casts) {
+        const int form = cast.item->Batched() ? 0 : 1;
+        if (form != bound) {
+            bound = form;
+            shadowPrograms_[form].Use();
+            slotBase = shadowPrograms_[form].Uniform("uSlotBase");
+        }
         // The light's view is right-handed: an outward face stays anticlockwise.
         Submit(cast, slotBase, GL_CCW);
         ++stats.drawCalls;
@@ -520,14 +544,15 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool MeshPass::UseProgram(int index, const DrawUniforms& u) {
+bool MeshPass::UseProgram(int index, bool instanced, const DrawUniforms& u) {
     if (index < 0 || static_cast<std::size_t>(index) >= programs_.size()) return false;
     CompiledProgram& compiled = programs_[static_cast<std::size_t>(index)];
-    GlProgram& program = compiled.gl;
+    const int form = instanced ? 1 : 0;
+    GlProgram& program = compiled.gl[form];
     if (!program.Valid()) return false;
     program.Use();
-    if (compiled.drawStamp == drawStamp_) return true;
-    compiled.drawStamp = drawStamp_;
+    if (compiled.drawStamp[form] == drawStamp_) return true;
+    compiled.drawStamp[form] = drawStamp_;
     glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(u.viewProj));
     glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(u.eye));
@@ -547,10 +572,10 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     const glm::mat4 viewProj = camera.ViewProjection();
     const glm::vec3 eye = camera.GetTransform().Position();
 
-    // What this camera sees: whole batches by their box, newcomers one by one into this pass's slot list.
+    // What this camera sees: whole batches by their box, newcomers one by one into this pass's instance list.
     const Frustum frustum(viewProj);
     std::vector<Span> order;
-    visibleSlots_.clear();
+    visible_.clear();
     for (const Item& item : items_) {
         if (!(camera.cullingMask & LayerTable::Bit(item.bucket->key.layer))) continue;
         if (item.Batched()) {
@@ -558,13 +583,13 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
             else stats.culledInstances += static_cast<int>(item.count);
             continue;
         }
-        const std::size_t first = visibleSlots_.size();
+        const std::size_t first = visible_.size();
         const std::size_t count = CullSlots(item, frustum, eye);
         stats.culledInstances += static_cast<int>(item.count - count);
         if (count > 0) order.push_back(Span{&item, first, count});
     }
     if (order.empty()) return;
-    slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
+    instanceBuffer_.Upload(visible_.data(), visible_.size() * sizeof(Instance));
     // Opaque first, the highest-reaching first: seen from above, props hide the ground below them, and the
     // depth test then turns the hidden ground pixels away before they are shaded. Transparent after,
     // farthest first.
@@ -583,6 +608,7 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     ++drawStamp_;
     const DrawUniforms uniforms{viewProj, eye, LightDirection(light), &light, time};
     int bound = -1;
+    bool boundInstanced = false;
     bool usable = false;
     int slotBase = -1;
 
@@ -595,10 +621,12 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glCullFace(GL_BACK);
     for (const Span& seen : order) {
         const Bucket& b = *seen.item->bucket;
-        if (b.key.program != bound) {
+        const bool instanced = !seen.item->Batched();
+        if (b.key.program != bound || instanced != boundInstanced) {
             bound = b.key.program;
-            usable = UseProgram(bound, uniforms);
-            if (usable) slotBase = programs_[static_cast<std::size_t>(bound)].gl.Uniform("uSlotBase");
+            boundInstanced = instanced;
+            usable = UseProgram(bound, instanced, uniforms);
+            if (usable) slotBase = programs_[static_cast<std::size_t>(bound)].gl[instanced ? 1 : 0].Uniform("uSlotBase");
         }
         if (!usable) continue;
         if (b.key.transparent) {
