@@ -552,8 +552,8 @@ TEST_F(GlRendererTest, RegisteredProgram_TakesEachParameterFromTheRendererOrOnly
         r.SetPropertyBlock(block);
         x += 1.4f;
     }
-    // First drawn instanced (the values as per-instance attributes), then, settled, as one merged batch (the
-    // values read from the instance texture): the same colours both ways.
+    // First drawn instanced (a slot per instance), then, settled, as one merged batch (a slot per vertex, the
+    // member's place): the same colours both ways.
     auto expectCases = [&](const char* drawnAs) {
         float at = -2.1f;
         for (const Case& c : cases) {

@@ -85,12 +85,9 @@ MeshCache::GpuMesh& MeshCache::Upload(const Mesh& mesh, std::uint64_t key) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
-    // The instance's values, six vectors that advance once per instance; the caller points them into its
-    // instance buffer before drawing.
-    for (unsigned a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
+    // The instance's slot, one per instance.
+    glEnableVertexAttribArray(2);
+    glVertexAttribDivisor(2, 1);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
 
     const auto& positions = mesh.Vertices();

@@ -28,12 +28,8 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
 
-    // The per-instance vectors each vertex array has enabled, from this location on.
-    static constexpr unsigned kFirstInstanceAttribute = 2;
-    static constexpr unsigned kInstanceAttributes = 6;
-
     // The GPU copy of the mesh's current content; nullptr for a mesh without triangles. The vertex array has
-    // the per-instance attributes enabled; the caller points them into its instance buffer before drawing.
+    // the per-instance slot attribute enabled; the caller points it into its slot buffer before drawing.
     const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
     // Frees the copies that no live mesh has any more.
     void Collect();

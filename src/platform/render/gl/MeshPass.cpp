@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,9 +26,6 @@ constexpr int kInstanceUnit = 2;
 constexpr int kShadowUnit = 1;
 
 using Parameter = ShaderProgram::Parameter;
-using InstanceInput = ShaderSources::InstanceInput;
-
-constexpr InstanceInput kInputs[2] = {InstanceInput::Fetched, InstanceInput::Attributes};
 
 // A parameter's value from the renderer (when given) or from the material alone.
 glm::vec4 Read(const Parameter& p, int id, const MeshRenderer* renderer, const Material& material) {
@@ -67,15 +63,12 @@ void SetRows(MeshPass::Instance& inst, const glm::mat4& m) {
 }
 }  // namespace
 
-MeshPass::MeshPass() : instanceBuffer_(GL_ARRAY_BUFFER) {
+MeshPass::MeshPass() : slotBuffer_(GL_ARRAY_BUFFER) {
     glGenTextures(1, &shadowTexture_);
     glGenFramebuffers(1, &shadowFramebuffer_);
     ResizeShadowMap(shadowSize_);
 
-    for (int form = 0; form < 2; ++form) {
-        shadowPrograms_[form].Build(form ? "shadow instanced" : "shadow", ShaderSources::ShadowVertex(kInputs[form]).c_str(),
-                                    ShaderSources::kShadowFragment);
-    }
+    shadowProgram_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment);
 }
 
 void MeshPass::ResizeShadowMap(int size) {
@@ -134,14 +127,11 @@ void MeshPass::BuildPrograms() {
         const ShaderLibrary::Entry& entry = library_->At(i);
         CompiledProgram& compiled = programs_[static_cast<std::size_t>(i)];
         if (compiled.built && compiled.revision == entry.revision) continue;
-        const std::string fragment = ShaderSources::MeshFragment(entry.program);
-        for (int form = 0; form < 2; ++form) {
-            compiled.gl[form].Build(form ? entry.program.name + " instanced" : entry.program.name,
-                                    ShaderSources::MeshVertex(entry.program, kInputs[form]).c_str(), fragment.c_str());
-            compiled.drawStamp[form] = 0;
-        }
+        compiled.gl.Build(entry.program.name, ShaderSources::MeshVertex(entry.program).c_str(),
+                          ShaderSources::MeshFragment(entry.program).c_str());
         compiled.built = true;
         compiled.revision = entry.revision;
+        compiled.drawStamp = 0;
     }
 }
 
@@ -166,7 +156,7 @@ void MeshPass::Prepare(Engine& engine, const std::vector<Camera*>& cameras, cons
     lightViewProj_ = glm::mat4(1.f);
     const bool shadows = shadowMapSize > 0;
     if (shadows && shadowMapSize != shadowSize_) ResizeShadowMap(shadowMapSize);
-    if (shadows && ShadowMapComplete() && shadowPrograms_[0].Valid() && shadowPrograms_[1].Valid()) {
+    if (shadows && ShadowMapComplete() && shadowProgram_.Valid()) {
         FitLight(cameras);
         if (shadowsOn_) RenderShadowMap(stats);
     }
@@ -344,8 +334,8 @@ void MeshPass::Settle(Bucket& b) {
 void MeshPass::LayOut() {
     items_.clear();
     instances_.clear();
-    looseInstances_.clear();
-    looseBounds_.clear();
+    slots_.clear();
+    slotBounds_.clear();
     for (auto& [key, b] : buckets_) {
         if (!b.batch.Empty() && b.seenCount > 0) {
             Item item;
@@ -370,15 +360,16 @@ void MeshPass::LayOut() {
             item.bucket = &b;
             item.gpu = loose[i]->gpu;
             item.mirrored = loose[i]->mirrored;
-            item.first = looseInstances_.size();
+            item.first = slots_.size();
             item.bounds = loose[i]->bounds;
             for (; i < loose.size() && loose[i]->gpu == item.gpu && loose[i]->mirrored == item.mirrored; ++i) {
-                looseInstances_.push_back(loose[i]->instance);
-                looseBounds_.push_back(loose[i]->bounds);
+                slots_.push_back(static_cast<float>(instances_.size()));
+                instances_.push_back(loose[i]->instance);
+                slotBounds_.push_back(loose[i]->bounds);
                 item.bounds.Encapsulate(loose[i]->bounds);
                 item.center += loose[i]->bounds.Center();
             }
-            item.count = looseInstances_.size() - item.first;
+            item.count = slots_.size() - item.first;
             item.center /= static_cast<float>(item.count);
             items_.push_back(item);
         }
@@ -404,7 +395,7 @@ void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
         }
         return false;
     };
-    looseCasts_.assign(looseBounds_.size(), 0);
+    slotCasts_.assign(slotBounds_.size(), 0);
     for (Item& item : items_) {
         item.castsIntoView = false;
         if (!item.bucket->key.castShadows || item.bucket->key.transparent) continue;
@@ -415,8 +406,8 @@ void MeshPass::FitLight(const std::vector<Camera*>& cameras) {
             }
         } else {
             for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-                if (!reaches(looseBounds_[i], item.bucket->key.layer)) continue;
-                looseCasts_[i] = 1;
+                if (!reaches(slotBounds_[i], item.bucket->key.layer)) continue;
+                slotCasts_[i] = 1;
                 item.castsIntoView = true;
             }
         }
@@ -452,13 +443,10 @@ void MeshPass::Submit(const Span& span, int slotBaseUniform, unsigned front) con
     }
     // A mirroring transform turns an outward face's winding round.
     glFrontFace(item.mirrored ? (front == GL_CW ? GL_CCW : GL_CW) : front);
+    glUniform1i(slotBaseUniform, 0);
     glBindVertexArray(item.gpu->vao);
-    instanceBuffer_.Bind();
-    for (unsigned a = 0; a < MeshCache::kInstanceAttributes; ++a) {
-        const std::size_t offset = span.first * sizeof(Instance) + a * sizeof(glm::vec4);
-        glVertexAttribPointer(MeshCache::kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offset));
-    }
+    slotBuffer_.Bind();
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(float), reinterpret_cast<void*>(span.first * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(span.count));
 }
@@ -466,26 +454,24 @@ void MeshPass::Submit(const Span& span, int slotBaseUniform, unsigned front) con
 std::size_t MeshPass::CullSlots(const Item& item, const Frustum& frustum, const glm::vec3& eye) {
     nearest_.clear();
     for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-        const Bounds& b = looseBounds_[i];
+        const Bounds& b = slotBounds_[i];
         if (!frustum.Intersects(b)) continue;
         const glm::vec3 d = b.Center() - eye;
-        nearest_.emplace_back(glm::dot(d, d), i);
+        nearest_.emplace_back(glm::dot(d, d), slots_[i]);
     }
     // Opaque copies nearest first, so the depth test turns away the pixels of those behind before they are
     // shaded; a transparent item's copies keep their order.
     if (!item.bucket->key.transparent) {
         std::sort(nearest_.begin(), nearest_.end(),
-                  [](const std::pair<float, std::size_t>& a, const std::pair<float, std::size_t>& b) {
-                      return a.first < b.first;
-                  });
+                  [](const std::pair<float, float>& a, const std::pair<float, float>& b) { return a.first < b.first; });
     }
-    for (const auto& [distance, index] : nearest_) visible_.push_back(looseInstances_[index]);
+    for (const auto& [distance, slot] : nearest_) visibleSlots_.push_back(slot);
     return nearest_.size();
 }
 
 void MeshPass::RenderShadowMap(RenderStats& stats) {
     std::vector<Span> casts;
-    visible_.clear();
+    visibleSlots_.clear();
     for (const Item& item : items_) {
         if (!item.castsIntoView) continue;
         if (item.Batched()) {
@@ -493,14 +479,14 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
             continue;
         }
         // Only the instances whose shadow reaches a view: the light's box holds more than those.
-        const std::size_t first = visible_.size();
+        const std::size_t first = visibleSlots_.size();
         for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-            if (looseCasts_[i]) visible_.push_back(looseInstances_[i]);
+            if (slotCasts_[i]) visibleSlots_.push_back(slots_[i]);
         }
-        const std::size_t count = visible_.size() - first;
+        const std::size_t count = visibleSlots_.size() - first;
         if (count > 0) casts.push_back(Span{&item, first, count});
     }
-    instanceBuffer_.Upload(visible_.data(), visible_.size() * sizeof(Instance));
+    slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -513,23 +499,13 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
     // Only the faces turned to the light: a closed caster's far side is hidden behind them anyway.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    shadowProgram_.Use();
+    glUniformMatrix4fv(shadowProgram_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
     glBindTexture(GL_TEXTURE_2D, instanceTexture_.Id());
-    for (int form = 0; form < 2; ++form) {
-        GlProgram& program = shadowPrograms_[form];
-        program.Use();
-        glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-        glUniform1i(program.Uniform("uInstances"), kInstanceUnit);
-    }
-    int bound = -1;
-    int slotBase = -1;
+    glUniform1i(shadowProgram_.Uniform("uInstances"), kInstanceUnit);
+    const int slotBase = shadowProgram_.Uniform("uSlotBase");
     for (const Span& cast : casts) {
-        const int form = cast.item->Batched() ? 0 : 1;
-        if (form != bound) {
-            bound = form;
-            shadowPrograms_[form].Use();
-            slotBase = shadowPrograms_[form].Uniform("uSlotBase");
-        }
         // The light's view is right-handed: an outward face stays anticlockwise.
         Submit(cast, slotBase, GL_CCW);
         ++stats.drawCalls;
@@ -544,15 +520,14 @@ void MeshPass::RenderShadowMap(RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool MeshPass::UseProgram(int index, bool instanced, const DrawUniforms& u) {
+bool MeshPass::UseProgram(int index, const DrawUniforms& u) {
     if (index < 0 || static_cast<std::size_t>(index) >= programs_.size()) return false;
     CompiledProgram& compiled = programs_[static_cast<std::size_t>(index)];
-    const int form = instanced ? 1 : 0;
-    GlProgram& program = compiled.gl[form];
+    GlProgram& program = compiled.gl;
     if (!program.Valid()) return false;
     program.Use();
-    if (compiled.drawStamp[form] == drawStamp_) return true;
-    compiled.drawStamp[form] = drawStamp_;
+    if (compiled.drawStamp == drawStamp_) return true;
+    compiled.drawStamp = drawStamp_;
     glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(u.viewProj));
     glUniformMatrix4fv(program.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(u.eye));
@@ -572,10 +547,10 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     const glm::mat4 viewProj = camera.ViewProjection();
     const glm::vec3 eye = camera.GetTransform().Position();
 
-    // What this camera sees: whole batches by their box, newcomers one by one into this pass's instance list.
+    // What this camera sees: whole batches by their box, newcomers one by one into this pass's slot list.
     const Frustum frustum(viewProj);
     std::vector<Span> order;
-    visible_.clear();
+    visibleSlots_.clear();
     for (const Item& item : items_) {
         if (!(camera.cullingMask & LayerTable::Bit(item.bucket->key.layer))) continue;
         if (item.Batched()) {
@@ -583,13 +558,13 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
             else stats.culledInstances += static_cast<int>(item.count);
             continue;
         }
-        const std::size_t first = visible_.size();
+        const std::size_t first = visibleSlots_.size();
         const std::size_t count = CullSlots(item, frustum, eye);
         stats.culledInstances += static_cast<int>(item.count - count);
         if (count > 0) order.push_back(Span{&item, first, count});
     }
     if (order.empty()) return;
-    instanceBuffer_.Upload(visible_.data(), visible_.size() * sizeof(Instance));
+    slotBuffer_.Upload(visibleSlots_.data(), visibleSlots_.size() * sizeof(float));
     // Opaque first, the highest-reaching first: seen from above, props hide the ground below them, and the
     // depth test then turns the hidden ground pixels away before they are shaded. Transparent after,
     // farthest first.
@@ -608,7 +583,6 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     ++drawStamp_;
     const DrawUniforms uniforms{viewProj, eye, LightDirection(light), &light, time};
     int bound = -1;
-    bool boundInstanced = false;
     bool usable = false;
     int slotBase = -1;
 
@@ -621,12 +595,10 @@ void MeshPass::Draw(const Camera& camera, const GlRenderer::Light& light, float 
     glCullFace(GL_BACK);
     for (const Span& seen : order) {
         const Bucket& b = *seen.item->bucket;
-        const bool instanced = !seen.item->Batched();
-        if (b.key.program != bound || instanced != boundInstanced) {
+        if (b.key.program != bound) {
             bound = b.key.program;
-            boundInstanced = instanced;
-            usable = UseProgram(bound, instanced, uniforms);
-            if (usable) slotBase = programs_[static_cast<std::size_t>(bound)].gl[instanced ? 1 : 0].Uniform("uSlotBase");
+            usable = UseProgram(bound, uniforms);
+            if (usable) slotBase = programs_[static_cast<std::size_t>(bound)].gl.Uniform("uSlotBase");
         }
         if (!usable) continue;
         if (b.key.transparent) {

@@ -5,9 +5,8 @@
 // without the faces turned away from it. A bucket whose members have stayed the same for a few frames is
 // drawn as one merged batch (MeshBatch), whatever meshes they have; renderers that joined it since are drawn
 // instanced, one draw per mesh content, until it settles again, and so are meshes with many copies in the
-// bucket. Per-instance values (the program's parameters among them) reach a batch's vertices through one
-// InstanceTexture, and an instanced draw's as attributes that advance per instance (no texture look-ups per
-// vertex), so each program is built in both forms. Cameras skip what lies outside their view; the shadow map covers only what casts a shadow
+// bucket. Per-instance values (the program's parameters among them) reach the shaders through one
+// InstanceTexture. Cameras skip what lies outside their view; the shadow map covers only what casts a shadow
 // into some camera's view.
 #pragma once
 
@@ -71,7 +70,6 @@ public:
         glm::vec4 parameters[ShaderProgram::kParameterVectors];  // the program's
     };
     static_assert(sizeof(Instance) == sizeof(float) * 4 * InstanceTexture::kTexelsPerSlot);
-    static_assert(sizeof(Instance) == sizeof(glm::vec4) * MeshCache::kInstanceAttributes);
 
 private:
     // What renderers must share to be drawn in one call.
@@ -89,12 +87,11 @@ private:
         bool transparent = false;
         glm::vec4 parameters[ShaderProgram::kParameterVectors]{};  // those read from the material only
     };
-    // A program in its two forms, by ShaderSources::InstanceInput: for batches, for instanced draws.
     struct CompiledProgram {
-        GlProgram gl[2];
+        GlProgram gl;
         std::uint32_t revision = 0;
         bool built = false;
-        int drawStamp[2] = {0, 0};  // the Draw that last set each form's uniforms
+        int drawStamp = 0;  // the Draw that last set its uniforms
     };
     // This Draw's values of the uniforms every mesh program shares.
     struct DrawUniforms {
@@ -141,7 +138,7 @@ private:
         const MeshCache::GpuMesh* gpu = nullptr;  // instanced items
         bool mirrored = false;
         std::size_t slotBase = 0;  // batches: the first member's slot
-        std::size_t first = 0;     // instanced items: into looseInstances_ and looseBounds_
+        std::size_t first = 0;     // instanced items: into slots_ and slotBounds_
         std::size_t count = 0;
         Bounds bounds;
         glm::vec3 center{0.f};
@@ -153,9 +150,8 @@ private:
     bool ShadowMapComplete();
     // Builds the programs of the library not built yet, or registered again since.
     void BuildPrograms();
-    // Binds the program of that index in the form for batches or for instanced draws, its shared uniforms
-    // set for this Draw; false when it did not build.
-    bool UseProgram(int index, bool instanced, const DrawUniforms& uniforms);
+    // Binds the program of that index, its shared uniforms set for this Draw; false when it did not build.
+    bool UseProgram(int index, const DrawUniforms& uniforms);
     MaterialState StateOf(const Material& material) const;
     // The renderer's own parameter values into the instance, over the ones of its material.
     void WriteParameters(const MeshRenderer& renderer, const MaterialState& state, const Bounds& bounds,
@@ -165,7 +161,7 @@ private:
     void LayOut();
     void FitLight(const std::vector<Camera*>& cameras);
     void RenderShadowMap(RenderStats& stats);
-    // Some instances of an item: a batch whole, or `count` instances from `first` of the pass's instance buffer.
+    // Some instances of an item: a batch whole, or `count` slots from `first` of the pass's slot buffer.
     struct Span {
         const Item* item;
         std::size_t first, count;
@@ -173,27 +169,27 @@ private:
     // One draw call for the span with the bound program; `front` is the winding an outward face shows in
     // this view (mirrored instances show the other).
     void Submit(const Span& span, int slotBaseUniform, unsigned front) const;
-    // The instances of an instanced item that the frustum lets through, appended to visible_ (opaque ones
+    // The slots of an instanced item that the frustum lets through, appended to visibleSlots_ (opaque ones
     // nearest the eye first); their count.
     std::size_t CullSlots(const Item& item, const Frustum& frustum, const glm::vec3& eye);
 
     const ShaderLibrary* library_ = nullptr;  // the engine's, from the last Prepare
     std::vector<CompiledProgram> programs_;    // by library index
     int drawStamp_ = 0;
-    GlProgram shadowPrograms_[2];  // by ShaderSources::InstanceInput
+    GlProgram shadowProgram_;
     MeshCache cache_;
-    InstanceTexture instanceTexture_;  // the batches' members
-    GlBuffer instanceBuffer_;          // this pass's instances of the instanced items
+    InstanceTexture instanceTexture_;
+    GlBuffer slotBuffer_;  // this pass's slots of the instanced items
     std::map<DrawKey, Bucket> buckets_;
     std::unordered_map<const MeshRenderer*, MemberRef> members_;
     std::unordered_map<std::uint64_t, bool> accepts_;  // by mesh content: MeshBatch::Accepts
     std::vector<Item> items_;
-    std::vector<Instance> instances_;       // the frame's slots of the batches' members
-    std::vector<Instance> looseInstances_;  // the frame's instances of the instanced items
-    std::vector<Bounds> looseBounds_;
-    std::vector<char> looseCasts_;  // by loose instance: its shadow reaches some camera's view
-    std::vector<Instance> visible_;  // what one pass draws of the loose instances, in drawing order
-    std::vector<std::pair<float, std::size_t>> nearest_;  // CullSlots' squared distances and loose instances
+    std::vector<Instance> instances_;  // the frame's slots: batches' members first, then the newcomers
+    std::vector<float> slots_;
+    std::vector<Bounds> slotBounds_;
+    std::vector<char> slotCasts_;  // by slot of slots_: its shadow reaches some camera's view
+    std::vector<float> visibleSlots_;
+    std::vector<std::pair<float, float>> nearest_;  // CullSlots' squared distances and slots
     unsigned shadowTexture_ = 0;
     unsigned shadowFramebuffer_ = 0;
     int shadowSize_ = 512;

@@ -9,62 +9,30 @@ namespace {
 const char* const kMeshVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aSlot;
 uniform mat4 uViewProj;
+uniform highp sampler2D uInstances;
+uniform int uSlotBase;
 // A software rasteriser stores every output per triangle, so there are few: the world position (w is the
 // program's, linear in the position where it is computed from it, so interpolating it equals working it out
 // per fragment), the colour, and one vector of the program's own.
 out vec4 vWorld;
 out vec4 vColor;
 out vec4 vVarying;
-)";
-
-// Merged batches: each vertex names its member's slot, whose values are read from the instance texture.
 // Six texels a slot, 64 slots a row: model rows 0..2, base colour, the program's two parameter vectors.
-const char* const kFetchedInstance = R"(
-layout(location = 2) in float aSlot;
-uniform highp sampler2D uInstances;
-uniform int uSlotBase;
-vec4 iRow0, iRow1, iRow2, iColor, iParameter0, iParameter1;
 vec4 Fetch(int slot, int texel) { return texelFetch(uInstances, ivec2((slot % 64) * 6 + texel, slot / 64), 0); }
-int Slot() { return uSlotBase + int(aSlot + 0.5); }
-void ReadRows() {
-    int slot = Slot();
-    iRow0 = Fetch(slot, 0);
-    iRow1 = Fetch(slot, 1);
-    iRow2 = Fetch(slot, 2);
-}
-void ReadInstance() {
-    ReadRows();
-    int slot = Slot();
-    iColor = Fetch(slot, 3);
-    iParameter0 = Fetch(slot, 4);
-    iParameter1 = Fetch(slot, 5);
-}
-)";
-
-// Instanced draws: the same values as attributes that advance once per instance, read with the vertex
-// instead of six texture look-ups per vertex.
-const char* const kAttributeInstance = R"(
-layout(location = 2) in vec4 iRow0;
-layout(location = 3) in vec4 iRow1;
-layout(location = 4) in vec4 iRow2;
-layout(location = 5) in vec4 iColor;
-layout(location = 6) in vec4 iParameter0;
-layout(location = 7) in vec4 iParameter1;
-void ReadRows() {}
-void ReadInstance() {}
 )";
 
 const char* const kMeshVertexMain = R"(
 void main() {
-    ReadInstance();
+    int slot = uSlotBase + int(aSlot + 0.5);
     vec4 p = vec4(aPosition, 1.0);
     // An empty slot has zero rows: every vertex lands on one point and nothing is drawn.
-    vec4 world = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    vec4 world = vec4(dot(Fetch(slot, 0), p), dot(Fetch(slot, 1), p), dot(Fetch(slot, 2), p), 1.0);
     vWorld = vec4(world.xyz, 0.0);
-    vColor = aColor * iColor;
+    vColor = aColor * Fetch(slot, 3);
     vVarying = vec4(0.0);
-    Vary(world.xyz, aColor, iParameter0, iParameter1);
+    Vary(world.xyz, aColor, Fetch(slot, 4), Fetch(slot, 5));
     gl_Position = uViewProj * world;
 }
 )";
@@ -134,35 +102,30 @@ void main() {
 }
 )";
 
-const char* const kShadowVertexHead = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightViewProj;
-)";
-
-const char* const kShadowVertexMain = R"(
-void main() {
-    ReadRows();
-    vec4 p = vec4(aPosition, 1.0);
-    gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
-}
-)";
-
 }  // namespace
 
-std::string ShaderSources::MeshVertex(const ShaderProgram& program, InstanceInput input) {
-    return std::string(kMeshVertexHead) + (input == InstanceInput::Attributes ? kAttributeInstance : kFetchedInstance) +
-           (program.vertex.empty() ? kNoVary : program.vertex) + kMeshVertexMain;
-}
-
-std::string ShaderSources::ShadowVertex(InstanceInput input) {
-    return std::string(kShadowVertexHead) + (input == InstanceInput::Attributes ? kAttributeInstance : kFetchedInstance) +
-           kShadowVertexMain;
+std::string ShaderSources::MeshVertex(const ShaderProgram& program) {
+    return std::string(kMeshVertexHead) + (program.vertex.empty() ? kNoVary : program.vertex) + kMeshVertexMain;
 }
 
 std::string ShaderSources::MeshFragment(const ShaderProgram& program) {
     return std::string(kMeshFragmentHead) + (program.fragment.empty() ? kPlainSurface : program.fragment) +
            (program.lit ? kLitMain : kUnlitMain);
 }
+
+const char* const ShaderSources::kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in float aSlot;
+uniform mat4 uLightViewProj;
+uniform highp sampler2D uInstances;
+uniform int uSlotBase;
+vec4 Fetch(int slot, int texel) { return texelFetch(uInstances, ivec2((slot % 64) * 6 + texel, slot / 64), 0); }
+void main() {
+    int slot = uSlotBase + int(aSlot + 0.5);
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uLightViewProj * vec4(dot(Fetch(slot, 0), p), dot(Fetch(slot, 1), p), dot(Fetch(slot, 2), p), 1.0);
+}
+)";
 
 const char* const ShaderSources::kShadowFragment = R"(#version 300 es
 precision mediump float;

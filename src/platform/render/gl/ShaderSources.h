@@ -9,18 +9,14 @@
 namespace platform {
 
 struct ShaderSources {
-    // Where a mesh vertex finds its instance's model rows, base colour and the program's two parameter
-    // vectors. Fetched: a slot (2: per vertex, in a merged batch) added to uSlotBase names them in the
-    // instance texture (InstanceTexture's layout). Attributes: six vectors (2..7) that advance once per
-    // instance, in that order (MeshPass::Instance's layout).
-    enum class InstanceInput { Fetched, Attributes };
-
-    // Meshes, one program per registered ShaderProgram and instance input, its pieces wrapped in these
-    // stages: per vertex position (0) and colour (1), and the instance's values.
-    static std::string MeshVertex(const ShaderProgram& program, InstanceInput input);
+    // Meshes, one program per registered ShaderProgram, its pieces wrapped in these stages: per vertex
+    // position (0) and colour (1), and a slot (2: per instance when instanced, per vertex in a merged batch)
+    // added to uSlotBase; the slot's model rows, base colour and the program's two parameter vectors come
+    // from the instance texture (InstanceTexture's layout).
+    static std::string MeshVertex(const ShaderProgram& program);
     static std::string MeshFragment(const ShaderProgram& program);
     // Depth only, from the light, with the same inputs as the meshes.
-    static std::string ShadowVertex(InstanceInput input);
+    static const char* const kShadowVertex;
     static const char* const kShadowFragment;
     // Camera-facing particle quads: corner (0); per instance centre and size (1), colour (2).
     static const char* const kParticleVertex;
