@@ -552,16 +552,24 @@ TEST_F(GlRendererTest, RegisteredProgram_TakesEachParameterFromTheRendererOrOnly
         r.SetPropertyBlock(block);
         x += 1.4f;
     }
+    // First drawn instanced (a slot per instance), then, settled, as one merged batch (a slot per vertex, the
+    // member's place): the same colours both ways.
+    auto expectCases = [&](const char* drawnAs) {
+        float at = -2.1f;
+        for (const Case& c : cases) {
+            // The camera sees x -2.8..2.8.
+            const Rgba p = At(0.5f + at / 5.625f, 0.5f);
+            EXPECT_NEAR(p.r, c.expected.r, 2) << c.what << ", " << drawnAs;
+            EXPECT_NEAR(p.g, c.expected.g, 2) << c.what << ", " << drawnAs;
+            EXPECT_NEAR(p.b, c.expected.b, 2) << c.what << ", " << drawnAs;
+            at += 1.4f;
+        }
+    };
     Draw();
-    x = -2.1f;
-    for (const Case& c : cases) {
-        // The camera sees x -2.8..2.8.
-        const Rgba p = At(0.5f + x / 5.625f, 0.5f);
-        EXPECT_NEAR(p.r, c.expected.r, 2) << c.what;
-        EXPECT_NEAR(p.g, c.expected.g, 2) << c.what;
-        EXPECT_NEAR(p.b, c.expected.b, 2) << c.what;
-        x += 1.4f;
-    }
+    expectCases("instanced");
+    for (int i = 0; i <= MeshPass::kSettleFrames; ++i) Draw();
+    ASSERT_EQ(backend.Renderer().LastFrame().drawCalls, 1) << "merged";
+    expectCases("merged");
 }
 
 TEST_F(GlRendererTest, UnregisteredProgramName_DrawsLikeTheLitProgram) {

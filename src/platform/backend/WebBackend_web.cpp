@@ -123,7 +123,10 @@ bool WebBackend::Open(const Options& options, std::string& error) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_TRUE;
+    // No multisampling, as in the native window: a software rasteriser (the browser's fallback where there is
+    // no GPU) pays for each of the four samples of every pixel and for resolving them, about half the frame of
+    // a busy farm; the UI's own shapes and text are smoothed by their shaders either way.
+    attributes.antialias = EM_FALSE;
     // The renderer needs nothing beyond WebGL 2 itself: enabling every extension the browser offers (the
     // default) asks the GPU process about each, which held the start back by tens of milliseconds.
     attributes.enableExtensionsByDefault = EM_FALSE;
