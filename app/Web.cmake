@@ -47,7 +47,9 @@ endforeach()
 # Except the vector-picture rasteriser, which the first frame runs for the loading cover: at -Oz emcc also
 # turns off inlining, so each of its per-pixel vector steps is a call. Compiled for speed it rasterises a
 # picture about twice as fast in the browser's first-tier code, and is no larger.
+# The glyph atlas's decoder likewise: the whole atlas is decoded, a pixel at a time, before the first frame.
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/render/VectorImage.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/render/gl/BakedFont.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/platform PROPERTIES COMPILE_OPTIONS "-O2;-finline-functions")
 
 add_executable(agrimo-web agrimo_web.cpp)

@@ -53,6 +53,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -67,6 +68,11 @@ EM_JS(void, agrimo_page_mark, (const char* step), {
 
 EM_JS(void, agrimo_page_failed, (const char* reason), {
     if (typeof Module.onStartFailed === "function") Module.onStartFailed(UTF8ToString(reason));
+});
+
+// One analytics line to the page's standard output at once, not a character at a time as through stdio.
+EM_JS(void, agrimo_page_print_line, (const char* text, int length), {
+    out(UTF8ToString(text, length));
 });
 
 EM_JS(int, agrimo_page_bench_pieces, (), {
@@ -273,7 +279,10 @@ int main() {
     agrimo_page_mark("contentParsed");
     app.engine.GetService<platform::StorageService>().SetStore(
         std::make_unique<platform::LocalStorageKeyValueStore>(std::make_unique<platform::BrowserStorageArea>()));
-    auto analytics = std::make_unique<platform::ConsoleAnalyticsSink>();
+    auto analytics = std::make_unique<platform::ConsoleAnalyticsSink>(
+        platform::ConsoleAnalyticsSink::kDefaultKept, [](std::string_view line) {
+            agrimo_page_print_line(line.data(), static_cast<int>(line.size()));
+        });
     app.analytics = analytics.get();
     app.engine.GetService<platform::AnalyticsHub>().SetService(std::move(analytics));
     app.benchPieces = agrimo_page_bench_pieces();

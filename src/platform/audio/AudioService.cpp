@@ -215,12 +215,21 @@ void AudioService::ResumeOnFirstTouch() {
     device_->Resume();
 }
 
-void AudioService::Frame() {
-    ResumeOnFirstTouch();
+void AudioService::RenderNextSlice() {
     for (auto& c : clips_) {
         if (c->ready) continue;
         RenderSlice(*c, limits_.samplesPerFrame);
-        break;
+        return;
+    }
+}
+
+void AudioService::Frame() {
+    ResumeOnFirstTouch();
+    // The first frame is the one a player waits for at the start: background rendering begins with the next.
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+    } else {
+        RenderNextSlice();
     }
     StartMusicIfReady();
     if (!muted_) DrainQueues();

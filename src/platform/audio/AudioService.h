@@ -1,9 +1,10 @@
 // Plays named sounds through an AudioDevice (silent until one is set). Sounds are defined as recipes and
-// rendered in the background a slice per frame (or at once when first played); a looping music track is
-// started once its rendering is done. Bursts stay pleasant: each sound starts at most once per minimum gap
-// (later requests wait in a short queue, the rest are dropped), no more than maxVoices sounds play at once,
-// and a sound played as a streak rises in pitch along a pentatonic scale while the requests keep coming.
-// Muting stops everything and plays nothing until unmuted. The first touch resumes a suspended device.
+// rendered in the background a slice per frame from the second frame on (or at once when first played); a
+// looping music track is started once its rendering is done. Bursts stay pleasant: each sound starts at most
+// once per minimum gap (later requests wait in a short queue, the rest are dropped), no more than maxVoices
+// sounds play at once, and a sound played as a streak rises in pitch along a pentatonic scale while the
+// requests keep coming. Muting stops everything and plays nothing until unmuted. The first touch resumes a
+// suspended device.
 #pragma once
 
 #include "platform/audio/AudioDevice.h"
@@ -96,6 +97,7 @@ private:
     double Now() const;
     void Frame();
     void ResumeOnFirstTouch();
+    void RenderNextSlice();
     void RenderSlice(Clip& clip, std::size_t samples);
     void FinishRender(Clip& clip);
     bool Start(Clip& clip, PlayOptions options);
@@ -112,6 +114,7 @@ private:
     int peakVoices_ = 0;
     bool muted_ = false;
     bool resumed_ = false;
+    bool firstFrameDone_ = false;
     std::function<std::unique_ptr<AudioDevice>()> openOnTouch_;
     std::string music_;
     float musicGain_ = 1.f;

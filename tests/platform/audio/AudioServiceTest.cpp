@@ -141,3 +141,27 @@ TEST(AudioService, DeviceWaitingForTheFirstTouchOpensThenOnceWithWhatWasRendered
     EXPECT_TRUE(log->played[0].params.loop) << "the music starts on the new device";
     EXPECT_EQ(audio.DeviceState(), "running");
 }
+
+TEST(AudioService, BackgroundRenderingWaitsOutTheFirstFrameButASoundPlayedThenIsHeardAtOnce) {
+    Engine engine{std::make_unique<ManualClock>()};
+    auto& audio = engine.GetService<AudioService>();
+    auto device = std::make_unique<RecordingAudioDevice>();
+    const auto log = device->Recorded();
+    audio.SetDevice(std::move(device));
+    AudioLimits limits;
+    limits.samplesPerFrame = 1 << 20;  // any pending sound in one slice
+    audio.SetLimits(limits);
+    audio.Define("music", Blip(0.5f));
+    audio.Define("coin", Blip());
+    audio.PlayMusic("music", 0.3f);
+
+    engine.Step(kDt);
+    EXPECT_FALSE(audio.AllRendered());
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    audio.Play("coin");
+    ASSERT_EQ(log->Names(), std::vector<std::string>{"coin"});
+
+    engine.Step(kDt);
+    EXPECT_TRUE(audio.AllRendered());
+    EXPECT_TRUE(audio.IsMusicPlaying());
+}

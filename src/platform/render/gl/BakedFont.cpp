@@ -52,12 +52,25 @@ std::string Residuals(const std::vector<std::uint8_t>& pixels, std::uint32_t wid
     return out;
 }
 
+// The same prediction as Predicted, a row at a time: the page decodes the whole atlas before its first frame.
 std::vector<std::uint8_t> FromResiduals(const char* residuals, std::uint32_t width, std::uint32_t height) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    const auto* in = reinterpret_cast<const std::uint8_t*>(residuals);
     for (std::uint32_t y = 0; y < height; ++y) {
+        std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+        const std::uint8_t* from = in + static_cast<std::size_t>(y) * width;
+        if (y == 0) {
+            int left = 0;
+            for (std::uint32_t x = 0; x < width; ++x) left = row[x] = static_cast<std::uint8_t>(from[x] + left);
+            continue;
+        }
+        const std::uint8_t* above = row - width;
+        int left = 0, corner = 0;
         for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * width + x;
-            pixels[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(residuals[i]) + Predicted(pixels.data(), width, x, y));
+            const int p = left + above[x] - corner;
+            const int predicted = p < 0 ? 0 : p > 255 ? 255 : p;
+            left = row[x] = static_cast<std::uint8_t>(from[x] + predicted);
+            corner = above[x];
         }
     }
     return pixels;

@@ -57,6 +57,20 @@ TEST(BakedFont, StoresPixelsAsPredictedDifferencesAndReadsThemBackExactly) {
     back = BakedFont::Parse(edges.Serialize());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixels, edges.pixels);
+
+    // Noise in an atlas of an odd width: every neighbour combination, rows that do not line up with words.
+    BakedFont noise = SmallFont();
+    noise.width = 37;
+    noise.height = 9;
+    noise.pixels.resize(std::size_t{37} * 9);
+    std::uint32_t state = 12345;
+    for (auto& p : noise.pixels) {
+        state = state * 1664525u + 1013904223u;
+        p = static_cast<std::uint8_t>(state >> 24);
+    }
+    back = BakedFont::Parse(noise.Serialize());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, noise.pixels);
 }
 
 // A second atlas that arrives later joins below the first: its glyphs point at its pixels in their new rows,
