@@ -30,7 +30,8 @@ void Component::PauseUpdates(bool paused) {
     pass_.updatesPaused = paused;
     // An inactive component that pauses gives up its place, as an active one does at the next pass.
     if (paused) parked_ = false;
-    if (!paused && !inUpdateList_ && !parked_ && !pass_.destroyed && !pass_.skipsUpdate) GetEngine().ListForUpdates(*this);
+    if (!paused && !inUpdateList_ && !parked_ && !pass_.destroyed && !pass_.skipsUpdate)
+        GetEngine().ListForUpdates(*this);
 }
 
 void Component::SleepUpdates(bool asleep) {

@@ -88,8 +88,8 @@ private:
         bool ownerActive = false;
         bool enabled = true;
         bool started = false;
-        bool destroyed = false;        // OnDestroy ran
-        bool skipsUpdate = false;      // OnUpdate is the default: not worth a call each frame
+        bool destroyed = false;    // OnDestroy ran
+        bool skipsUpdate = false;  // OnUpdate is the default: not worth a call each frame
         bool skipsLateUpdate = false;
         bool updatesPaused = false;
         bool asleep = false;  // SleepUpdates: parked in the update pass while set

@@ -1,8 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -267,7 +267,8 @@ struct Engine::CallWord {
 template <bool kLate>
 Engine::Verdict Engine::Judge(Component* c) {
     if (!c) return Verdict::Drop;
-    if ((CallWord<kLate>::Of(c->pass_) & CallWord<kLate>::mask) == CallWord<kLate>::expected) return Verdict::Call;
+    if ((CallWord<kLate>::Of(c->pass_) & CallWord<kLate>::mask) == CallWord<kLate>::expected)
+        return Verdict::Call;
     const Component::PassFlags& f = c->pass_;
     if (f.destroyed) return Verdict::Drop;
     bool& listed = kLate ? c->inLateList_ : c->inUpdateList_;

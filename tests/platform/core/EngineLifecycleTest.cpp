@@ -319,10 +319,14 @@ TEST_F(EngineFixture, Update_EachStateThatStopsCallsStopsOnlyThePassesItNames) {
     const std::vector<std::string> lateOnly = {"a", "c", "a.late", "b.late", "c.late"};
     const std::vector<std::string> inPlace = {"a", "b", "c", "a.late", "b.late", "c.late"};
     const std::vector<Case> cases = {
-        {"disabled", [](Napper& n) { n.SetEnabled(false); }, [](Napper& n) { n.SetEnabled(true); }, both, inPlace},
+        {"disabled", [](Napper& n) { n.SetEnabled(false); }, [](Napper& n) { n.SetEnabled(true); }, both,
+         inPlace},
         {"inactive", [](Napper& n) { n.GetSceneObject().SetActive(false); },
          [](Napper& n) { n.GetSceneObject().SetActive(true); }, both, inPlace},
-        {"paused", [](Napper& n) { n.Pause(true); }, [](Napper& n) { n.Pause(false); }, lateOnly,
+        {"paused",
+         [](Napper& n) { n.Pause(true); },
+         [](Napper& n) { n.Pause(false); },
+         lateOnly,
          {"a", "c", "b", "a.late", "b.late", "c.late"}},
         {"asleep", [](Napper& n) { n.Nap(true); }, [](Napper& n) { n.Nap(false); }, lateOnly, inPlace},
         {"destroyed", [](Napper& n) { n.Destroy(); }, nullptr, both, {}},
