@@ -450,6 +450,7 @@ void Engine::Compact() {
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     HookId id = nextHookId_++;
+    if (!hook) hooksToDrop_ = true;
     hooks_[static_cast<std::size_t>(phase)].push_back(Hook{id, std::move(hook)});
     return id;
 }
@@ -457,13 +458,18 @@ Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook
 void Engine::RemoveFrameHook(HookId id) {
     for (auto& list : hooks_) {
         for (auto& h : list) {
-            if (h.id == id) h.fn = nullptr;  // dropped by the next compaction
+            if (h.id == id) {
+                h.fn = nullptr;  // dropped by the next compaction
+                hooksToDrop_ = true;
+            }
         }
     }
     if (runningHooks_ == 0) CompactHooks();
 }
 
 void Engine::CompactHooks() {
+    if (!hooksToDrop_) return;  // it runs after every phase's hooks: most frames drop none
+    hooksToDrop_ = false;
     for (auto& list : hooks_) {
         list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return !h.fn; }), list.end());
     }

@@ -198,6 +198,7 @@ private:
     std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::Count)> hooks_;
     HookId nextHookId_ = 1;
     int runningHooks_ = 0;
+    bool hooksToDrop_ = false;  // some hook is empty: the next compaction has work
 
     // Indexed by each service type's slot (detail::ServiceSlot), so a lookup is one index, not a hash.
     std::vector<std::unique_ptr<Service>> services_;
