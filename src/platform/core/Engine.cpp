@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -176,14 +177,18 @@ void Engine::RunStarts() {
     startsDue_ = false;
     auto batch = std::move(pendingStart_);
     pendingStart_.clear();
+    pendingStart_.reserve(batch.size());  // most of them wait on, inactive
     for (auto& h : batch) {
         Component* c = h.Get();
         if (!c || c->pass_.started || c->pass_.destroyed) continue;
-        if (c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) {
+        // IsActiveAndEnabled, inline: long-inactive components are looked at in every start phase.
+        const bool active = c->pass_.enabled && c->pass_.ownerActive;
+        assert(active == c->IsActiveAndEnabled());
+        if (active && !c->IsBeingDestroyed()) {
             c->pass_.started = true;
             c->OnStart();
         } else {
-            pendingStart_.push_back(h);  // starts when it first becomes active
+            pendingStart_.push_back(std::move(h));  // starts when it first becomes active
         }
     }
 }
