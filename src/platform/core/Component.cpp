@@ -10,10 +10,7 @@ namespace platform {
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-bool Component::IsActiveAndEnabled() const {
-    assert(pass_.ownerActive == (owner_ && owner_->ActiveInHierarchy()));
-    return pass_.enabled && pass_.ownerActive;
-}
+bool Component::OwnerActiveIsKept() const { return pass_.ownerActive == (owner_ && owner_->ActiveInHierarchy()); }
 
 void Component::SetEnabled(bool enabled) {
     if (pass_.enabled == enabled) return;

@@ -14,6 +14,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace platform {
@@ -35,7 +36,11 @@ public:
 
     bool Enabled() const { return pass_.enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Read for many components each frame, so inline; debug builds check the kept copy of the owner's flag.
+    bool IsActiveAndEnabled() const {
+        assert(OwnerActiveIsKept());
+        return pass_.enabled && pass_.ownerActive;
+    }
 
     // Runs a routine owned by this component: it stops when the object is destroyed or deactivated. The
     // first steps run at once, up to the first wait.
@@ -73,6 +78,8 @@ protected:
     virtual void OnParentChanged() {}
 
 private:
+    bool OwnerActiveIsKept() const;
+
     friend class Engine;
     friend class SceneObject;
     friend class Poolable;

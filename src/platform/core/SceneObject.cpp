@@ -30,7 +30,7 @@ void ChildList::Pack() const {
     slots_.resize(to);
 }
 
-SceneObject& ChildList::At(std::size_t i) const {
+SceneObject& ChildList::AtWithGaps(std::size_t i) const {
     Pack();
     if (live_ == slots_.size()) return *slots_[i];
     // Inside a walk with empty slots: count the way there.
