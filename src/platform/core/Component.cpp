@@ -10,7 +10,9 @@ namespace platform {
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-bool Component::OwnerActiveIsKept() const { return pass_.ownerActive == (owner_ && owner_->ActiveInHierarchy()); }
+bool Component::OwnerActiveIsKept() const {
+    return pass_.ownerActive == (owner_ && owner_->ActiveInHierarchy());
+}
 
 void Component::SetEnabled(bool enabled) {
     if (pass_.enabled == enabled) return;
