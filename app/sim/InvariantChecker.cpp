@@ -16,15 +16,28 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <deque>
 #include <map>
-#include <set>
+#include <vector>
 
 namespace Agrimo::Sim {
 
 namespace {
 
 std::string Where(const GridManager::Tile& t) { return fmt::format("({}, {})", t.X(), t.Y()); }
+
+// A group's pieces, sorted and without repeats, for lookups.
+std::vector<const GridObject*> SortedPieces(const std::vector<Diorama*>& members) {
+    std::vector<const GridObject*> pieces(members.begin(), members.end());
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+    return pieces;
+}
+
+// The place of a piece in a sorted list, or the list's size when it is not there.
+std::size_t IndexOf(const std::vector<const GridObject*>& pieces, const GridObject* piece) {
+    const auto it = std::lower_bound(pieces.begin(), pieces.end(), piece);
+    return it != pieces.end() && *it == piece ? static_cast<std::size_t>(it - pieces.begin()) : pieces.size();
+}
 
 }  // namespace
 
@@ -87,33 +100,39 @@ std::optional<std::string> InvariantChecker::CheckGroups() const {
         const std::vector<Diorama*> members = group->Dioramas();
         if (members.empty()) continue;
         const Type kind = members.front()->Type();
-        std::set<const Diorama*> inGroup(members.begin(), members.end());
         for (const Diorama* d : members) {
             if (d->Type() != kind) return fmt::format("a group of {} holds a piece of {}", TypeName(kind), TypeName(d->Type()));
             if (d->Group() != group) return std::string("a group lists a piece that names another group");
         }
-        // Connected: a walk over side-by-side tiles from the first member reaches every member.
-        std::set<const Diorama*> reached{members.front()};
-        std::deque<const Diorama*> open{members.front()};
-        while (!open.empty()) {
-            const Diorama* d = open.front();
-            open.pop_front();
-            for (const auto& u : d->Units()) {
+        // Connected: a walk over side-by-side tiles from the first member reaches every member. The members
+        // are looked up as the pieces the tiles name, in a sorted list (a lookup only: nothing is visited in
+        // its order), and marked once reached.
+        const std::vector<const GridObject*> pieces = SortedPieces(members);
+        std::vector<bool> reached(pieces.size(), false);
+        std::size_t reachedCount = 1;
+        reached[IndexOf(pieces, members.front())] = true;
+        std::vector<const GridObject*> open{members.front()};
+        for (std::size_t k = 0; k < open.size(); ++k) {
+            for (const auto& u : open[k]->Units()) {
                 const GridManager::Tile* tile = u.Get() ? u.Get()->CurrentTile() : nullptr;
                 if (!tile) continue;
                 for (GridManager::Tile* n : grid->GetAdjacentTiles(*tile)) {
-                    const auto* next = dynamic_cast<const Diorama*>(n ? n->GridObject() : nullptr);
-                    if (next && inGroup.count(next) && reached.insert(next).second) open.push_back(next);
+                    const GridObject* next = n ? n->GridObject() : nullptr;
+                    const std::size_t at = next ? IndexOf(pieces, next) : pieces.size();
+                    if (at == pieces.size() || reached[at]) continue;
+                    reached[at] = true;
+                    ++reachedCount;
+                    open.push_back(next);
                 }
             }
         }
-        if (reached.size() != inGroup.size())
+        if (reachedCount != pieces.size())
             return fmt::format("a group of {} with {} pieces is split ({} reached from its first piece)",
-                               TypeName(kind), inGroup.size(), reached.size());
+                               TypeName(kind), pieces.size(), reachedCount);
         for (const DioramaMergePart* part : group->SpawnedParts()) {
             for (const auto& h : part->ConnectedDioramas()) {
                 const Diorama* d = h.Get();
-                if (!d || !inGroup.count(d))
+                if (!d || IndexOf(pieces, d) == pieces.size())
                     return fmt::format("a merge piece of a group of {} joins a piece outside its group", TypeName(kind));
             }
         }

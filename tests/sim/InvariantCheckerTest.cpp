@@ -81,7 +81,9 @@ TEST_F(Checker, ReportsASplitGroup) {
     pair->AddDioramas({apart});
     const auto broken = checker.CheckGroups();
     ASSERT_TRUE(broken.has_value());
-    EXPECT_NE(broken->find("split"), std::string::npos) << *broken;
+    // The pair is reached from its first piece, the piece added apart is not.
+    EXPECT_NE(broken->find("with 3 pieces is split (2 reached from its first piece)"), std::string::npos)
+        << *broken;
 }
 
 TEST_F(Checker, SampledChecksSeeABrokenTileByTheNextWholeCheckAndNegativeMoneyAtOnce) {

@@ -10,14 +10,13 @@ namespace platform {
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-bool Component::IsActiveAndEnabled() const {
-    assert(ownerActive_ == (owner_ && owner_->ActiveInHierarchy()));
-    return enabled_ && ownerActive_;
+bool Component::OwnerActiveIsKept() const {
+    return pass_.ownerActive == (owner_ && owner_->ActiveInHierarchy());
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
+    if (pass_.enabled == enabled) return;
+    pass_.enabled = enabled;
     GetEngine().TouchStructure();
     GetEngine().NotifyActivity(*this);
 }
@@ -27,16 +26,17 @@ RoutineHandle Component::StartRoutine(Routine routine) { return GetEngine().Rout
 void Component::StopAllRoutines() { GetEngine().Routines().StopAllOf(*this); }
 
 void Component::PauseUpdates(bool paused) {
-    updatesPaused_ = paused;
+    pass_.updatesPaused = paused;
     // An inactive component that pauses gives up its place, as an active one does at the next pass.
     if (paused) parked_ = false;
-    if (!paused && !inUpdateList_ && !parked_ && !destroyed_ && !skipsUpdate_) GetEngine().ListForUpdates(*this);
+    if (!paused && !inUpdateList_ && !parked_ && !pass_.destroyed && !pass_.skipsUpdate)
+        GetEngine().ListForUpdates(*this);
 }
 
 void Component::SleepUpdates(bool asleep) {
-    if (asleep_ == asleep) return;
-    asleep_ = asleep;
-    if (!asleep && !destroyed_ && IsActiveAndEnabled()) GetEngine().ReturnToUpdates(*this);
+    if (pass_.asleep == asleep) return;
+    pass_.asleep = asleep;
+    if (!asleep && !pass_.destroyed && IsActiveAndEnabled()) GetEngine().ReturnToUpdates(*this);
 }
 
 void Component::Destroy() { GetEngine().Destroy(*this); }

@@ -14,6 +14,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace platform {
@@ -33,9 +34,13 @@ public:
     Transform& GetTransform() const;
     Engine& GetEngine() const { return *engine_; }
 
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return pass_.enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // Read for many components each frame, so inline; debug builds check the kept copy of the owner's flag.
+    bool IsActiveAndEnabled() const {
+        assert(OwnerActiveIsKept());
+        return pass_.enabled && pass_.ownerActive;
+    }
 
     // Runs a routine owned by this component: it stops when the object is destroyed or deactivated. The
     // first steps run at once, up to the first wait.
@@ -53,7 +58,7 @@ protected:
     // Stops or resumes the calls of OnUpdate, for a behaviour that has nothing to do most frames: a paused
     // component costs nothing per frame. Resuming takes effect from the next update pass.
     void PauseUpdates(bool paused);
-    bool UpdatesPaused() const { return updatesPaused_; }
+    bool UpdatesPaused() const { return pass_.updatesPaused; }
     // The same, except that a component woken again takes back its old place in the order of the update
     // pass, as if it had been called all along: for a component whose updates others may read in the frame.
     void SleepUpdates(bool asleep);
@@ -64,8 +69,8 @@ protected:
     virtual void OnStart() {}
     // The defaults do nothing and tell the engine so, which then stops calling them for this component: an
     // override replaces them and never calls them.
-    virtual void OnUpdate() { skipsUpdate_ = true; }
-    virtual void OnLateUpdate() { skipsLateUpdate_ = true; }
+    virtual void OnUpdate() { pass_.skipsUpdate = true; }
+    virtual void OnLateUpdate() { pass_.skipsLateUpdate = true; }
     virtual void OnDestroy() {}
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnFocus(bool /*focused*/) {}
@@ -73,30 +78,38 @@ protected:
     virtual void OnParentChanged() {}
 
 private:
+    bool OwnerActiveIsKept() const;
+
     friend class Engine;
     friend class SceneObject;
     friend class Poolable;
 
     SceneObject* owner_ = nullptr;  // non-owning: the object owns its components
-    // The owner's engine and whether the owner is active in the hierarchy, kept here (the object sets them)
-    // so that the update passes and the components' own calls need not reach into the object each frame.
+    // The owner's engine, kept here (the object sets it) so that the components' own calls need not reach
+    // into the object each frame.
     Engine* engine_ = nullptr;
-    bool ownerActive_ = false;
+    // What the update passes test of every listed component each frame, side by side in one word so that
+    // the common case (called this frame) is one load and compare. `ownerActive` is the owner's activity in
+    // the hierarchy, kept here by the object for the same reason as `engine_`.
+    struct PassFlags {
+        bool ownerActive = false;
+        bool enabled = true;
+        bool started = false;
+        bool destroyed = false;    // OnDestroy ran
+        bool skipsUpdate = false;  // OnUpdate is the default: not worth a call each frame
+        bool skipsLateUpdate = false;
+        bool updatesPaused = false;
+        bool asleep = false;  // SleepUpdates: parked in the update pass while set
+    };
+    PassFlags pass_;
     const void* typeKey_ = nullptr;
-    bool enabled_ = true;
     bool created_ = false;
-    bool started_ = false;
-    bool destroyed_ = false;       // OnDestroy ran
     bool enabledNotified_ = false;  // OnEnable ran without a matching OnDisable
-    bool skipsUpdate_ = false;      // OnUpdate is the default: not worth a call each frame
-    bool skipsLateUpdate_ = false;
-    bool updatesPaused_ = false;
     bool inUpdateList_ = false;  // listed in the engine's update list (dropped from it while paused)
     bool inLateList_ = false;
     // Left a pass while inactive: it returns to its place there when it becomes active.
     bool parked_ = false;
     bool parkedLate_ = false;
-    bool asleep_ = false;  // SleepUpdates: parked in the update pass while set
     std::uint64_t updateKey_ = 0;  // place in the update pass (the order of listing)
     std::uint64_t lateKey_ = 0;    // place in the late pass (the order of creation)
     bool poolHook_ = false;  // a Poolable: the pool finds its hooks without a type test

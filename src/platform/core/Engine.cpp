@@ -1,7 +1,9 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -156,10 +158,10 @@ void Engine::CreateComponent(Component& c) {
 }
 
 void Engine::NotifyActivity(Component& c) {
-    if (!c.created_ || c.destroyed_) return;
+    if (!c.created_ || c.pass_.destroyed) return;
     bool active = c.IsActiveAndEnabled();
     if (active) ReturnToUpdates(c);
-    if (active && !c.started_) startsDue_ = true;
+    if (active && !c.pass_.started) startsDue_ = true;
     if (active && !c.enabledNotified_) {
         c.enabledNotified_ = true;
         c.OnEnable();
@@ -175,14 +177,18 @@ void Engine::RunStarts() {
     startsDue_ = false;
     auto batch = std::move(pendingStart_);
     pendingStart_.clear();
+    pendingStart_.reserve(batch.size());  // most of them wait on, inactive
     for (auto& h : batch) {
         Component* c = h.Get();
-        if (!c || c->started_ || c->destroyed_) continue;
-        if (c->IsActiveAndEnabled() && !c->IsBeingDestroyed()) {
-            c->started_ = true;
+        if (!c || c->pass_.started || c->pass_.destroyed) continue;
+        // IsActiveAndEnabled, inline: long-inactive components are looked at in every start phase.
+        const bool active = c->pass_.enabled && c->pass_.ownerActive;
+        assert(active == c->IsActiveAndEnabled());
+        if (active && !c->IsBeingDestroyed()) {
+            c->pass_.started = true;
             c->OnStart();
         } else {
-            pendingStart_.push_back(h);  // starts when it first becomes active
+            pendingStart_.push_back(std::move(h));  // starts when it first becomes active
         }
     }
 }
@@ -195,7 +201,7 @@ void Engine::ListForUpdates(Component& c) {
 }
 
 void Engine::ReturnToUpdates(Component& c) {
-    if (c.parked_ && !c.asleep_) {
+    if (c.parked_ && !c.pass_.asleep) {
         c.parked_ = false;
         c.inUpdateList_ = true;
         Return(updaters_, c.updateKey_, c);
@@ -218,18 +224,82 @@ void Engine::Return(UpdateList& list, std::uint64_t key, Component& c) {
     const auto from = r.begin() + static_cast<std::ptrdiff_t>(list.taken);
     const auto at = std::upper_bound(from, r.end(), key, [](std::uint64_t k, const UpdateEntry& e) { return k < e.key; });
     r.insert(at, std::move(entry));
+    ++list.inserted;
 }
 
 void Engine::RunUpdates(bool late) {
-    RunUpdateList(late ? lateUpdaters_ : updaters_, late);
+    if (late) {
+        RunUpdateList<true>(lateUpdaters_);
+    } else {
+        RunUpdateList<false>(updaters_);
+    }
 }
 
-void Engine::RunUpdateList(UpdateList& list, bool late) {
+// The pass flags as one word, and words that pick and expect flags in it: a component whose word, masked,
+// equals the expected word is to be called in that pass.
+template <bool kLate>
+struct Engine::CallWord {
+    static std::uint64_t Of(const Component::PassFlags& f) {
+        static_assert(sizeof(Component::PassFlags) == sizeof(std::uint64_t));
+        std::uint64_t w;
+        std::memcpy(&w, &f, sizeof w);
+        return w;
+    }
+    static Component::PassFlags Expected() {
+        Component::PassFlags f;
+        f.ownerActive = true;
+        f.enabled = true;
+        f.started = true;
+        f.destroyed = false;
+        f.skipsUpdate = false;
+        f.skipsLateUpdate = false;
+        f.updatesPaused = false;
+        f.asleep = false;
+        return f;
+    }
+    static Component::PassFlags Tested() {
+        Component::PassFlags f = Expected();
+        f.destroyed = true;
+        (kLate ? f.skipsLateUpdate : f.skipsUpdate) = true;
+        if (!kLate) f.updatesPaused = f.asleep = true;
+        return f;
+    }
+    // Every flag is 0 or 1, so times 0xff makes a byte mask of the tested ones.
+    static inline const std::uint64_t mask = Of(Tested()) * 0xffu;
+    static inline const std::uint64_t expected = Of(Expected());
+};
+
+template <bool kLate>
+Engine::Verdict Engine::Judge(Component* c) {
+    if (!c) return Verdict::Drop;
+    if ((CallWord<kLate>::Of(c->pass_) & CallWord<kLate>::mask) == CallWord<kLate>::expected)
+        return Verdict::Call;
+    const Component::PassFlags& f = c->pass_;
+    if (f.destroyed) return Verdict::Drop;
+    bool& listed = kLate ? c->inLateList_ : c->inUpdateList_;
+    if (kLate ? f.skipsLateUpdate : (f.skipsUpdate || f.updatesPaused)) {
+        listed = false;
+        return Verdict::Drop;
+    }
+    // IsActiveAndEnabled, inline: this runs for every listed component in every frame.
+    if (!f.enabled || !f.ownerActive || (!kLate && f.asleep)) {
+        listed = false;
+        (kLate ? c->parkedLate_ : c->parked_) = true;
+        return Verdict::Drop;
+    }
+    return f.started ? Verdict::Call : Verdict::Keep;
+}
+
+template <bool kLate>
+void Engine::RunUpdateList(UpdateList& list) {
     // The entries are walked in place: those that stay move down over those that leave (in a frame where
     // none leaves nothing is written), and the returning ones are merged in by key as the pass goes, into
     // the room left by leavers. Should a returning entry find no room, the pass goes on copying into the
     // scratch list. Components created during the pass are appended and wait for the next frame; the dead,
     // those that do not update and the inactive are dropped.
+    // Only the calls can change the lists, so the pass keeps its place in locals, tells the list where it
+    // is (for Return) just before each call and looks at the returning entries again just after it. While
+    // no returning entry waits, a shorter loop walks the entries alone.
     std::vector<UpdateEntry>& in = list.entries;
     std::vector<UpdateEntry>& out = list.scratch;
     out.clear();
@@ -237,46 +307,64 @@ void Engine::RunUpdateList(UpdateList& list, bool late) {
     const std::size_t count = in.size();
     std::size_t i = 0;
     std::size_t kept = 0;  // entries that stay, at the front of `in` (or in `out` once copying)
+    std::size_t taken = 0;
+    std::size_t returning = list.returning.size();
     list.running = true;
     list.taken = 0;
-    for (;;) {
-        const bool haveIn = i < count;
-        const bool haveBack = list.taken < list.returning.size();
-        if (!haveIn && !haveBack) break;
-        const bool back = haveBack && (!haveIn || list.returning[list.taken].key < in[i].key);
-        if (back && !copying && kept == i) {
-            out.reserve(count + list.returning.size());
-            for (std::size_t k = 0; k < kept; ++k) out.push_back(std::move(in[k]));
-            copying = true;
-        }
-        UpdateEntry& e = back ? list.returning[list.taken++] : in[i++];
-        list.cursor = e.key;
-        Component* c = e.component.Get();
-        if (!c || c->destroyed_) continue;
-        bool& listed = late ? c->inLateList_ : c->inUpdateList_;
-        if (late ? c->skipsLateUpdate_ : (c->skipsUpdate_ || c->updatesPaused_)) {
-            listed = false;
-            continue;
-        }
-        // IsActiveAndEnabled, inline: this runs for every listed component in every frame.
-        if (!c->enabled_ || !c->ownerActive_ || (!late && c->asleep_)) {
-            listed = false;
-            (late ? c->parkedLate_ : c->parked_) = true;
-            continue;
-        }
-        // Kept before the call, which may add entries and move these lists.
-        if (copying) {
-            out.push_back(std::move(e));
+    const auto call = [&list, &taken](Component& c, std::uint64_t key) {
+        list.cursor = key;
+        list.taken = taken;
+        if constexpr (kLate) {
+            c.OnLateUpdate();
         } else {
-            if (&in[kept] != &e) in[kept] = std::move(e);
+            c.OnUpdate();
+        }
+    };
+    for (;;) {
+        if (taken == returning && !copying) {
+            const std::size_t inserted = list.inserted;
+            while (i < count) {
+                UpdateEntry& e = in[i++];
+                Component* c = e.component.Get();
+                const Verdict v = Judge<kLate>(c);
+                if (v == Verdict::Drop) continue;
+                const std::uint64_t key = e.key;
+                if (kept != i - 1) in[kept] = std::move(e);
+                ++kept;
+                if (v == Verdict::Keep) continue;
+                call(*c, key);
+                if (list.inserted != inserted) break;
+            }
+            returning = list.returning.size();
+            if (taken == returning) break;
+        }
+        UpdateEntry* e;
+        if (taken < returning && (i >= count || list.returning[taken].key < in[i].key)) {
+            if (!copying && kept == i) {
+                out.reserve(count + returning);
+                for (std::size_t k = 0; k < kept; ++k) out.push_back(std::move(in[k]));
+                copying = true;
+            }
+            e = &list.returning[taken++];
+        } else if (i < count) {
+            e = &in[i++];
+        } else {
+            break;
+        }
+        Component* c = e->component.Get();
+        const Verdict v = Judge<kLate>(c);
+        if (v == Verdict::Drop) continue;
+        // Kept before the call, which may add entries and move these lists.
+        const std::uint64_t key = e->key;
+        if (copying) {
+            out.push_back(std::move(*e));
+        } else {
+            if (&in[kept] != e) in[kept] = std::move(*e);
             ++kept;
         }
-        if (!c->started_) continue;
-        if (late) {
-            c->OnLateUpdate();
-        } else {
-            c->OnUpdate();
-        }
+        if (v == Verdict::Keep) continue;
+        call(*c, key);
+        returning = list.returning.size();
     }
     if (copying) {
         for (std::size_t k = count; k < in.size(); ++k) out.push_back(std::move(in[k]));
@@ -287,7 +375,7 @@ void Engine::RunUpdateList(UpdateList& list, bool late) {
         in.erase(in.begin() + static_cast<std::ptrdiff_t>(kept), in.end());
     }
     auto& r = list.returning;
-    r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(list.taken));
+    r.erase(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(taken));
     list.taken = 0;
     list.running = false;
     if (!list.later.empty()) {
@@ -302,18 +390,18 @@ void Engine::ForEachLive(Fn fn) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i].Get();
-        if (c && c->created_ && !c->destroyed_ && c->IsActiveAndEnabled()) fn(*c);
+        if (c && c->created_ && !c->pass_.destroyed && c->IsActiveAndEnabled()) fn(*c);
     }
 }
 
 void Engine::TearDown(Component& c) {
-    if (c.destroyed_) return;
+    if (c.pass_.destroyed) return;
     if (c.enabledNotified_) {
         c.enabledNotified_ = false;
         if (c.created_) c.OnDisable();
     }
     routines_.StopAllOf(c);
-    c.destroyed_ = true;
+    c.pass_.destroyed = true;
     if (c.created_) c.OnDestroy();
     ++deadComponents_;
 }
@@ -367,6 +455,7 @@ void Engine::Compact() {
 
 Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     HookId id = nextHookId_++;
+    if (!hook) hooksToDrop_ = true;
     hooks_[static_cast<std::size_t>(phase)].push_back(Hook{id, std::move(hook)});
     return id;
 }
@@ -374,13 +463,18 @@ Engine::HookId Engine::AddFrameHook(FramePhase phase, std::function<void()> hook
 void Engine::RemoveFrameHook(HookId id) {
     for (auto& list : hooks_) {
         for (auto& h : list) {
-            if (h.id == id) h.fn = nullptr;  // dropped by the next compaction
+            if (h.id == id) {
+                h.fn = nullptr;  // dropped by the next compaction
+                hooksToDrop_ = true;
+            }
         }
     }
     if (runningHooks_ == 0) CompactHooks();
 }
 
 void Engine::CompactHooks() {
+    if (!hooksToDrop_) return;  // it runs after every phase's hooks: most frames drop none
+    hooksToDrop_ = false;
     for (auto& list : hooks_) {
         list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return !h.fn; }), list.end());
     }

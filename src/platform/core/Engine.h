@@ -144,6 +144,7 @@ private:
         std::vector<UpdateEntry> scratch;
         std::size_t taken = 0;     // returning entries the running pass has merged
         std::uint64_t cursor = 0;  // the key the running pass is at
+        std::size_t inserted = 0;  // entries ever inserted into `returning`: a pass sees its calls add some
         bool running = false;
     };
 
@@ -151,7 +152,15 @@ private:
     void ListForUpdates(Component& c);
     void ReturnToUpdates(Component& c);
     static void Return(UpdateList& list, std::uint64_t key, Component& c);
-    static void RunUpdateList(UpdateList& list, bool late);
+    // What an update pass does with a listed component at its turn: drop it from the list, keep it without
+    // a call (not started yet), or keep and call it.
+    enum class Verdict { Drop, Keep, Call };
+    template <bool kLate>
+    struct CallWord;
+    template <bool kLate>
+    static Verdict Judge(Component* c);
+    template <bool kLate>
+    static void RunUpdateList(UpdateList& list);
     void ProcessDestroyQueue();
     void TearDown(SceneObject& o);
     void TearDown(Component& c);
@@ -189,6 +198,7 @@ private:
     std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::Count)> hooks_;
     HookId nextHookId_ = 1;
     int runningHooks_ = 0;
+    bool hooksToDrop_ = false;  // some hook is empty: the next compaction has work
 
     // Indexed by each service type's slot (detail::ServiceSlot), so a lookup is one index, not a hash.
     std::vector<std::unique_ptr<Service>> services_;

@@ -30,7 +30,7 @@ void ChildList::Pack() const {
     slots_.resize(to);
 }
 
-SceneObject& ChildList::At(std::size_t i) const {
+SceneObject& ChildList::AtWithGaps(std::size_t i) const {
     Pack();
     if (live_ == slots_.size()) return *slots_[i];
     // Inside a walk with empty slots: count the way there.
@@ -123,7 +123,7 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     engine_.TouchStructure();
-    for (auto& c : components_) c->ownerActive_ = now;
+    for (auto& c : components_) c->pass_.ownerActive = now;
     // Components are told before the children below them, in order.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -289,7 +289,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner_ = this;
     c->engine_ = &engine_;
-    c->ownerActive_ = activeInHierarchy_;
+    c->pass_.ownerActive = activeInHierarchy_;
     ++componentVersion_;
     engine_.TouchStructure();
     Component& ref = *c;

@@ -32,8 +32,8 @@ public:
     ~ChildList();
 
     std::size_t Size() const { return live_; }
-    // The i-th object in order (packs the slots first when it can).
-    SceneObject& At(std::size_t i) const;
+    // The i-th object in order (packs the slots first when it can). Inline while no slot is empty.
+    SceneObject& At(std::size_t i) const { return live_ == slots_.size() ? *slots_[i] : AtWithGaps(i); }
     void PushBack(std::unique_ptr<SceneObject> object);
     // The object's slot, Slots() when it is not in this list.
     std::size_t SlotOf(const SceneObject& object) const;
@@ -53,6 +53,7 @@ public:
     void ForEach(Fn fn) const;
 
 private:
+    SceneObject& AtWithGaps(std::size_t i) const;
     void Pack() const;
     void SetSlot(std::size_t slot) const;
 

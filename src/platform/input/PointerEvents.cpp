@@ -4,25 +4,40 @@
 #include "platform/input/TouchInput.h"
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
 namespace platform {
 namespace {
 
+// The handler interfaces, in the order of their bits in HandlerKinds.
 template <class I>
-I* AsReceiver(Component& c) {
-    if (c.IsBeingDestroyed() || !c.IsActiveAndEnabled()) return nullptr;
-    return dynamic_cast<I*>(&c);
+constexpr std::uint8_t KindBit() {
+    static_assert(std::is_same_v<I, PointerDownHandler> || std::is_same_v<I, PointerUpHandler> ||
+                      std::is_same_v<I, PointerExitHandler> || std::is_same_v<I, PointerClickHandler> ||
+                      std::is_same_v<I, BeginDragHandler> || std::is_same_v<I, DragHandler> ||
+                      std::is_same_v<I, EndDragHandler>,
+                  "a pointer handler interface");
+    if constexpr (std::is_same_v<I, PointerDownHandler>) return 1u << 0;
+    if constexpr (std::is_same_v<I, PointerUpHandler>) return 1u << 1;
+    if constexpr (std::is_same_v<I, PointerExitHandler>) return 1u << 2;
+    if constexpr (std::is_same_v<I, PointerClickHandler>) return 1u << 3;
+    if constexpr (std::is_same_v<I, BeginDragHandler>) return 1u << 4;
+    if constexpr (std::is_same_v<I, DragHandler>) return 1u << 5;
+    return 1u << 6;
 }
 
-bool HasAnyHandler(const SceneObject& o) {
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-        Component& c = o.ComponentAt(i);
-        if (AsReceiver<PointerDownHandler>(c) || AsReceiver<PointerUpHandler>(c) ||
-            AsReceiver<PointerExitHandler>(c) || AsReceiver<PointerClickHandler>(c) ||
-            AsReceiver<BeginDragHandler>(c) || AsReceiver<DragHandler>(c) || AsReceiver<EndDragHandler>(c)) {
-            return true;
-        }
-    }
-    return false;
+template <class I>
+std::uint8_t KindIf(const Component& c) {
+    return dynamic_cast<const I*>(&c) ? KindBit<I>() : 0;
+}
+
+std::uint8_t KindsOfClass(const Component& c) {
+    return static_cast<std::uint8_t>(KindIf<PointerDownHandler>(c) | KindIf<PointerUpHandler>(c) |
+                                     KindIf<PointerExitHandler>(c) | KindIf<PointerClickHandler>(c) |
+                                     KindIf<BeginDragHandler>(c) | KindIf<DragHandler>(c) |
+                                     KindIf<EndDragHandler>(c));
 }
 
 std::optional<PointerHit> PhysicsRaycast(Engine& engine, const Ray& ray, float maxDistance, LayerMask mask) {
@@ -38,6 +53,33 @@ std::optional<PointerHit> PhysicsRaycast(Engine& engine, const Ray& ray, float m
 }
 
 }  // namespace
+
+std::uint8_t PointerEvents::HandlerKinds(const Component& c) const {
+    // A component's type key names its exact class, and the class alone decides these casts.
+    const void* key = c.TypeKey();
+    if (!key) return KindsOfClass(c);
+    const auto it = std::lower_bound(handlerKinds_.begin(), handlerKinds_.end(), key,
+                                     [](const auto& entry, const void* k) { return entry.first < k; });
+    if (it != handlerKinds_.end() && it->first == key) return it->second;
+    const std::uint8_t kinds = KindsOfClass(c);
+    handlerKinds_.insert(it, {key, kinds});
+    return kinds;
+}
+
+template <class I>
+I* PointerEvents::AsReceiver(Component& c) const {
+    if (c.IsBeingDestroyed() || !c.IsActiveAndEnabled()) return nullptr;
+    if (!(HandlerKinds(c) & KindBit<I>())) return nullptr;
+    return dynamic_cast<I*>(&c);
+}
+
+bool PointerEvents::HasAnyHandler(const SceneObject& o) const {
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        Component& c = o.ComponentAt(i);
+        if (!c.IsBeingDestroyed() && c.IsActiveAndEnabled() && HandlerKinds(c) != 0) return true;
+    }
+    return false;
+}
 
 PointerEvents::PointerEvents(Engine& engine) : engine_(engine) {
     // The touch input's frame hook must exist before the first frame this service runs in.

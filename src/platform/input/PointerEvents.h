@@ -30,8 +30,10 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -85,6 +87,13 @@ private:
     // Delivers to the handlers of interface I found from the pressed object up; false once the press died.
     template <class I>
     bool Deliver(void (I::*method)(const PointerEventData&));
+    // The component as a handler of I, when it is active and enabled and its class is one.
+    template <class I>
+    I* AsReceiver(Component& c) const;
+    bool HasAnyHandler(const SceneObject& o) const;
+    // Which handler interfaces a component's class has (one bit each), learnt once per class: most
+    // components of a pressed object are none, and a dynamic_cast that fails walks the class graph.
+    std::uint8_t HandlerKinds(const Component& c) const;
 
     Engine& engine_;
     Engine::HookId hook_ = 0;
@@ -100,6 +109,8 @@ private:
     Handle<SceneObject> pressed_;
     PointerEventData data_;
     std::vector<PointerHit> hits_;  // reused by the frame's raycast
+    // Class type key to its handler kinds, sorted by key for lookups (never walked in order).
+    mutable std::vector<std::pair<const void*, std::uint8_t>> handlerKinds_;
 };
 
 }  // namespace platform

@@ -196,7 +196,7 @@ void TweenRunner::Advance(std::uint32_t i, double time) {
     TweenSlot& s = slots_[i];
     s.elapsed = time;
     if (time < s.delay) return;
-    if (!Begin(i)) return;
+    if (!s.started && !Begin(i)) return;  // asked here first: a started tween is the common case
     const double local = time - s.delay;
     if (s.motion == TweenMotion::Sequence) {
         AdvanceSequence(i, local);

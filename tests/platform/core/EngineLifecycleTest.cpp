@@ -300,6 +300,63 @@ TEST_F(EngineFixture, Update_InactiveComponentsLeaveThePassesAndComeBackToTheirP
     EXPECT_EQ(log, (std::vector<std::string>{"x", "a", "y", "z", "x.late", "a.late", "y.late", "z.late"}));
 }
 
+TEST_F(EngineFixture, Update_EachStateThatStopsCallsStopsOnlyThePassesItNames) {
+    // b, between a and c, is put in the state for a frame and let out of it: a pause or a sleep stops its
+    // updates and not its late updates, the others stop both; back, it is called in its old place, except
+    // that a resumed pause lists its updates anew, at the end.
+    struct Napper : Tagger {
+        void Pause(bool on) { PauseUpdates(on); }
+        void Nap(bool on) { SleepUpdates(on); }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Napper&)> set;
+        std::function<void(Napper&)> unset;  // none: the state is for good
+        std::vector<std::string> whileSet;
+        std::vector<std::string> back;
+    };
+    const std::vector<std::string> both = {"a", "c", "a.late", "c.late"};
+    const std::vector<std::string> lateOnly = {"a", "c", "a.late", "b.late", "c.late"};
+    const std::vector<std::string> inPlace = {"a", "b", "c", "a.late", "b.late", "c.late"};
+    const std::vector<Case> cases = {
+        {"disabled", [](Napper& n) { n.SetEnabled(false); }, [](Napper& n) { n.SetEnabled(true); }, both,
+         inPlace},
+        {"inactive", [](Napper& n) { n.GetSceneObject().SetActive(false); },
+         [](Napper& n) { n.GetSceneObject().SetActive(true); }, both, inPlace},
+        {"paused",
+         [](Napper& n) { n.Pause(true); },
+         [](Napper& n) { n.Pause(false); },
+         lateOnly,
+         {"a", "c", "b", "a.late", "b.late", "c.late"}},
+        {"asleep", [](Napper& n) { n.Nap(true); }, [](Napper& n) { n.Nap(false); }, lateOnly, inPlace},
+        {"destroyed", [](Napper& n) { n.Destroy(); }, nullptr, both, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<std::string> calls;
+        Engine e{std::make_unique<ManualClock>()};
+        std::vector<Napper*> n;
+        for (const char* tag : {"a", "b", "c"}) {
+            n.push_back(&e.CreateObject(tag).AddComponent<Napper>());
+            n.back()->log = &calls;
+            n.back()->tag = tag;
+        }
+        e.Step(0.1);
+        k.set(*n[1]);
+        e.Step(0.1);  // the frame of the change
+        calls.clear();
+        e.StepFrames(2, 0.1);
+        std::vector<std::string> twice = k.whileSet;
+        twice.insert(twice.end(), k.whileSet.begin(), k.whileSet.end());
+        EXPECT_EQ(calls, twice);
+        if (!k.unset) continue;
+        k.unset(*n[1]);
+        calls.clear();
+        e.Step(0.1);
+        EXPECT_EQ(calls, k.back);
+    }
+}
+
 TEST_F(EngineFixture, Update_AComponentFirstActivatedLongAfterItsCreationStartsAndUpdates) {
     SceneObject& sleeping = engine.CreateObject("sleeping");
     sleeping.SetActive(false);
